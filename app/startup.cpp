@@ -1,0 +1,95 @@
+#include "app/startup.h"
+
+#include "app/logcategories.h"
+#include "app/logfile.h"
+#include "comm/ccommunicationinterface.h"
+#include "comm/configreader.h"
+#include "comm/transportfactory.h"
+#include "platform/inputmethod.h"
+#include "platform/singleinstanceguard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <memory>
+
+const char *const StartUp::InstanceKey = "main_Window";
+const char *const StartUp::StyleSheetPath = "./DependFile/QSS/app.txt";
+
+void StartUp::prepareEnvironment()
+{
+    LogFile::install();
+    InputMethod::select();
+}
+
+bool StartUp::readConfiguration()
+{
+    if (ConfigReader::getInstance()->readConfigFile())
+        return true;
+    qCCritical(lcApp).noquote() << QStringLiteral("配置文件读取失败");
+    return false;
+}
+
+void StartUp::applyStyleSheet(QApplication &app)
+{
+    QFile file(QString::fromLatin1(StyleSheetPath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(nullptr, tr("warning"), tr("totalqss Open failed"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        return;
+    }
+    app.setStyleSheet(QString::fromLatin1(file.readAll()));
+    file.close();
+}
+
+void StartUp::openDeviceLink()
+{
+    CCommunicationInterface *transport =
+        createTransport(ConfigReader::getInstance()->getCommunicateType(), qApp);
+    if (!transport)
+        return;
+    QObject::connect(transport, &CCommunicationInterface::signalDisplayError, qApp,
+                     [](const QString &text) {
+                         if (!text.isEmpty())
+                             qCWarning(lcComm).noquote() << "controller link:" << text;
+                     });
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = QObject::connect(transport, &CCommunicationInterface::signalReadyRead, qApp,
+                                   [firstFrame](const QByteArray &) {
+                                       qCInfo(lcComm) << "controller link: frames are arriving";
+                                       QObject::disconnect(*firstFrame);
+                                   });
+}
+
+int StartUp::run(int &argc, char **argv)
+{
+    prepareEnvironment();
+    QApplication app(argc, argv);
+
+    if (!readConfiguration())
+        return ExitConfigUnreadable;
+
+    applyStyleSheet(app);
+
+    SingleInstanceGuard guard(QString::fromLatin1(InstanceKey));
+    const SingleInstanceGuard::State state = guard.probe();
+    if (state == SingleInstanceGuard::State::OtherInstanceRunning) {
+        QMessageBox::warning(nullptr, tr("Warning"), tr("不可重复开启进程"), QMessageBox::Ok);
+        return ExitOtherInstance;
+    }
+
+    openDeviceLink();
+
+    if (state == SingleInstanceGuard::State::Failed || !guard.create()) {
+        qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
+        QMessageBox::critical(nullptr, tr("Warning"),
+                              tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
+        return ExitGuardFailed;
+    }
+
+    qCInfo(lcApp) << "start-up complete, running the event loop";
+    const int exitCode = app.exec();
+    guard.release();
+    return exitCode;
+}

@@ -1,0 +1,32 @@
+#ifndef STARTUP_H
+#define STARTUP_H
+
+#include <QCoreApplication>
+
+class QApplication;
+
+// The console's start-up sequence, run by main(): process environment,
+// application object, configuration, style sheet, single-instance guard,
+// device link, event loop. Returns the process exit code: -1 when config.xml
+// cannot be read, 0 when another copy runs, otherwise the event loop's result.
+class StartUp
+{
+    Q_DECLARE_TR_FUNCTIONS(StartUp)
+
+public:
+    static const char *const InstanceKey;
+    static const char *const StyleSheetPath;
+    static const int ExitConfigUnreadable = -1;
+    static const int ExitOtherInstance = 0;
+    static const int ExitGuardFailed = 2;
+
+    static int run(int &argc, char **argv);
+
+private:
+    static void prepareEnvironment();
+    static bool readConfiguration();
+    static void applyStyleSheet(QApplication &app);
+    static void openDeviceLink();
+};
+
+#endif // STARTUP_H

@@ -1,0 +1,6 @@
+#include "comm/ccommunicationinterface.h"
+
+CCommunicationInterface::CCommunicationInterface(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Starts trainer-sim on a pseudo-terminal, points the installation's config.xml
+# at it and runs the console in the installation directory. Stops the simulator
+# when the console ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+DIST=$(realpath "${1:-dist}")
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "There is no display to show the console on."
+    echo "Run it under a virtual X server instead:  xvfb-run -a -s '-screen 0 1920x1080x24' ./run.sh"
+    exit 1
+fi
+
+PTY_LINK="$DIST/tools/ttyTrainer"
+SIM_LOG="$DIST/tools/trainer-sim.log"
+"$DIST/tools/trainer-sim" --pty "$PTY_LINK" --log "$SIM_LOG" < /dev/null > /dev/null &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
+
+for _ in $(seq 50); do
+    [ -L "$PTY_LINK" ] && break
+    sleep 0.1
+done
+if [ ! -L "$PTY_LINK" ]; then
+    echo "trainer-sim did not start; see $SIM_LOG" >&2
+    exit 1
+fi
+
+CONFIG="$DIST/DependFile/ConfigFile/config.xml"
+python3 - "$CONFIG" "$PTY_LINK" <<'PY'
+import sys, xml.etree.ElementTree as ET
+path, port = sys.argv[1], sys.argv[2]
+tree = ET.parse(path)
+root = tree.getroot()
+root.find("communicateType").set("type", "0")
+root.find("serialPort").set("portName", port)
+tree.write(path, encoding="UTF-8", xml_declaration=True)
+PY
+echo "trainer-sim runs on $PTY_LINK (log: $SIM_LOG); config.xml points at it."
+
+cd "$DIST"
+./Velmorant

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Brings the translation sources up to date with the tr() texts of the code and forms.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LUPDATE=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
+"$LUPDATE" -no-obsolete -locations none app comm training fes data game bci settings platform forms \
+    -ts resources/translations/Velmorant_CN.ts resources/translations/Velmorant_EN.ts

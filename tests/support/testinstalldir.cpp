@@ -1,0 +1,63 @@
+#include "testinstalldir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+TestInstallDir::TestInstallDir()
+    : m_previousDir(QDir::currentPath())
+    , m_previousTmp(qgetenv("TMPDIR"))
+{
+    m_valid = m_dir.isValid()
+        && copyTree(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/install"), m_dir.path())
+        && QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
+    if (!m_valid)
+        return;
+    QDir::setCurrent(m_dir.path());
+    qputenv("TMPDIR", m_dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+}
+
+TestInstallDir::~TestInstallDir()
+{
+    QDir::setCurrent(m_previousDir);
+    if (m_previousTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_previousTmp);
+}
+
+QString TestInstallDir::configPath()
+{
+    return QStringLiteral("DependFile/ConfigFile/config.xml");
+}
+
+void TestInstallDir::writeConfig(const QString &elements) const
+{
+    writeConfigBytes(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n%1\n</config>\n")
+                         .arg(elements)
+                         .toUtf8());
+}
+
+void TestInstallDir::writeConfigBytes(const QByteArray &bytes) const
+{
+    QFile file(filePath(configPath()));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+void TestInstallDir::removeFile(const QString &relative) const
+{
+    QFile::remove(filePath(relative));
+}
+
+bool TestInstallDir::copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#ifndef TESTINSTALLDIR_H
+#define TESTINSTALLDIR_H
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary directory laid out like the installation (default configuration,
+// style sheet, ...). While it lives it is the working directory, and TMPDIR
+// points into it, so that temporary files, lock files and shared-memory keys of
+// the code under test (and of processes it starts) stay apart from other tests.
+class TestInstallDir
+{
+public:
+    TestInstallDir();
+    ~TestInstallDir();
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &relative) const { return m_dir.filePath(relative); }
+
+    // Writes DependFile/ConfigFile/config.xml with the given elements inside <config>.
+    void writeConfig(const QString &elements) const;
+    // Writes DependFile/ConfigFile/config.xml with exactly these bytes.
+    void writeConfigBytes(const QByteArray &bytes) const;
+    void removeFile(const QString &relative) const;
+
+    static QString configPath();
+
+private:
+    static bool copyTree(const QString &from, const QString &to);
+
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+    QByteArray m_previousTmp;
+    bool m_valid = false;
+};
+
+#endif // TESTINSTALLDIR_H

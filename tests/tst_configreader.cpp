@@ -1,0 +1,179 @@
+#include "comm/configreader.h"
+#include "testinstalldir.h"
+
+#include <QtTest>
+
+class TestConfigReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsFile_data();
+    void readsFile();
+    void unreadableFile_data();
+    void unreadableFile();
+    void missingFile();
+    void getterValidity_data();
+    void getterValidity();
+};
+
+namespace {
+
+struct Summary
+{
+    int type;
+    QString serialName;
+    int baud;
+    int dataBits;
+    int parity;
+    int udpServerPort;
+    QString udpServerIp;
+    int tcpPort;
+};
+
+QString describe(const ConfigReader &reader)
+{
+    ST_SerialPortConfig serial;
+    reader.getSerialPortConfig(serial);
+    quint16 udpPort = 0, tcpPort = 0;
+    QString udpIp, tcpIp;
+    reader.getUdpServerAddress(udpPort, udpIp);
+    reader.getTcpAddress(tcpPort, tcpIp);
+    return QStringLiteral("type=%1 serial=%2/%3/%4/%5/%6/%7 udp=%8:%9 tcp=%10:%11")
+        .arg(reader.getCommunicateType())
+        .arg(serial.portName).arg(serial.baud).arg(serial.dataBits).arg(serial.parity)
+        .arg(serial.stopBit).arg(serial.flowControl)
+        .arg(udpIp).arg(udpPort).arg(tcpIp).arg(tcpPort);
+}
+
+} // namespace
+
+void TestConfigReader::readsFile_data()
+{
+    QTest::addColumn<QString>("elements");
+    QTest::addColumn<QString>("expected");
+
+    const QString full = QStringLiteral(
+        "<communicateType type=\"0\"/>"
+        "<serialPort portName=\"/dev/ttyS0\" baud=\"115200\" dataBits=\"8\" parity=\"0\" stopBit=\"1\" flowControl=\"0\"/>"
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"32000\"/><tcpAddress IP=\"10.0.0.1\" port=\"9\"/>");
+    QTest::newRow("complete file") << full
+        << "type=0 serial=/dev/ttyS0/115200/8/0/1/0 udp=127.0.0.1:32000 tcp=10.0.0.1:9";
+    QTest::newRow("attributes in another order, elements nested elsewhere") << QStringLiteral(
+        "<links><serial><serialPort flowControl=\"0\" stopBit=\"1\" parity=\"0\" dataBits=\"8\" baud=\"115200\" portName=\"/dev/ttyS0\"/></serial>"
+        "<net><tcpAddress port=\"9\" IP=\"10.0.0.1\"/><udpServerAddress port=\"32000\" IP=\"127.0.0.1\"/></net></links>"
+        "<!-- a comment --><?pi data?><communicateType type=\"0\">text</communicateType>")
+        << "type=0 serial=/dev/ttyS0/115200/8/0/1/0 udp=127.0.0.1:32000 tcp=10.0.0.1:9";
+    QTest::newRow("communicateType without type leaves -1")
+        << QStringLiteral("<communicateType/>") << "type=-1 serial=/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("second serialPort wins, missing attributes keep the first's") << QStringLiteral(
+        "<serialPort portName=\"/dev/ttyS0\" baud=\"9600\" dataBits=\"7\" parity=\"2\"/>"
+        "<serialPort portName=\"/dev/ttyS1\" parity=\"1\"/>")
+        << "type=-1 serial=/dev/ttyS1/9600/7/1/0/0 udp=:0 tcp=:0";
+    QTest::newRow("ports are 16-bit") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"70000\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:4464 tcp=:0";
+    QTest::newRow("bytes are truncated to 8 bits")
+        << QStringLiteral("<serialPort portName=\"a\" baud=\"1\" dataBits=\"264\" parity=\"-1\"/>")
+        << "type=-1 serial=a/1/8/255/0/0 udp=:0 tcp=:0";
+    QTest::newRow("numbers that do not parse give 0") << QStringLiteral(
+        "<communicateType type=\"serial\"/><serialPort portName=\"p\" baud=\"0x10\" dataBits=\"8.5\"/>")
+        << "type=0 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("names are case-sensitive")
+        << QStringLiteral("<CommunicateType type=\"1\"/><serialport portName=\"x\" baud=\"1\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=:0 tcp=:0";
+}
+
+void TestConfigReader::readsFile()
+{
+    QFETCH(QString, elements);
+    QFETCH(QString, expected);
+    TestInstallDir dir;
+    dir.writeConfig(elements);
+    ConfigReader reader;
+    QVERIFY(reader.readConfigFile());
+    QCOMPARE(describe(reader), expected);
+}
+
+void TestConfigReader::unreadableFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("错误信息：");
+    QTest::newRow("truncated, unclosed element")
+        << QByteArray("<?xml version=\"1.0\"?>\n<config>\n  <communicateType type=\"1\"/>\n  <serialPort portName=\"a\"")
+        << QStringLiteral("错误信息：.* 行号：4 列号：\\d+ 字符移位：\\d+");
+    QTest::newRow("binary") << QByteArray("\x00\x01\xfe\xff\x89PNG\r\n\x1a\n", 12) << QStringLiteral("错误信息：");
+    QTest::newRow("mismatched tags")
+        << QByteArray("<config><communicateType type=\"1\"></config>") << QStringLiteral("错误信息：");
+}
+
+void TestConfigReader::unreadableFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    TestInstallDir dir;
+    dir.writeConfigBytes(content);
+    ConfigReader reader;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+    QVERIFY(!reader.readConfigFile());
+    QVERIFY(reader.lastError().contains(QRegularExpression(message)));
+}
+
+void TestConfigReader::missingFile()
+{
+    TestInstallDir dir;
+    dir.removeFile(TestInstallDir::configPath());
+    ConfigReader reader;
+    QTest::ignoreMessage(QtWarningMsg, "配置文件打开失败");
+    QVERIFY(!reader.readConfigFile());
+    QCOMPARE(reader.getCommunicateType(), -1);
+}
+
+void TestConfigReader::getterValidity_data()
+{
+    QTest::addColumn<QString>("elements");
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("serialA");
+    QTest::addColumn<bool>("udpServer");
+    QTest::addColumn<bool>("udpClient");
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("database");
+
+    QTest::newRow("nothing") << QString() << false << false << false << false << false << false;
+    QTest::newRow("all valid") << QStringLiteral(
+        "<serialPort portName=\"a\" baud=\"9600\"/><serialPortA portName=\"b\" baud=\"115200\"/>"
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"1\"/><udpClientAddress IP=\"127.0.0.1\" port=\"2\"/>"
+        "<tcpAddress IP=\"127.0.0.1\" port=\"3\"/><dataBase IP=\"h\" password=\"secret\"/>")
+        << true << true << true << true << true << true;
+    QTest::newRow("baud 0, empty name, port 0, empty IP") << QStringLiteral(
+        "<serialPort portName=\"a\" baud=\"0\"/><serialPortA portName=\"\" baud=\"115200\"/>"
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"0\"/><udpClientAddress IP=\"\" port=\"2\"/>"
+        "<tcpAddress IP=\"127.0.0.1\" port=\"65536\"/><dataBase IP=\"\" port=\"5\"/>")
+        << false << false << false << false << false << false;
+}
+
+void TestConfigReader::getterValidity()
+{
+    QFETCH(QString, elements);
+    TestInstallDir dir;
+    dir.writeConfig(elements);
+    ConfigReader reader;
+    QVERIFY(reader.readConfigFile());
+
+    ST_SerialPortConfig serial;
+    ST_DataBaseConfig database;
+    quint16 port = 0;
+    QString ip;
+    QTEST(reader.getSerialPortConfig(serial), "serial");
+    QTEST(reader.getSerialPortAConfig(serial), "serialA");
+    QTEST(reader.getUdpServerAddress(port, ip), "udpServer");
+    QTEST(reader.getUdpClientAddress(port, ip), "udpClient");
+    QTEST(reader.getTcpAddress(port, ip), "tcp");
+    QTEST(reader.getDataBaseConfig(database), "database");
+    // The game endpoints are reported valid whatever they hold.
+    QVERIFY(reader.getUdpGameServerAddress(port, ip));
+    QVERIFY(reader.getUdpGameClientAddress(port, ip));
+}
+
+QTEST_GUILESS_MAIN(TestConfigReader)
+#include "tst_configreader.moc"

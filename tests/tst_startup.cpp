@@ -1,0 +1,190 @@
+#include "testinstalldir.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -100;
+    bool finished = false;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment consoleEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env; // TMPDIR already points into the test's installation directory
+}
+
+Run runToEnd(const QString &program, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.setProcessEnvironment(consoleEnvironment());
+    process.start(program, QStringList());
+    Run run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -100;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Starts the console and waits until it runs its event loop.
+bool startConsole(QProcess &process)
+{
+    process.setProcessEnvironment(consoleEnvironment());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(VELMORANT_EXE_PATH), QStringList());
+    QString output;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(100);
+        output += QString::fromUtf8(process.readAll());
+        if (output.contains(QLatin1String("running the event loop")))
+            return true;
+    }
+    qWarning().noquote() << output;
+    return false;
+}
+
+void stop(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+const QByteArray NoLink = "<?xml version=\"1.0\"?><config><communicateType type=\"-1\"/></config>";
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void unreadableConfigEndsWithMinusOne_data();
+    void unreadableConfigEndsWithMinusOne();
+    void secondInstanceRefused();
+    void startAfterKilledInstance();
+    void missingStyleSheetWarnsOnce();
+    void logFileKept();
+};
+
+void TestStartUp::unreadableConfigEndsWithMinusOne_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("readerMessage");
+
+    QTest::newRow("missing") << false << QByteArray() << "配置文件打开失败";
+    QTest::newRow("empty") << true << QByteArray() << "错误信息：";
+    QTest::newRow("truncated") << true << QByteArray("<config><serialPort portName=\"x\"") << "错误信息：";
+    QTest::newRow("binary") << true << QByteArray("\x7f" "ELF\x02\x01\x01\x00\xff\xfe", 10) << "错误信息：";
+}
+
+void TestStartUp::unreadableConfigEndsWithMinusOne()
+{
+    QFETCH(bool, present);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, readerMessage);
+
+    TestInstallDir dir;
+    if (present)
+        dir.writeConfigBytes(content);
+    else
+        dir.removeFile(TestInstallDir::configPath());
+
+    // Ends on its own, before any window (a box would block the offscreen run).
+    const Run run = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 255);
+    QVERIFY2(!run.out.contains(QLatin1String("BOX ")), qPrintable(run.out));
+    QVERIFY2(run.err.contains(QStringLiteral("配置文件读取失败")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(readerMessage), qPrintable(run.err));
+
+    // The real executable ends the same way.
+    QCOMPARE(runToEnd(QStringLiteral(VELMORANT_EXE_PATH)).exitCode, 255);
+}
+
+void TestStartUp::secondInstanceRefused()
+{
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    QProcess first;
+    QVERIFY(startConsole(first));
+
+    const Run second = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QVERIFY(second.finished);
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.out.count(QStringLiteral("BOX ")), 1);
+    QVERIFY2(second.out.contains(QStringLiteral("BOX Warning|不可重复开启进程")), qPrintable(second.out));
+
+    QTest::qWait(300);
+    QCOMPARE(first.state(), QProcess::Running);
+    stop(first);
+
+    // With the first copy gone, a start goes through.
+    const Run third = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QCOMPARE(third.exitCode, 0);
+    QVERIFY2(!third.out.contains(QLatin1String("BOX ")), qPrintable(third.out));
+}
+
+void TestStartUp::startAfterKilledInstance()
+{
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    QProcess first;
+    QVERIFY(startConsole(first));
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(5000));
+
+    // The guard the killed copy left behind does not block the next start...
+    QProcess next;
+    QVERIFY(startConsole(next));
+    // ...and that copy guards again.
+    const Run refused = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QCOMPARE(refused.exitCode, 0);
+    QVERIFY2(refused.out.contains(QStringLiteral("不可重复开启进程")), qPrintable(refused.out));
+    stop(next);
+}
+
+void TestStartUp::missingStyleSheetWarnsOnce()
+{
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    dir.removeFile(QStringLiteral("DependFile/QSS/app.txt"));
+    const Run run = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count(QStringLiteral("BOX ")), 1);
+    QVERIFY2(run.out.contains(QStringLiteral("BOX warning|totalqss Open failed")), qPrintable(run.out));
+}
+
+void TestStartUp::logFileKept()
+{
+    TestInstallDir dir;
+    dir.writeConfigBytes("<config><communicateType type=\"7\"/><dataBase IP=\"db\" password=\"s3cr3t-pw\"/></config>");
+    const Run run = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QCOMPARE(run.exitCode, 0);
+    QFile log(dir.filePath(QStringLiteral("Velmorant.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY2(text.contains(QLatin1String("velmorant.comm: no transport for communicateType 7")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("velmorant.app: start-up complete")));
+    QVERIFY(!text.contains(QLatin1String("s3cr3t-pw")));
+}
+
+QTEST_GUILESS_MAIN(TestStartUp)
+#include "tst_startup.moc"

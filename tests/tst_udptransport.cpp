@@ -1,0 +1,177 @@
+#include "comm/configreader.h"
+#include "comm/cudpinterface.h"
+#include "testinstalldir.h"
+#include "trainersimprocess.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// The console binds serverPort and talks to the controller at clientPort.
+void useUdp(const TestInstallDir &dir, quint16 serverPort, quint16 clientPort)
+{
+    dir.writeConfig(QStringLiteral("<communicateType type=\"1\"/>"
+                                   "<udpServerAddress IP=\"127.0.0.1\" port=\"%1\"/>"
+                                   "<udpClientAddress IP=\"127.0.0.1\" port=\"%2\"/>")
+                        .arg(serverPort)
+                        .arg(clientPort));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+}
+
+QList<QByteArray> frames(const QSignalSpy &spy)
+{
+    QList<QByteArray> result;
+    for (const QList<QVariant> &args : spy)
+        result << args.at(0).toByteArray();
+    return result;
+}
+
+} // namespace
+
+class TestUdpTransport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void datagramRules_data();
+    void datagramRules();
+    void badDatagramDoesNotLoseTheNext();
+    void foreignSenderDropped();
+    void sendsToClientEndpoint();
+    void heartbeatAnsweredBySimulator();
+};
+
+void TestUdpTransport::datagramRules_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QList<QByteArray>>("expected");
+
+    QTest::newRow("nine bytes, L = 1") << hex("AB 01 02 00 00 00 00 00 00")
+                                       << QList<QByteArray>{hex("AB 01 02 00 00 00 00 00 00")};
+    QTest::newRow("longer datagram is cut to L + 8")
+        << hex("AB 01 02 00 00 00 00 00 00 77 88") << QList<QByteArray>{hex("AB 01 02 00 00 00 00 00 00")};
+    QTest::newRow("alive reply of the simulator")
+        << hex("AB 04 02 00 00 00 00 CD 00 00 00 00") << QList<QByteArray>{hex("AB 04 02 00 00 00 00 CD 00 00 00 00")};
+    QTest::newRow("no more than L + 7 bytes is discarded") << hex("AB 01 02 00 00 00 00 00")
+                                                           << QList<QByteArray>{};
+    QTest::newRow("non-zero byte at L + 7") << hex("AB 01 02 00 00 00 00 00 01") << QList<QByteArray>{};
+    QTest::newRow("non-zero byte at L + 6") << hex("AB 01 02 00 00 00 00 01 00") << QList<QByteArray>{};
+    QTest::newRow("wrong first byte") << hex("BA 01 02 00 00 00 00 00 00") << QList<QByteArray>{};
+    QTest::newRow("head byte alone") << hex("AB") << QList<QByteArray>{};
+    QTest::newRow("huge length") << (hex("AB FF") + QByteArray(300, '\0')) << QList<QByteArray>{hex("AB FF") + QByteArray(261, '\0')};
+}
+
+void TestUdpTransport::datagramRules()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QList<QByteArray>, expected);
+
+    TestInstallDir dir;
+    QUdpSocket controller;
+    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 serverPort = freeUdpPort();
+    useUdp(dir, serverPort, controller.localPort());
+    CUdpInterface link;
+    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
+
+    // A good datagram after the one under test shows that it was handled.
+    const QByteArray marker = hex("AB 00 09 00 00 00 00 00");
+    controller.writeDatagram(datagram, QHostAddress::LocalHost, serverPort);
+    QTest::qWait(50);
+    controller.writeDatagram(marker, QHostAddress::LocalHost, serverPort);
+    QTRY_VERIFY_WITH_TIMEOUT(frames(spy).contains(marker), 5000);
+    QCOMPARE(frames(spy), expected + QList<QByteArray>{marker});
+}
+
+void TestUdpTransport::badDatagramDoesNotLoseTheNext()
+{
+    TestInstallDir dir;
+    QUdpSocket controller;
+    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 serverPort = freeUdpPort();
+    useUdp(dir, serverPort, controller.localPort());
+    CUdpInterface link;
+    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
+
+    // Both are queued before the link reads: the bad one ends the round, and
+    // the good one is taken in the next.
+    const QByteArray good = hex("AB 01 02 00 00 00 00 00 00");
+    controller.writeDatagram(hex("AB 01 02 00 00 00 00 00 05"), QHostAddress::LocalHost, serverPort);
+    controller.writeDatagram(good, QHostAddress::LocalHost, serverPort);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
+    QCOMPARE(spy.first().at(0).toByteArray(), good);
+}
+
+void TestUdpTransport::foreignSenderDropped()
+{
+    TestInstallDir dir;
+    QUdpSocket controller;
+    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QUdpSocket intruder;
+    QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    const quint16 serverPort = freeUdpPort();
+    useUdp(dir, serverPort, controller.localPort());
+    CUdpInterface link;
+    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
+
+    // A false emergency frame from another address is dropped and logged.
+    const QByteArray frame = hex("AB 01 02 00 00 00 00 00 00");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected sender.*127\\.0\\.0\\.2"));
+    intruder.writeDatagram(frame, QHostAddress::LocalHost, serverPort);
+    QTest::qWait(200);
+    QVERIFY(spy.isEmpty());
+    controller.writeDatagram(frame, QHostAddress::LocalHost, serverPort);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
+}
+
+void TestUdpTransport::sendsToClientEndpoint()
+{
+    TestInstallDir dir;
+    QUdpSocket controller;
+    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    useUdp(dir, freeUdpPort(), controller.localPort());
+    CUdpInterface link;
+    const QByteArray heartbeat = hex("AB 04 05 00 00 00 00 CD");
+    link.sendData(heartbeat);
+    QTRY_VERIFY_WITH_TIMEOUT(controller.hasPendingDatagrams(), 5000);
+    QCOMPARE(controller.receiveDatagram().data(), heartbeat);
+
+    // Without a valid client endpoint sends are dropped.
+    dir.writeConfig(QStringLiteral("<udpClientAddress IP=\"\" port=\"0\"/>"));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    link.sendData(heartbeat);
+    QTest::qWait(200);
+    QVERIFY(!controller.hasPendingDatagrams());
+}
+
+void TestUdpTransport::heartbeatAnsweredBySimulator()
+{
+    TestInstallDir dir;
+    const quint16 simPort = freeUdpPort();
+    const quint16 serverPort = freeUdpPort();
+    TrainerSimProcess sim;
+    QVERIFY(sim.start({"--udp", QString::number(simPort), "--peer",
+                       QStringLiteral("127.0.0.1:%1").arg(serverPort), "--rate", "0"}));
+    useUdp(dir, serverPort, simPort);
+    CUdpInterface link;
+    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
+    link.sendData(hex("AB 04 05 00 00 00 00 CD"));
+    QTRY_VERIFY_WITH_TIMEOUT(frames(spy).contains(hex("AB 04 02 00 00 00 00 CD 00 00 00 00")), 5000);
+    QVERIFY(sim.waitForLog(QStringLiteral("RX AB 04 05 00 00 00 00 CD")));
+}
+
+QTEST_GUILESS_MAIN(TestUdpTransport)
+#include "tst_udptransport.moc"
