@@ -87,12 +87,16 @@ void TestSerialTransport::streamedFramesAndGarbage()
         QCOMPARE(quint8(frame.at(2)), quint8(0x00));
     }
 
-    // Random bytes in the stream: the cutter finds its way back to whole frames.
+    // Random bytes in the stream: a false head may swallow a few frames, then
+    // the cutter finds its way back to whole frames.
     sim.command(QStringLiteral("garbage 500"));
     QVERIFY(sim.waitForLog(QStringLiteral("garbage")));
     frames.clear();
-    port.sendData(HeartBeat);
-    QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, Alive), 5000);
+    for (int i = 0; i < 25 && !hasFrame(frames, Alive); ++i) {
+        port.sendData(HeartBeat);
+        QTest::qWait(200);
+    }
+    QVERIFY(hasFrame(frames, Alive));
     QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 20, 5000);
     for (const QList<QVariant> &args : frames) {
         const QByteArray frame = args.at(0).toByteArray();

@@ -1,0 +1,54 @@
+#include "eventscript.h"
+
+#include <QRegularExpression>
+
+EventScript::EventScript(QObject *parent)
+    : QObject(parent)
+{
+    m_waitTimer.setSingleShot(true);
+    connect(&m_waitTimer, &QTimer::timeout, this, &EventScript::runPending);
+}
+
+void EventScript::appendLine(const QString &line)
+{
+    appendLines({line});
+}
+
+void EventScript::appendLines(const QStringList &lines)
+{
+    m_pending.append(lines);
+    if (!isWaiting())
+        runPending();
+}
+
+bool EventScript::isWaiting() const
+{
+    return m_waitTimer.isActive();
+}
+
+void EventScript::runPending()
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    while (!m_pending.isEmpty() && !isWaiting()) {
+        const QString line = m_pending.takeFirst().section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringList words = line.split(spaces);
+        if (startWait(words))
+            continue;
+        const QString name = words.takeFirst().toLower();
+        emit commandReady(name, words, line);
+    }
+}
+
+bool EventScript::startWait(const QStringList &words)
+{
+    if (words.size() != 2 || words.first().toLower() != QLatin1String("wait"))
+        return false;
+    bool ok = false;
+    const int ms = words.at(1).toInt(&ok);
+    if (!ok || ms < 0)
+        return false;
+    m_waitTimer.start(ms);
+    return true;
+}
