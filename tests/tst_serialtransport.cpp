@@ -1,5 +1,6 @@
 #include "comm/configreader.h"
 #include "comm/cserialportinterface.h"
+#include "framehelpers.h"
 #include "modalanswerer.h"
 #include "ptypair.h"
 #include "testinstalldir.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-const QByteArray HeartBeat = QByteArray::fromHex("AB040500000000CD");
-const QByteArray Alive = QByteArray::fromHex("BA040200000000DC");
+using TestFrames::hasFrame;
+const QByteArray HeartBeat = TestFrames::heartBeat();
+const QByteArray Alive = TestFrames::alive();
 
 QString uniqueLink(const TestInstallDir &dir, const char *name)
 {
@@ -25,14 +27,6 @@ void useSerialPort(const TestInstallDir &dir, const QString &portName)
     dir.writeConfig(QStringLiteral("<communicateType type=\"0\"/>"
                                    "<serialPort portName=\"%1\" baud=\"115200\"/>").arg(portName));
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
-}
-
-bool hasFrame(const QSignalSpy &spy, const QByteArray &frame)
-{
-    for (const QList<QVariant> &args : spy)
-        if (args.at(0).toByteArray() == frame)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "comm/configreader.h"
 #include "comm/ctcpsocketinterface.h"
+#include "framehelpers.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 
@@ -9,8 +10,9 @@
 
 namespace {
 
-const QByteArray HeartBeat = QByteArray::fromHex("AB040500000000CD");
-const QByteArray Alive = QByteArray::fromHex("BA040200000000DC");
+using TestFrames::hasFrame;
+const QByteArray HeartBeat = TestFrames::heartBeat();
+const QByteArray Alive = TestFrames::alive();
 
 quint16 freeTcpPort()
 {
@@ -24,14 +26,6 @@ void useTcp(const TestInstallDir &dir, quint16 port)
     dir.writeConfig(QStringLiteral("<communicateType type=\"2\"/><tcpAddress IP=\"127.0.0.1\" port=\"%1\"/>")
                         .arg(port));
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
-}
-
-bool hasFrame(const QSignalSpy &spy, const QByteArray &frame)
-{
-    for (const QList<QVariant> &args : spy)
-        if (args.at(0).toByteArray() == frame)
-            return true;
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "comm/configreader.h"
 #include "comm/cudpinterface.h"
+#include "framehelpers.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 
@@ -7,12 +8,11 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using TestFrames::hex;
 
 quint16 freeUdpPort()
 {
@@ -34,11 +34,32 @@ void useUdp(const TestInstallDir &dir, quint16 serverPort, quint16 clientPort)
 
 QList<QByteArray> frames(const QSignalSpy &spy)
 {
-    QList<QByteArray> result;
-    for (const QList<QVariant> &args : spy)
-        result << args.at(0).toByteArray();
-    return result;
+    return TestFrames::seen(spy);
 }
+
+// A UDP link in its own installation directory, with the test playing the
+// controller on a socket of its own.
+struct UdpFixture
+{
+    UdpFixture()
+    {
+        controller.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        useUdp(dir, serverPort, controller.localPort());
+        link = std::make_unique<CUdpInterface>();
+        spy = std::make_unique<QSignalSpy>(link.get(), &CCommunicationInterface::signalReadyRead);
+    }
+
+    void send(const QByteArray &datagram)
+    {
+        controller.writeDatagram(datagram, QHostAddress::LocalHost, serverPort);
+    }
+
+    TestInstallDir dir;
+    QUdpSocket controller;
+    const quint16 serverPort = freeUdpPort();
+    std::unique_ptr<CUdpInterface> link;
+    std::unique_ptr<QSignalSpy> spy;
+};
 
 } // namespace
 
@@ -79,62 +100,42 @@ void TestUdpTransport::datagramRules()
     QFETCH(QByteArray, datagram);
     QFETCH(QList<QByteArray>, expected);
 
-    TestInstallDir dir;
-    QUdpSocket controller;
-    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 serverPort = freeUdpPort();
-    useUdp(dir, serverPort, controller.localPort());
-    CUdpInterface link;
-    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
-
+    UdpFixture udp;
     // A good datagram after the one under test shows that it was handled.
     const QByteArray marker = hex("AB 00 09 00 00 00 00 00");
-    controller.writeDatagram(datagram, QHostAddress::LocalHost, serverPort);
+    udp.send(datagram);
     QTest::qWait(50);
-    controller.writeDatagram(marker, QHostAddress::LocalHost, serverPort);
-    QTRY_VERIFY_WITH_TIMEOUT(frames(spy).contains(marker), 5000);
-    QCOMPARE(frames(spy), expected + QList<QByteArray>{marker});
+    udp.send(marker);
+    QTRY_VERIFY_WITH_TIMEOUT(frames(*udp.spy).contains(marker), 5000);
+    QCOMPARE(frames(*udp.spy), expected + QList<QByteArray>{marker});
 }
 
 void TestUdpTransport::badDatagramDoesNotLoseTheNext()
 {
-    TestInstallDir dir;
-    QUdpSocket controller;
-    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 serverPort = freeUdpPort();
-    useUdp(dir, serverPort, controller.localPort());
-    CUdpInterface link;
-    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
-
+    UdpFixture udp;
     // Both are queued before the link reads: the bad one ends the round, and
     // the good one is taken in the next.
     const QByteArray good = hex("AB 01 02 00 00 00 00 00 00");
-    controller.writeDatagram(hex("AB 01 02 00 00 00 00 00 05"), QHostAddress::LocalHost, serverPort);
-    controller.writeDatagram(good, QHostAddress::LocalHost, serverPort);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
-    QCOMPARE(spy.first().at(0).toByteArray(), good);
+    udp.send(hex("AB 01 02 00 00 00 00 00 05"));
+    udp.send(good);
+    QTRY_COMPARE_WITH_TIMEOUT(udp.spy->size(), 1, 5000);
+    QCOMPARE(frames(*udp.spy), QList<QByteArray>{good});
 }
 
 void TestUdpTransport::foreignSenderDropped()
 {
-    TestInstallDir dir;
-    QUdpSocket controller;
-    QVERIFY(controller.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    UdpFixture udp;
     QUdpSocket intruder;
     QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
-    const quint16 serverPort = freeUdpPort();
-    useUdp(dir, serverPort, controller.localPort());
-    CUdpInterface link;
-    QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
 
     // A false emergency frame from another address is dropped and logged.
     const QByteArray frame = hex("AB 01 02 00 00 00 00 00 00");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected sender.*127\\.0\\.0\\.2"));
-    intruder.writeDatagram(frame, QHostAddress::LocalHost, serverPort);
+    intruder.writeDatagram(frame, QHostAddress::LocalHost, udp.serverPort);
     QTest::qWait(200);
-    QVERIFY(spy.isEmpty());
-    controller.writeDatagram(frame, QHostAddress::LocalHost, serverPort);
-    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
+    QVERIFY(udp.spy->isEmpty());
+    udp.send(frame);
+    QTRY_COMPARE_WITH_TIMEOUT(udp.spy->size(), 1, 5000);
 }
 
 void TestUdpTransport::sendsToClientEndpoint()
