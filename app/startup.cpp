@@ -2,11 +2,12 @@
 
 #include "app/logcategories.h"
 #include "app/logfile.h"
-#include "comm/ccommunicationinterface.h"
+#include "app/languagemanager.h"
+#include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
-#include "comm/transportfactory.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
+#include "training/trainingtypes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,19 +44,22 @@ void StartUp::applyStyleSheet(QApplication &app)
     file.close();
 }
 
+void StartUp::applyStoredLanguage()
+{
+    // The settings page applies the stored choice again when it is built.
+    LanguageManager *language = LanguageManager::getInstance();
+    language->switchLanguage(language->getLanguage());
+}
+
 void StartUp::openDeviceLink()
 {
-    CCommunicationInterface *transport =
-        createTransport(ConfigReader::getInstance()->getCommunicateType(), qApp);
-    if (!transport)
-        return;
-    QObject::connect(transport, &CCommunicationInterface::signalDisplayError, qApp,
-                     [](const QString &text) {
-                         if (!text.isEmpty())
-                             qCWarning(lcComm).noquote() << "controller link:" << text;
-                     });
+    CCommunicateAPI *link = CCommunicateAPI::getInstance();
+    QObject::connect(link, &CCommunicateAPI::signalCommunicateChanged, qApp, [](const QString &text) {
+        if (!text.isEmpty())
+            qCWarning(lcComm).noquote() << "controller link:" << text;
+    });
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = QObject::connect(transport, &CCommunicationInterface::signalReadyRead, qApp,
+    *firstFrame = QObject::connect(link, &CCommunicateAPI::signalReadyRead, qApp,
                                    [firstFrame](const QByteArray &) {
                                        qCInfo(lcComm) << "controller link: frames are arriving";
                                        QObject::disconnect(*firstFrame);
@@ -66,6 +70,8 @@ int StartUp::run(int &argc, char **argv)
 {
     prepareEnvironment();
     QApplication app(argc, argv);
+    TrainingTypes::registerMetaTypes();
+    applyStoredLanguage();
 
     if (!readConfiguration())
         return ExitConfigUnreadable;

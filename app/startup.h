@@ -26,6 +26,7 @@ private:
     static void prepareEnvironment();
     static bool readConfiguration();
     static void applyStyleSheet(QApplication &app);
+    static void applyStoredLanguage();
     static void openDeviceLink();
 };
 

@@ -1,5 +1,6 @@
 #include "comm/cserialportinterface.h"
 
+#include "app/languagemanager.h"
 #include "app/logcategories.h"
 #include "comm/configreader.h"
 
@@ -34,7 +35,7 @@ bool CSerialportInterface::initCommunication()
     if (result == OpenResult::Opened)
         return true;
     if (result == OpenResult::OpenFailed)
-        showWarning(tr("警告"), tr("串口打开失败"));
+        showOpenFailed();
     return false;
 }
 
@@ -46,7 +47,9 @@ void CSerialportInterface::sendData(QByteArray data)
 
 CSerialportInterface::OpenResult CSerialportInterface::openPort()
 {
-    m_serialPort->close();
+    // Closing a port that is not open would report NotOpenError to the listeners.
+    if (m_serialPort->isOpen())
+        m_serialPort->close();
     ST_SerialPortConfig config;
     if (!ConfigReader::getInstance()->getSerialPortConfig(config)) {
         showWarning(tr("警告"), tr("获取串口配置失败"));
@@ -129,6 +132,17 @@ void CSerialportInterface::slotReconnectTick()
     }
     reopenSerialPort();
     qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败");
+}
+
+void CSerialportInterface::showOpenFailed()
+{
+    // The language is chosen by its index, also when the English translation is missing.
+    const int language = LanguageManager::getInstance()->getLanguage();
+    if (language != E_LANGUAGE_CN)
+        showWarning(QStringLiteral("Warning"), QStringLiteral("Failed to open the serial port"));
+    else
+        showWarning(tr("警告"), tr("串口打开失败"));
+    qCDebug(lcComm) << "current language index:" << language;
 }
 
 void CSerialportInterface::showWarning(const QString &title, const QString &text)

@@ -37,6 +37,7 @@ private:
     bool reopenSerialPort();
     void applyLineSettings(const ST_SerialPortConfig &config);
     void startReconnect();
+    void showOpenFailed();
     void showWarning(const QString &title, const QString &text);
     static QString errorText(QSerialPort::SerialPortError error);
 

@@ -81,6 +81,7 @@ private slots:
     void startAfterKilledInstance();
     void missingStyleSheetWarnsOnce();
     void logFileKept();
+    void storedEnglishInForceAtStart();
 };
 
 void TestStartUp::unreadableConfigEndsWithMinusOne_data()
@@ -184,6 +185,37 @@ void TestStartUp::logFileKept()
     QVERIFY2(text.contains(QLatin1String("velmorant.comm: no transport for communicateType 7")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("velmorant.app: start-up complete")));
     QVERIFY(!text.contains(QLatin1String("s3cr3t-pw")));
+}
+
+void TestStartUp::storedEnglishInForceAtStart()
+{
+    // The language is kept beside the executable, so run a copy installed in
+    // the directory: English is in force before the first box.
+    TestInstallDir dir;
+    const QString harness = dir.installProgram(QStringLiteral(STARTUP_HARNESS_PATH));
+    QVERIFY(!harness.isEmpty());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("conf")));
+    QSettings(dir.filePath(QStringLiteral("conf/IDconf.ini")), QSettings::IniFormat).setValue("language", 1);
+    dir.writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"9600\"/>")
+                        .arg(dir.filePath(QStringLiteral("unplugged"))));
+
+    const Run run = runToEnd(harness);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("BOX Warning|Failed to open the serial port")), qPrintable(run.out));
+    QVERIFY2(run.err.contains(QStringLiteral("current language index: 1")), qPrintable(run.err));
+
+    QProcess first;
+    QProcessEnvironment env = consoleEnvironment();
+    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("8000"));
+    first.setProcessEnvironment(env);
+    first.start(harness, QStringList());
+    QVERIFY(first.waitForStarted());
+    QByteArray firstOut;
+    QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("BOX "), 10000);
+    const Run second = runToEnd(harness);
+    QVERIFY2(second.out.contains(QStringLiteral("BOX Warning|The program is already running")), qPrintable(second.out));
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY(first.waitForFinished(15000));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)

@@ -56,6 +56,14 @@ QByteArray controlFrame(int sub, int value)
     return hostFrame(QByteArray::fromHex("02") + char(sub) + char(value) + '\0');
 }
 
+QByteArrayList repeated(const QByteArray &frame, int times)
+{
+    QByteArrayList frames;
+    for (int i = 0; i < times; ++i)
+        frames << frame;
+    return frames;
+}
+
 void run(TrainerModel &model, int ms)
 {
     for (int t = 0; t < ms; t += StepMs)
@@ -169,6 +177,8 @@ private slots:
     void motion_data();
     void motion();
     void powerGrowsWithSpeedAndResistance();
+    void heightAndBoarding_data();
+    void heightAndBoarding();
     void distanceCountsRevolutions();
     void activePassiveSwitchesModeCode();
     void emergencyStopsMotorUntilNewStart();
@@ -284,20 +294,82 @@ void TestTrainerSim::motion()
     QCOMPARE(model.realtimeRecord().size(), TrainerModel::RecordSize);
 }
 
+// The heavier resistance arrives as a control command while the motor runs.
 void TestTrainerSim::powerGrowsWithSpeedAndResistance()
 {
-    auto powerAt = [](int speed, int resistance) {
-        TrainerModel model;
-        model.handleFrame(paramFrame(TrainerModel::Started, 1, 0, speed, resistance));
+    auto runningAt = [](TrainerModel &model, int speed) {
+        model.handleFrame(paramFrame(TrainerModel::Started, 1, 0, speed, 5));
         run(model, 3000);
         return recordU16(model, TrainerModel::RecLowerPower);
     };
-    const int slow = powerAt(10, 5);
-    const int fast = powerAt(20, 5);
-    const int heavy = powerAt(20, 15);
+    TrainerModel slowModel;
+    TrainerModel model;
+    const int slow = runningAt(slowModel, 10);
+    const int fast = runningAt(model, 20);
     QVERIFY(slow > 0);
     QVERIFY(fast > slow);
-    QVERIFY(heavy > fast);
+
+    model.handleFrame(controlFrame(TrainerModel::SubResistance, 15));
+    run(model, 1000);
+    QCOMPARE(recordByte(model, TrainerModel::RecLowerSpeed), 20);
+    QVERIFY(recordU16(model, TrainerModel::RecLowerPower) > fast);
+}
+
+void TestTrainerSim::heightAndBoarding_data()
+{
+    QTest::addColumn<bool>("emergency");
+    QTest::addColumn<QByteArrayList>("frames");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("boarding");
+    QTest::addColumn<QString>("event");
+
+    const QByteArray up = controlFrame(TrainerModel::SubHeight, 1);
+    const QByteArray down = controlFrame(TrainerModel::SubHeight, 2);
+    const auto board = [](int value) { return controlFrame(TrainerModel::SubMachineStart, value); };
+    const int none = TrainerModel::NoBoarding;
+
+    QTest::newRow("up one step") << false << QByteArrayList{up} << 6 << none << "height up -> 6";
+    QTest::newRow("down one step") << false << QByteArrayList{down} << 4 << none << "height down -> 4";
+    QTest::newRow("up stops at the top") << false << repeated(up, 6) << 10 << none << "height at top";
+    QTest::newRow("down stops at the bottom") << false << repeated(down, 6) << 0 << none << "height at bottom";
+    QTest::newRow("down after the top") << false << repeated(up, 8) + QByteArrayList{down} << 9 << none
+                                        << "height down -> 9";
+    QTest::newRow("height refused in emergency") << true << QByteArrayList{up} << 5 << none
+                                                 << "height up refused: emergency button pressed";
+    QTest::newRow("unknown height value") << false << QByteArrayList{controlFrame(TrainerModel::SubHeight, 3)} << 5
+                                          << none << "height value 3 ignored";
+    QTest::newRow("lower-limb boarding") << false << QByteArrayList{board(1)} << 5
+                                         << int(TrainerModel::LowerLimbBoarding)
+                                         << "machine start lower-limb boarding";
+    QTest::newRow("upper-limb boarding") << false << QByteArrayList{board(2)} << 5
+                                         << int(TrainerModel::UpperLimbBoarding)
+                                         << "machine start upper-limb boarding";
+    QTest::newRow("cancel ends boarding") << false << QByteArrayList{board(1), board(0)} << 5 << none
+                                          << "machine start cancel: boarding ended";
+    QTest::newRow("unknown boarding value keeps the state")
+        << false << QByteArrayList{board(2), board(9)} << 5 << int(TrainerModel::UpperLimbBoarding)
+        << "machine start value 9 ignored";
+}
+
+void TestTrainerSim::heightAndBoarding()
+{
+    QFETCH(bool, emergency);
+    QFETCH(QByteArrayList, frames);
+    QFETCH(int, height);
+    QFETCH(int, boarding);
+    QFETCH(QString, event);
+
+    TrainerModel model;
+    QCOMPARE(model.height(), int(TrainerModel::HeightStart));
+    model.setEmergency(emergency);
+    QSignalSpy events(&model, &TrainerModel::eventOccurred);
+    for (const QByteArray &frame : frames)
+        QVERIFY(model.handleFrame(frame).isEmpty());
+
+    QCOMPARE(model.height(), height);
+    QCOMPARE(int(model.boarding()), boarding);
+    QCOMPARE(events.count(), frames.size());
+    QCOMPARE(events.last().at(0).toString(), event);
 }
 
 void TestTrainerSim::distanceCountsRevolutions()

@@ -17,6 +17,41 @@
     </message>
   </context>
   <context>
+    <name>GameDisplayPage</name>
+    <message>
+      <source>被动</source>
+      <translation>被动</translation>
+    </message>
+    <message>
+      <source>主动</source>
+      <translation>主动</translation>
+    </message>
+    <message>
+      <source>助力</source>
+      <translation>助力</translation>
+    </message>
+    <message>
+      <source>等速</source>
+      <translation>等速</translation>
+    </message>
+    <message>
+      <source>上肢带下肢</source>
+      <translation>上肢带下肢</translation>
+    </message>
+    <message>
+      <source>下肢带上肢</source>
+      <translation>下肢带上肢</translation>
+    </message>
+    <message>
+      <source>主被动</source>
+      <translation>主被动</translation>
+    </message>
+    <message>
+      <source>FES</source>
+      <translation>FES</translation>
+    </message>
+  </context>
+  <context>
     <name>StartUp</name>
     <message>
       <source>warning</source>

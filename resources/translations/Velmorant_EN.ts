@@ -17,6 +17,41 @@
     </message>
   </context>
   <context>
+    <name>GameDisplayPage</name>
+    <message>
+      <source>被动</source>
+      <translation>Passive</translation>
+    </message>
+    <message>
+      <source>主动</source>
+      <translation>Active</translation>
+    </message>
+    <message>
+      <source>助力</source>
+      <translation>Assisted</translation>
+    </message>
+    <message>
+      <source>等速</source>
+      <translation>Isokinetic</translation>
+    </message>
+    <message>
+      <source>上肢带下肢</source>
+      <translation>Upper drives lower</translation>
+    </message>
+    <message>
+      <source>下肢带上肢</source>
+      <translation>Lower drives upper</translation>
+    </message>
+    <message>
+      <source>主被动</source>
+      <translation>Active-passive</translation>
+    </message>
+    <message>
+      <source>FES</source>
+      <translation>FES</translation>
+    </message>
+  </context>
+  <context>
     <name>StartUp</name>
     <message>
       <source>warning</source>

@@ -10,6 +10,7 @@ TestInstallDir::TestInstallDir()
 {
     m_valid = m_dir.isValid()
         && copyTree(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/install"), m_dir.path())
+        && copyTranslations()
         && QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
     if (!m_valid)
         return;
@@ -48,6 +49,23 @@ void TestInstallDir::writeConfigBytes(const QByteArray &bytes) const
 void TestInstallDir::removeFile(const QString &relative) const
 {
     QFile::remove(filePath(relative));
+}
+
+bool TestInstallDir::copyTranslations() const
+{
+    for (const char *name : {"Velmorant_CN.qm", "Velmorant_EN.qm"}) {
+        const QString file = QString::fromLatin1(name);
+        if (!QFile::copy(QStringLiteral(VELMORANT_BINARY_DIR "/resources/") + file, m_dir.filePath(file)))
+            return false;
+    }
+    return true;
+}
+
+QString TestInstallDir::installProgram(const QString &program) const
+{
+    const QString target = m_dir.filePath(QFileInfo(program).fileName());
+    QFile::remove(target);
+    return QFile::copy(program, target) ? target : QString();
 }
 
 bool TestInstallDir::copyTree(const QString &from, const QString &to)

@@ -23,11 +23,15 @@ public:
     // Writes DependFile/ConfigFile/config.xml with exactly these bytes.
     void writeConfigBytes(const QByteArray &bytes) const;
     void removeFile(const QString &relative) const;
+    // Copies a program into the directory, as the installation has its
+    // executable at its root; returns the copy's path (empty on failure).
+    QString installProgram(const QString &program) const;
 
     static QString configPath();
 
 private:
     static bool copyTree(const QString &from, const QString &to);
+    bool copyTranslations() const;
 
     QTemporaryDir m_dir;
     QString m_previousDir;

@@ -12,6 +12,8 @@ constexpr double PatientSwingRpm = 2.0;
 constexpr double PatientPeriodMs = 7000.0;
 constexpr double BalanceSwing = 4.0;
 constexpr double BalancePeriodMs = 9000.0;
+constexpr quint8 HeightUp = 1;
+constexpr quint8 HeightDown = 2;
 
 void putU16(QByteArray &record, int index, int value)
 {
@@ -33,6 +35,21 @@ QString controlName(int state)
     case TrainerModel::Continued: return QStringLiteral("continue");
     default: return QStringLiteral("control %1").arg(state);
     }
+}
+
+QString heightWay(int step)
+{
+    return step > 0 ? QStringLiteral("up") : QStringLiteral("down");
+}
+
+QString boardingName(TrainerModel::Boarding boarding)
+{
+    switch (boarding) {
+    case TrainerModel::LowerLimbBoarding: return QStringLiteral("lower-limb boarding");
+    case TrainerModel::UpperLimbBoarding: return QStringLiteral("upper-limb boarding");
+    case TrainerModel::NoBoarding: break;
+    }
+    return QStringLiteral("cancel: boarding ended");
 }
 
 } // namespace
@@ -144,10 +161,10 @@ void TrainerModel::applyControl(const QByteArray &payload)
         resumeAfterSpasm(value);
         break;
     case SubHeight:
-        logHeight(value);
+        moveHeight(value);
         break;
     case SubMachineStart:
-        logMachineStart(value);
+        startBoarding(value);
         break;
     default:
         emit eventOccurred(QStringLiteral("unknown control 0x%1 value %2 ignored")
@@ -163,21 +180,40 @@ void TrainerModel::resumeAfterSpasm(quint8 direction)
     emit eventOccurred(QStringLiteral("spasm resume direction %1").arg(directionName(direction)));
 }
 
-void TrainerModel::logHeight(quint8 value)
+// 1 raises the cranks one step, 2 lowers them; they stop at either end.
+void TrainerModel::moveHeight(quint8 value)
 {
-    const QString what = value == 1 ? QStringLiteral("up")
-                         : value == 2 ? QStringLiteral("down")
-                                      : QStringLiteral("value %1").arg(value);
-    emit eventOccurred(QStringLiteral("height %1").arg(what));
+    if (value != HeightUp && value != HeightDown) {
+        emit eventOccurred(QStringLiteral("height value %1 ignored").arg(value));
+        return;
+    }
+    const int step = value == HeightUp ? 1 : -1;
+    if (m_emergency) {
+        emit eventOccurred(QStringLiteral("height %1 refused: emergency button pressed").arg(heightWay(step)));
+        return;
+    }
+    stepHeight(step);
 }
 
-void TrainerModel::logMachineStart(quint8 value)
+void TrainerModel::stepHeight(int step)
 {
-    const QString what = value == 0   ? QStringLiteral("cancel")
-                         : value == 1 ? QStringLiteral("lower-limb boarding")
-                         : value == 2 ? QStringLiteral("upper-limb boarding")
-                                      : QStringLiteral("value %1").arg(value);
-    emit eventOccurred(QStringLiteral("machine start %1").arg(what));
+    const int target = m_height + step;
+    if (target > HeightTop || target < HeightBottom) {
+        emit eventOccurred(step > 0 ? QStringLiteral("height at top") : QStringLiteral("height at bottom"));
+        return;
+    }
+    m_height = target;
+    emit eventOccurred(QStringLiteral("height %1 -> %2").arg(heightWay(step)).arg(m_height));
+}
+
+void TrainerModel::startBoarding(quint8 value)
+{
+    if (value > UpperLimbBoarding) {
+        emit eventOccurred(QStringLiteral("machine start value %1 ignored").arg(value));
+        return;
+    }
+    m_boarding = Boarding(value);
+    emit eventOccurred(QStringLiteral("machine start %1").arg(boardingName(m_boarding)));
 }
 
 void TrainerModel::tick(int ms)
@@ -378,4 +414,14 @@ int TrainerModel::direction() const
 bool TrainerModel::spasmHeld() const
 {
     return m_spasm;
+}
+
+int TrainerModel::height() const
+{
+    return m_height;
+}
+
+TrainerModel::Boarding TrainerModel::boarding() const
+{
+    return m_boarding;
 }

@@ -7,8 +7,9 @@
 #include <array>
 
 // The trainer's motor controller: answers the host's commands, keeps the
-// training parameters, moves the two cranks and builds the 31-byte real-time
-// record. Time only advances through tick(), so the behaviour is reproducible.
+// training parameters, the crank height and the boarding state, moves the two
+// cranks and builds the 31-byte real-time record. Time only advances through
+// tick(), so the behaviour is reproducible.
 class TrainerModel : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,12 @@ public:
         Paused = 2,
         Continued = 3,
     };
+    // The values double as SUB_MACHINE_START's: 0 ends boarding.
+    enum Boarding : quint8 {
+        NoBoarding = 0,
+        LowerLimbBoarding = 1,
+        UpperLimbBoarding = 2,
+    };
     enum RecordByte {
         RecMode = 0,
         RecFesValue = 1,
@@ -61,6 +68,9 @@ public:
     static constexpr int OverspeedRpm = 120;
     static constexpr int ModeSwitchMs = 15000;
     static constexpr double AccelRpmPerSecond = 40.0;
+    static constexpr int HeightBottom = 0;
+    static constexpr int HeightTop = 10;
+    static constexpr int HeightStart = 5;
 
     explicit TrainerModel(QObject *parent = nullptr);
 
@@ -80,6 +90,8 @@ public:
     int controlState() const;
     int direction() const;
     bool spasmHeld() const;
+    int height() const;
+    Boarding boarding() const;
 
 signals:
     void eventOccurred(const QString &text);
@@ -104,8 +116,9 @@ private:
     void applyParams(const QByteArray &record);
     void applyControl(const QByteArray &payload);
     void resumeAfterSpasm(quint8 direction);
-    void logHeight(quint8 value);
-    void logMachineStart(quint8 value);
+    void moveHeight(quint8 value);
+    void stepHeight(int step);
+    void startBoarding(quint8 value);
     QString paramsText() const;
 
     bool running() const;
@@ -131,6 +144,8 @@ private:
     double m_patientRpm = 25.0;
     qint64 m_clockMs = 0;
     int m_phaseMs = 0;
+    int m_height = HeightStart;
+    Boarding m_boarding = NoBoarding;
     bool m_activePhase = false;
     bool m_emergency = false;
     bool m_spasm = false;

@@ -1,0 +1,61 @@
+#include "app/languagemanager.h"
+
+#include "app/logcategories.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+const char *const LanguageKey = "language";
+}
+
+LanguageManager *LanguageManager::getInstance()
+{
+    static LanguageManager *instance =
+        new LanguageManager(QCoreApplication::applicationDirPath() + QStringLiteral("/conf/"));
+    return instance;
+}
+
+LanguageManager::LanguageManager(const QString &confDir, QObject *parent)
+    : QObject(parent)
+    , m_confDir(confDir)
+    , m_translator(new QTranslator(this))
+{
+    qRegisterMetaType<E_LANGUAGE>("E_LANGUAGE");
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    m_language = int(settings.value(QLatin1String(LanguageKey), 0).toUInt());
+}
+
+QString LanguageManager::settingsPath() const
+{
+    return QDir(m_confDir).filePath(QStringLiteral("IDconf.ini"));
+}
+
+QString LanguageManager::translationFile(int index)
+{
+    switch (index) {
+    case E_LANGUAGE_CN: return QStringLiteral("./Velmorant_CN.qm");
+    case E_LANGUAGE_EN: return QStringLiteral("./Velmorant_EN.qm");
+    default: return QString();
+    }
+}
+
+void LanguageManager::switchLanguage(int index)
+{
+    const QString file = translationFile(index);
+    if (!file.isEmpty()) {
+        QCoreApplication::removeTranslator(m_translator);
+        if (m_translator->load(file))
+            QCoreApplication::installTranslator(m_translator);
+        else
+            qCWarning(lcApp) << "cannot load the translation" << file;
+    }
+    m_language = index;
+
+    QDir().mkpath(m_confDir);
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(LanguageKey), uint(index));
+    settings.sync();
+}
