@@ -1,0 +1,53 @@
+#ifndef CDATABASEINTERFACE_H
+#define CDATABASEINTERFACE_H
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class MySqlDataBase;
+
+// The one way to the patient database: generic table operations in which a row
+// is a map from column name to value. Reads: exec a SELECT, then getValuesSize,
+// then (when above 0) getValues, before any other statement runs.
+class CDatabaseInterface : public QObject
+{
+    Q_OBJECT
+public:
+    static const char *const DatabasePath; // "./DependFile/DBFile/Velmo.db"
+    static const char *const DriverName;   // "QSQLITE"
+
+    static CDatabaseInterface *getInstance();
+
+    bool openDB(const QString &dbName, const QString &dbType);
+    bool exec(const QString &sql);
+    int getValuesSize();
+    QList<QVariantMap> getValues(int start, int count);
+    bool insertRowTable(const QString &table, const QVariantMap &values);
+    bool updateRowTable(const QString &table, const QString &keyColumn, const QVariantMap &values);
+    bool deleteRowTable(const QString &table, const QString &column, const QString &value);
+    bool createTable(const QString &table, const QMap<QString, QString> &columns);
+    QString getLastError() const;
+
+    // Creates the tables of the schema that the open database lacks; existing
+    // tables and rows are never touched.
+    bool ensureSchema();
+
+    // Groups several writes so that all of them or none take effect.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+
+    // A value written between single quotes in a statement text: every single
+    // quote doubled, so the value cannot end the quoted text.
+    static QString quoted(const QString &value);
+
+private:
+    CDatabaseInterface();
+
+    MySqlDataBase *m_database;
+};
+
+#endif // CDATABASEINTERFACE_H
