@@ -5,6 +5,8 @@
 #include "app/languagemanager.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
+#include "data/cdatabaseinterface.h"
+#include "game/gamecontrol.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
 #include "training/trainingtypes.h"
@@ -22,6 +24,20 @@ void StartUp::prepareEnvironment()
 {
     LogFile::install();
     InputMethod::select();
+}
+
+void StartUp::openDatabase()
+{
+    CDatabaseInterface *database = CDatabaseInterface::getInstance();
+    if (!database->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                          QString::fromLatin1(CDatabaseInterface::DriverName))) {
+        qCWarning(lcData).noquote() << "Velmo.db open failed!" << database->getLastError();
+        return;
+    }
+    // A database file without its tables (first run, a deleted file) would
+    // make every save fail: create what is missing, touch nothing else.
+    if (!database->ensureSchema())
+        qCWarning(lcData).noquote() << "cannot create the database tables:" << database->getLastError();
 }
 
 bool StartUp::readConfiguration()
@@ -73,9 +89,11 @@ int StartUp::run(int &argc, char **argv)
     TrainingTypes::registerMetaTypes();
     applyStoredLanguage();
 
+    openDatabase();
     if (!readConfiguration())
         return ExitConfigUnreadable;
 
+    GameControl::getInstance()->readGameConfig();
     applyStyleSheet(app);
 
     SingleInstanceGuard guard(QString::fromLatin1(InstanceKey));

@@ -1,6 +1,7 @@
 #include "testinstalldir.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QtTest>
 
 #include <csignal>
@@ -116,8 +117,22 @@ void TestStartUp::unreadableConfigEndsWithMinusOne()
     QVERIFY2(run.err.contains(QStringLiteral("配置文件读取失败")), qPrintable(run.err));
     QVERIFY2(run.err.contains(readerMessage), qPrintable(run.err));
 
-    // The real executable ends the same way.
+    // The real executable ends the same way, after the database was opened
+    // (and its tables created).
+    dir.removeFile(QStringLiteral("DependFile/DBFile/Velmo.db"));
     QCOMPARE(runToEnd(QStringLiteral(VELMORANT_EXE_PATH)).exitCode, 255);
+    QStringList tables;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        check.setDatabaseName(dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db")));
+        QVERIFY(check.open());
+        tables = check.tables();
+        check.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    tables.sort();
+    QCOMPARE(tables, (QStringList{"BLEDeviceMsg", "PatientTable", "TrainParamTable", "TrainRecordTable",
+                                  "TrainReportTable"}));
 }
 
 void TestStartUp::secondInstanceRefused()

@@ -11,7 +11,8 @@ TestInstallDir::TestInstallDir()
     m_valid = m_dir.isValid()
         && copyTree(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/install"), m_dir.path())
         && copyTranslations()
-        && QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
+        && QDir(m_dir.path()).mkpath(QStringLiteral("tmp"))
+        && QDir(m_dir.path()).mkpath(QStringLiteral("DependFile/DBFile"));
     if (!m_valid)
         return;
     QDir::setCurrent(m_dir.path());

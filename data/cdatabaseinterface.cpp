@@ -1,0 +1,89 @@
+#include "data/cdatabaseinterface.h"
+
+#include "data/mysqldatabase.h"
+
+const char *const CDatabaseInterface::DatabasePath = "./DependFile/DBFile/Velmo.db";
+const char *const CDatabaseInterface::DriverName = "QSQLITE";
+
+CDatabaseInterface *CDatabaseInterface::getInstance()
+{
+    static CDatabaseInterface *instance = new CDatabaseInterface;
+    return instance;
+}
+
+// The connection lives as long as the process: neither object is ever deleted.
+CDatabaseInterface::CDatabaseInterface()
+    : m_database(new MySqlDataBase)
+{
+}
+
+bool CDatabaseInterface::openDB(const QString &dbName, const QString &dbType)
+{
+    return m_database && m_database->openDB(dbName, dbType);
+}
+
+bool CDatabaseInterface::exec(const QString &sql)
+{
+    return m_database && m_database->exec(sql);
+}
+
+int CDatabaseInterface::getValuesSize()
+{
+    return m_database ? m_database->getValuesSize() : 0;
+}
+
+QList<QVariantMap> CDatabaseInterface::getValues(int start, int count)
+{
+    return m_database ? m_database->getValues(start, count) : QList<QVariantMap>();
+}
+
+bool CDatabaseInterface::insertRowTable(const QString &table, const QVariantMap &values)
+{
+    return m_database && m_database->insertRowTable(table, values);
+}
+
+bool CDatabaseInterface::updateRowTable(const QString &table, const QString &keyColumn,
+                                        const QVariantMap &values)
+{
+    return m_database && m_database->updateRowTable(table, keyColumn, values);
+}
+
+bool CDatabaseInterface::deleteRowTable(const QString &table, const QString &column, const QString &value)
+{
+    return m_database && m_database->deleteRowTable(table, column, value);
+}
+
+bool CDatabaseInterface::createTable(const QString &table, const QMap<QString, QString> &columns)
+{
+    return m_database && m_database->createTable(table, columns);
+}
+
+QString CDatabaseInterface::getLastError() const
+{
+    return m_database ? m_database->getLastError() : QStringLiteral("数据库未初始化");
+}
+
+bool CDatabaseInterface::ensureSchema()
+{
+    return m_database && m_database->ensureSchema();
+}
+
+bool CDatabaseInterface::beginTransaction()
+{
+    return m_database && m_database->beginTransaction();
+}
+
+bool CDatabaseInterface::commitTransaction()
+{
+    return m_database && m_database->commitTransaction();
+}
+
+bool CDatabaseInterface::rollbackTransaction()
+{
+    return m_database && m_database->rollbackTransaction();
+}
+
+QString CDatabaseInterface::quoted(const QString &value)
+{
+    return QString(value).replace(QLatin1Char('\''), QStringLiteral("''"));
+}

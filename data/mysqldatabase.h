@@ -1,0 +1,64 @@
+#ifndef MYSQLDATABASE_H
+#define MYSQLDATABASE_H
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+class QSqlError;
+
+// The connection to the patient database and the one query every statement
+// runs on. A row is a map from column name to value; maps and column lists are
+// walked in ascending name order. Failures leave their text in getLastError().
+// A widget only so that it can live among the pages; it is never shown.
+class MySqlDataBase : public QWidget
+{
+    Q_OBJECT
+public:
+    // Settings file with the connection's user name and password.
+    static const char *const SettingsPath; // "./DependFile/conf/platform.ini"
+    // Qt resource holding the CREATE TABLE statements of the five tables.
+    static const char *const SchemaResource; // ":/schema/velmo.sql"
+
+    explicit MySqlDataBase(QWidget *parent = nullptr);
+
+    bool openDB(const QString &dbName, const QString &dbType);
+    bool exec(const QString &sql);
+    int getValuesSize();
+    QList<QVariantMap> getValues(int start, int count);
+    bool insertRowTable(const QString &table, const QVariantMap &values);
+    bool updateRowTable(const QString &table, const QString &keyColumn, const QVariantMap &values);
+    bool deleteRowTable(const QString &table, const QString &column, const QString &value);
+    bool createTable(const QString &table, const QMap<QString, QString> &columns);
+    QString getLastError() const { return m_lastError; }
+
+    bool ensureSchema();
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+
+    // Text of the statement run last on the shared query (prepared form for inserts).
+    QString lastQuery() const { return m_query.lastQuery(); }
+
+private:
+    // The schema split into its statements, comments removed.
+    static QStringList schemaStatements();
+    // Name of the table a "create table" statement creates; empty for other statements.
+    static QString createdTableName(const QString &statement);
+
+    QMap<QString, QString> getTableFields(const QString &table);
+    QVariantMap currentRow() const;
+    void applyCredentials();
+    bool createMissingTables(const QStringList &statements);
+    bool fail(const QSqlError &error);
+
+    QSqlDatabase m_database;
+    QSqlQuery m_query;
+    QString m_lastError;
+};
+
+#endif // MYSQLDATABASE_H
