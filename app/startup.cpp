@@ -9,6 +9,7 @@
 #include "game/gamecontrol.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
+#include "platform/terminationsignals.h"
 #include "training/trainingtypes.h"
 
 #include <QApplication>
@@ -112,6 +113,7 @@ int StartUp::run(int &argc, char **argv)
         return ExitGuardFailed;
     }
 
+    TerminationSignals::install();
     qCInfo(lcApp) << "start-up complete, running the event loop";
     const int exitCode = app.exec();
     guard.release();

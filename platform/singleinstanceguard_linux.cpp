@@ -48,6 +48,15 @@ bool SingleInstanceGuard::create()
         return true;
     if (m_sharedMemory.create(1, QSharedMemory::ReadWrite))
         return true;
+    // This process holds the lock, so a segment under the same key can only be
+    // an orphan whose key file was removed meanwhile: reap it and try again.
+    if (m_sharedMemory.error() == QSharedMemory::AlreadyExists
+        && m_sharedMemory.attach(QSharedMemory::ReadWrite)) {
+        qCWarning(lcPlatform) << "removing an orphaned single-instance segment";
+        m_sharedMemory.detach();
+        if (m_sharedMemory.create(1, QSharedMemory::ReadWrite))
+            return true;
+    }
     m_errorString = m_sharedMemory.errorString();
     return false;
 }

@@ -14,6 +14,7 @@ PACKAGES=(
     fonts-wqy-microhei
     xvfb xauth x11-utils
     sqlite3 poppler-utils
+    librsvg2-bin
 )
 
 missing=()

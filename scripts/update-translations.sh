@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 LUPDATE=$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)
-"$LUPDATE" -no-obsolete -locations none app comm training fes data game bci settings platform forms \
+"$LUPDATE" -no-obsolete -locations none -I . app comm training fes data game bci settings platform forms \
     -ts resources/translations/Velmorant_CN.ts resources/translations/Velmorant_EN.ts

@@ -59,6 +59,7 @@ bool startConsole(QProcess &process)
     return false;
 }
 
+// Asks the console to end, as the system does at shutdown; it quits in order.
 void stop(QProcess &process)
 {
     process.terminate();
@@ -66,6 +67,8 @@ void stop(QProcess &process)
         process.kill();
         process.waitForFinished();
     }
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 const QByteArray NoLink = "<?xml version=\"1.0\"?><config><communicateType type=\"-1\"/></config>";
@@ -174,7 +177,18 @@ void TestStartUp::startAfterKilledInstance()
     const Run refused = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
     QCOMPARE(refused.exitCode, 0);
     QVERIFY2(refused.out.contains(QStringLiteral("不可重复开启进程")), qPrintable(refused.out));
-    stop(next);
+
+    // Killed again, and the segment's key file cleaned out of the temporary
+    // directory while the segment lives on: still no obstacle.
+    ::kill(pid_t(next.processId()), SIGKILL);
+    QVERIFY(next.waitForFinished(5000));
+    const QStringList keyFiles = QDir(dir.filePath(QStringLiteral("tmp"))).entryList({"qipc_*"}, QDir::Files);
+    QVERIFY(!keyFiles.isEmpty());
+    for (const QString &file : keyFiles)
+        QFile::remove(dir.filePath(QStringLiteral("tmp/") + file));
+    QProcess last;
+    QVERIFY(startConsole(last));
+    stop(last);
 }
 
 void TestStartUp::missingStyleSheetWarnsOnce()

@@ -52,6 +52,44 @@
     </message>
   </context>
   <context>
+    <name>LoginWidget</name>
+    <message>
+      <source>Velmorant上下肢主被动康复训练系统</source>
+      <translation>Velmorant Upper and Lower Limb Rehabilitation Trainer</translation>
+    </message>
+  </context>
+  <context>
+    <name>ReportFigures</name>
+    <message>
+      <source>水平上肢</source>
+      <translation>Horizontal upper limb</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower limb</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>Upper and lower limb</translation>
+    </message>
+    <message>
+      <source>垂直上肢</source>
+      <translation>Vertical upper limb</translation>
+    </message>
+    <message>
+      <source>岁</source>
+      <translation> years</translation>
+    </message>
+    <message>
+      <source>女</source>
+      <translation>Female</translation>
+    </message>
+    <message>
+      <source>男</source>
+      <translation>Male</translation>
+    </message>
+  </context>
+  <context>
     <name>StartUp</name>
     <message>
       <source>warning</source>
@@ -72,6 +110,469 @@
     <message>
       <source>程序无法启动：单实例保护创建失败。</source>
       <translation>The program cannot start: the single-instance guard could not be created.</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainReport</name>
+    <message>
+      <source>报告日期:</source>
+      <translation>Report date:</translation>
+    </message>
+    <message>
+      <source>姓名：</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>性别：</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>电话：</source>
+      <translation>Phone:</translation>
+    </message>
+    <message>
+      <source>年龄：</source>
+      <translation>Age:</translation>
+    </message>
+    <message>
+      <source>训练部位：</source>
+      <translation>Trained part:</translation>
+    </message>
+    <message>
+      <source>备注：</source>
+      <translation>Remarks:</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练时间(min:s)</source>
+      <translation>Training time (min:s)</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>Max. resistance (level)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>Avg. resistance (level)</translation>
+    </message>
+    <message>
+      <source>平衡度</source>
+      <translation>Balance</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>Active / passive time</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>Active / passive distance</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>Discard</translation>
+    </message>
+    <message>
+      <source>导出</source>
+      <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainReportBase</name>
+    <message>
+      <source>保存文件</source>
+      <translation>Save file</translation>
+    </message>
+    <message>
+      <source>报告</source>
+      <translation> Report</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>报告保存成功</source>
+      <translation>The report has been saved</translation>
+    </message>
+    <message>
+      <source>导出文件</source>
+      <translation>Export file</translation>
+    </message>
+    <message>
+      <source>文件打开失败</source>
+      <translation>The file cannot be opened</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>报告导出成功</source>
+      <translation>The report has been exported</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainReportThreeTwo</name>
+    <message>
+      <source>报告日期:</source>
+      <translation>Report date:</translation>
+    </message>
+    <message>
+      <source>姓名：</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>性别：</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>电话：</source>
+      <translation>Phone:</translation>
+    </message>
+    <message>
+      <source>年龄：</source>
+      <translation>Age:</translation>
+    </message>
+    <message>
+      <source>训练部位：</source>
+      <translation>Trained part:</translation>
+    </message>
+    <message>
+      <source>备注：</source>
+      <translation>Remarks:</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练时间(min:s)</source>
+      <translation>Training time (min:s)</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>Max. resistance (level)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>Avg. resistance (level)</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>Active / passive time</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>Active / passive distance</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>Discard</translation>
+    </message>
+    <message>
+      <source>导出</source>
+      <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainReportTwoThree</name>
+    <message>
+      <source>报告日期:</source>
+      <translation>Report date:</translation>
+    </message>
+    <message>
+      <source>姓名：</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>性别：</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>电话：</source>
+      <translation>Phone:</translation>
+    </message>
+    <message>
+      <source>年龄：</source>
+      <translation>Age:</translation>
+    </message>
+    <message>
+      <source>训练部位：</source>
+      <translation>Trained part:</translation>
+    </message>
+    <message>
+      <source>备注：</source>
+      <translation>Remarks:</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练时间(min:s)</source>
+      <translation>Training time (min:s)</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>平衡度</source>
+      <translation>Balance</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>Active / passive time</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>Active / passive distance</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>Discard</translation>
+    </message>
+    <message>
+      <source>导出</source>
+      <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainReportTwoTwo</name>
+    <message>
+      <source>报告日期:</source>
+      <translation>Report date:</translation>
+    </message>
+    <message>
+      <source>姓名：</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>性别：</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>电话：</source>
+      <translation>Phone:</translation>
+    </message>
+    <message>
+      <source>年龄：</source>
+      <translation>Age:</translation>
+    </message>
+    <message>
+      <source>训练部位：</source>
+      <translation>Trained part:</translation>
+    </message>
+    <message>
+      <source>备注：</source>
+      <translation>Remarks:</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练时间(min:s)</source>
+      <translation>Training time (min:s)</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>Active / passive time</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>Active / passive distance</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>Discard</translation>
+    </message>
+    <message>
+      <source>导出</source>
+      <translation>Export</translation>
     </message>
   </context>
 </TS>

@@ -1,0 +1,146 @@
+#include "data/reportfigures.h"
+
+#include "app/logcategories.h"
+
+#include <cmath>
+
+const char *const ReportFigures::StartTimeFormat = "yyyy-MM-dd hh:mm:ss";
+
+namespace {
+
+const char *const PartNames[] = {
+    QT_TRANSLATE_NOOP("ReportFigures", "水平上肢"), // 0 horizontal upper limb
+    QT_TRANSLATE_NOOP("ReportFigures", "下肢"),     // 1 lower limb
+    QT_TRANSLATE_NOOP("ReportFigures", "上下肢"),   // 2 upper and lower limb
+    QT_TRANSLATE_NOOP("ReportFigures", "垂直上肢"), // 3 vertical upper limb
+};
+constexpr int PartCount = int(sizeof(PartNames) / sizeof(PartNames[0]));
+
+constexpr quint32 YoungestAge = 1;
+constexpr quint32 OldestAge = 90;
+constexpr double ActiveDistanceFactor = 1.4;
+constexpr int PointsPerMetre = 3;
+
+} // namespace
+
+QString ReportFigures::timeText(int seconds)
+{
+    return QString::number(seconds / 60) + QLatin1Char(':') + QString::number(seconds % 60);
+}
+
+QString ReportFigures::lengthText(float upLength, float downLength)
+{
+    return QString::number(double(upLength + downLength), 'f', 0);
+}
+
+QString ReportFigures::resistanceText(float level)
+{
+    return QString::number(double(level), 'g', 6);
+}
+
+QString ReportFigures::ageText(quint32 age, bool withUnit)
+{
+    if (age < YoungestAge || age > OldestAge)
+        return QString();
+    return QString::number(age) + (withUnit ? tr("岁") : QString());
+}
+
+QString ReportFigures::sexText(int sex)
+{
+    return sex == 1 ? tr("女") : tr("男");
+}
+
+QString ReportFigures::partName(int bodyIndex)
+{
+    if (bodyIndex < 0 || bodyIndex >= PartCount)
+        return QString();
+    return tr(PartNames[bodyIndex]);
+}
+
+QString ReportFigures::dateText(const QString &startTimeStr)
+{
+    return startTimeStr.left(10);
+}
+
+ReportFigures::PieWeights ReportFigures::balanceWeights(const ST_TrainReport &report)
+{
+    if (report.bodyIndex == 1)
+        return {double(report.leftBalance), double(report.rightBalance)};
+    return {double(report.rightBalance), double(report.leftBalance)};
+}
+
+// Purely active and purely passive modes fill the pie with one slice.
+bool ReportFigures::sharesFixedByMode(int mode, PieWeights *weights)
+{
+    switch (mode) {
+    case 1:
+    case 9:
+        *weights = {1, 0};
+        return true;
+    case 0:
+    case 3:
+    case 4:
+        *weights = {0, 1};
+        return true;
+    default:
+        return false;
+    }
+}
+
+ReportFigures::PieWeights ReportFigures::timeWeights(const ST_TrainReport &report)
+{
+    PieWeights weights;
+    if (sharesFixedByMode(report.trainMode, &weights))
+        return weights;
+    if (report.activeTime == 0 && report.passiveTime == 0)
+        return {1, 1};
+    return {double(report.activeTime), double(report.passiveTime)};
+}
+
+ReportFigures::PieWeights ReportFigures::distanceWeights(const ST_TrainReport &report)
+{
+    PieWeights weights;
+    if (sharesFixedByMode(report.trainMode, &weights))
+        return weights;
+    qCDebug(lcData) << "主动和被动TIme" << report.activeTime << report.passiveTime;
+    qCDebug(lcData) << "主动和被动距离" << report.upLimpLength << report.downLimpLength;
+    if (report.upLimpLength == 0 && report.downLimpLength == 0) {
+        qCDebug(lcData) << "Yes";
+        return {0, 1};
+    }
+    return {double(int(report.activeTime * ActiveDistanceFactor)), double(report.passiveTime)};
+}
+
+QString ReportFigures::percentText(double weight, double total)
+{
+    const double percent = total > 0 ? std::round(weight / total * 100) : 0;
+    return QString::number(int(percent)) + QLatin1Char('%');
+}
+
+int ReportFigures::recordMinutes(int seconds)
+{
+    return qMax(1, seconds / 60);
+}
+
+int ReportFigures::score(float upLength, float downLength)
+{
+    return int((upLength + downLength) * PointsPerMetre);
+}
+
+QDateTime ReportFigures::startTime(const QString &startTimeStr)
+{
+    return QDateTime::fromString(startTimeStr, QLatin1String(StartTimeFormat));
+}
+
+QString ReportFigures::exportFileName(const ST_TrainReport &report)
+{
+    return report.name + QLatin1Char('-') + QString::number(report.ID) + QLatin1Char('-')
+        + startTime(report.startTimeStr).toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+int ReportFigures::pageScale(int pageWidth, int imageWidth)
+{
+    if (imageWidth <= 0)
+        return 1;
+    return qMax(1, pageWidth / imageWidth);
+}

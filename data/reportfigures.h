@@ -1,0 +1,63 @@
+#ifndef REPORTFIGURES_H
+#define REPORTFIGURES_H
+
+#include "data/datarecords.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+
+// The figures a training report shows and stores, computed from the report
+// record alone: texts of the labels, weights and labels of the pies, the
+// record's minutes and score, and the export file name.
+class ReportFigures
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportFigures)
+public:
+    // Two weights of a pie, in the order its slices are drawn.
+    struct PieWeights
+    {
+        double first = 0;
+        double second = 0;
+    };
+
+    static const char *const StartTimeFormat; // "yyyy-MM-dd hh:mm:ss"
+
+    // "m:s" without leading zeros: 125 s gives "2:5".
+    static QString timeText(int seconds);
+    // Total distance of both cranks, whole metres.
+    static QString lengthText(float upLength, float downLength);
+    // A resistance level, general format with up to 6 significant digits.
+    static QString resistanceText(float level);
+    // The age for 1 to 90 years (followed by the unit when asked), else empty.
+    static QString ageText(quint32 age, bool withUnit);
+    static QString sexText(int sex);
+    // Name of a trained part in the interface language; empty for an unknown code.
+    static QString partName(int bodyIndex);
+    // The date part of a start time text.
+    static QString dateText(const QString &startTimeStr);
+
+    // Left and right slice: the lower limb keeps the sides, every other part swaps them.
+    static PieWeights balanceWeights(const ST_TrainReport &report);
+    // Active and passive slice of the time pie.
+    static PieWeights timeWeights(const ST_TrainReport &report);
+    // Active and passive slice of the distance pie.
+    static PieWeights distanceWeights(const ST_TrainReport &report);
+    // A slice's share of the pie in whole percent (halves away from zero) and "%".
+    static QString percentText(double weight, double total);
+
+    // Minutes the training record stores: at least 1.
+    static int recordMinutes(int seconds);
+    // Three points per metre of both cranks together, truncated.
+    static int score(float upLength, float downLength);
+    static QDateTime startTime(const QString &startTimeStr);
+    // name-ID-yyyyMMddhhmmss
+    static QString exportFileName(const ST_TrainReport &report);
+    // Integer scale of a picture on a page; never 0, so a wide picture still shows.
+    static int pageScale(int pageWidth, int imageWidth);
+
+private:
+    static bool sharesFixedByMode(int mode, PieWeights *weights);
+};
+
+#endif // REPORTFIGURES_H

@@ -1,0 +1,43 @@
+#include "data/trainreport.h"
+#include "ui_trainreport.h"
+
+#include "app/logcategories.h"
+#include "data/cdatabaseinterface.h"
+
+TrainReport::TrainReport(QWidget *parent)
+    : TrainReportBase(TrainReportBase::Features {/*balance*/ true, /*resistance*/ true, /*ageUnit*/ false}, parent)
+    , ui(new Ui::TrainReport)
+{
+    ui->setupUi(this);
+    attachForm();
+}
+
+TrainReport::~TrainReport() = default;
+
+void TrainReport::retranslateForm()
+{
+    ui->retranslateUi(this);
+}
+
+ST_TrainReport TrainReport::getReportDataByStartTime(const QString &startTimeStr)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString query = QStringLiteral("select * from TrainReportTable where startTimeStr = '%1'")
+                              .arg(CDatabaseInterface::quoted(startTimeStr));
+    if (!db->exec(query)) {
+        qCWarning(lcData) << "TrainReport::getReportDataByStartTime" << db->getLastError();
+        return ST_TrainReport();
+    }
+    if (db->getValuesSize() <= 0) {
+        qCDebug(lcData) << "TrainReport::getReportDataByStartTime:未查到符合要求数据";
+        return ST_TrainReport();
+    }
+    const QList<QVariantMap> rows = db->getValues(0, 1);
+    return rows.isEmpty() ? ST_TrainReport() : variantMapToTrainReport(rows.first());
+}
+
+bool TrainReport::deleteReportByStartTime(const QString &startTimeStr)
+{
+    return CDatabaseInterface::getInstance()->deleteRowTable(QStringLiteral("TrainReportTable"),
+                                                             QStringLiteral("startTimeStr"), startTimeStr);
+}

@@ -1,0 +1,332 @@
+#include "data/trainreportbase.h"
+
+#include "app/logcategories.h"
+#include "app/productinfo.h"
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/reportpdf.h"
+#include "game/gamecontrol.h"
+#include "training/trainingtypes.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QGraphicsLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLegend>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+
+using namespace QtCharts;
+
+namespace {
+
+const char *const TrainParamTable = "TrainParamTable";
+const char *const TrainReportTable = "TrainReportTable";
+const char *const TrainRecordTable = "TrainRecordTable";
+
+const QColor DimColor(0, 0, 0, 100);
+const QColor SliceLabelColor(0x1f, 0x2d, 0x3d);
+constexpr int SliceLabelPixelSize = 18;
+
+QString partPicturePath(int bodyIndex)
+{
+    return QStringLiteral(":/DependFile/Source/report/part%1.png").arg(bodyIndex);
+}
+
+} // namespace
+
+// The pictures are compiled into the static library; their initialiser must be
+// called by name (and outside any namespace), or the linker drops it.
+static void registerReportResources()
+{
+    Q_INIT_RESOURCE(trainreport);
+}
+
+TrainReportBase::TrainReportBase(const Features &features, QWidget *parent)
+    : QDialog(parent)
+    , m_features(features)
+    , m_chooseExportFile(&TrainReportBase::askExportFile)
+{
+    static const bool registered = (registerReportResources(), true);
+    Q_UNUSED(registered);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QString TrainReportBase::askExportFile(const QString &defaultName)
+{
+    return QFileDialog::getSaveFileName(nullptr, tr("保存文件"), defaultName, QStringLiteral("*.pdf"));
+}
+
+void TrainReportBase::attachForm()
+{
+    m_card = findChild<QGroupBox *>(QStringLiteral("groupBox"));
+    m_saveButton = findChild<QPushButton *>(QStringLiteral("save_Btn"));
+    m_noSaveButton = findChild<QPushButton *>(QStringLiteral("noSave_Btn"));
+    m_importButton = findChild<QPushButton *>(QStringLiteral("import_Btn"));
+    m_partPicture = label("partPicture_Label");
+    Q_ASSERT(m_card && m_saveButton && m_noSaveButton && m_importButton);
+    if (m_features.balance)
+        attachChart(E_PIE_BALANCE, "graphicsView_1");
+    attachChart(E_PIE_TIME, "graphicsView_2");
+    attachChart(E_PIE_DISTANCE, "graphicsView_3");
+}
+
+void TrainReportBase::attachChart(int pie, const char *viewName)
+{
+    QChartView *view = findChild<QChartView *>(QString::fromLatin1(viewName));
+    Q_ASSERT(view);
+    auto *chart = new QChart;
+    chart->setBackgroundVisible(false);
+    chart->setMargins(QMargins());
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->hide();
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setChart(chart);
+    m_views[pie] = view;
+    m_charts[pie] = chart;
+}
+
+QLabel *TrainReportBase::label(const char *name) const
+{
+    return findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void TrainReportBase::setExportFileChooser(ExportFileChooser chooser)
+{
+    m_chooseExportFile = std::move(chooser);
+}
+
+void TrainReportBase::setReportData(const ST_TrainReport &report, int type)
+{
+    fillReport(report, type);
+    exec();
+}
+
+void TrainReportBase::fillReport(const ST_TrainReport &report, int type)
+{
+    m_type = type;
+    m_report = report;
+    m_filled = true;
+    setButtonsVisible(true);
+    const QString title = ProductInfo::name() + tr("报告");
+    label("label")->setText(title);
+    setWindowTitle(title);
+    fillPatient();
+    fillTraining();
+    fillPies();
+}
+
+// The save buttons belong to a new report only; export is always offered.
+void TrainReportBase::setButtonsVisible(bool visible)
+{
+    m_saveButton->setVisible(visible && m_type != E_REPORT_VIEW);
+    m_noSaveButton->setVisible(visible && m_type != E_REPORT_VIEW);
+    m_importButton->setVisible(visible);
+}
+
+void TrainReportBase::fillPatient()
+{
+    label("name_Label")->setText(m_report.name);
+    label("sex_Label")->setText(ReportFigures::sexText(m_report.sex));
+    label("phone_Label")->setText(m_report.phone);
+    label("age_Label")->setText(ReportFigures::ageText(m_report.age, m_features.ageUnit));
+    label("reportDate_Label")->setText(ReportFigures::dateText(m_report.startTimeStr));
+    label("msg_Label")->setText(m_report.markMsg);
+}
+
+void TrainReportBase::fillTraining()
+{
+    const QString part = ReportFigures::partName(m_report.bodyIndex);
+    label("trainMode_Label")->setText(TrainingTypes::trainModeName(m_report.trainMode));
+    label("trainPart_Label")->setText(part);
+    label("trainPartIcon_Label")->setText(part);
+    qCDebug(lcData) << "最终模式" << m_report.bodyIndex;
+    if (m_partPicture)
+        m_partPicture->setPixmap(part.isEmpty() ? QPixmap() : QPixmap(partPicturePath(m_report.bodyIndex)));
+
+    label("trainTime_Label")->setText(ReportFigures::timeText(m_report.trainTime));
+    label("trainLength_Label")->setText(ReportFigures::lengthText(m_report.upLimpLength, m_report.downLimpLength));
+    label("spasmTimes_Label")->setText(QString::number(m_report.spasmTimes));
+    if (m_features.resistance) {
+        label("avgResistance_Label")->setText(ReportFigures::resistanceText(m_report.averangeResistance));
+        label("maxResistance_Label")->setText(ReportFigures::resistanceText(m_report.maxResistance));
+    }
+    label("maxSpeed_Label")->setText(QString::number(m_report.maxSpeed));
+    label("averageSpeed_Label")->setText(QString::number(m_report.averageSpeed));
+}
+
+void TrainReportBase::fillPies()
+{
+    if (m_features.balance)
+        fillPie(E_PIE_BALANCE, ReportFigures::balanceWeights(m_report));
+    fillPie(E_PIE_TIME, ReportFigures::timeWeights(m_report));
+    fillPie(E_PIE_DISTANCE, ReportFigures::distanceWeights(m_report));
+}
+
+const TrainReportBase::PieStyle &TrainReportBase::pieStyle(int pie)
+{
+    static const PieStyle styles[E_PIE_COUNT] = {
+        {QT_TR_NOOP("左平衡"), QT_TR_NOOP("右平衡"), QColor(85, 173, 249), QColor(180, 226, 254)},
+        {QT_TR_NOOP("主动时间"), QT_TR_NOOP("被动时间"), QColor(146, 175, 246), QColor(147, 139, 246)},
+        {QT_TR_NOOP("主动距离"), QT_TR_NOOP("被动距离"), QColor(170, 194, 4), QColor(210, 224, 126)},
+    };
+    return styles[pie];
+}
+
+void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
+{
+    QChart *chart = m_charts[pie];
+    chart->removeAllSeries();
+    if (m_views[pie]->chart() != chart)
+        m_views[pie]->setChart(chart);
+
+    const PieStyle &style = pieStyle(pie);
+    const double total = weights.first + weights.second;
+    QFont labelFont(QStringLiteral("WenQuanYi Micro Hei"));
+    labelFont.setPixelSize(SliceLabelPixelSize);
+    labelFont.setBold(true);
+
+    auto *series = new QPieSeries;
+    series->setPieSize(1.0);
+    const char *const names[] = {style.firstName, style.secondName};
+    const double values[] = {weights.first, weights.second};
+    const QColor colors[] = {style.firstColor, style.secondColor};
+    for (int i = 0; i < 2; ++i) {
+        QPieSlice *slice = series->append(tr(names[i]), values[i]);
+        slice->setColor(colors[i]);
+        slice->setBorderColor(Qt::white);
+        slice->setLabel(ReportFigures::percentText(values[i], total));
+        slice->setLabelFont(labelFont);
+        slice->setLabelColor(SliceLabelColor);
+        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelVisible(true);
+    }
+    chart->addSeries(series);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->hide();
+}
+
+void TrainReportBase::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DimColor);
+    QDialog::paintEvent(event);
+}
+
+void TrainReportBase::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateForm();
+        if (m_filled)
+            fillReport(m_report, m_type);
+    }
+    QDialog::changeEvent(event);
+}
+
+void TrainReportBase::on_noSave_Btn_clicked()
+{
+    close();
+}
+
+void TrainReportBase::on_close_Btn_clicked()
+{
+    close();
+}
+
+void TrainReportBase::on_save_Btn_clicked()
+{
+    if (!saveTraining())
+        return;
+    QMessageBox::warning(nullptr, tr("保存"), tr("报告保存成功"), QMessageBox::Ok);
+    close();
+}
+
+// The parameters, the report and the record are written together or not at
+// all, so a failed save leaves nothing behind and a retry writes each once.
+bool TrainReportBase::saveTraining()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->beginTransaction()) {
+        qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
+        return false;
+    }
+    if (writeTrainParam() && writeReport() && writeRecord()) {
+        if (db->commitTransaction())
+            return true;
+        qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
+    }
+    db->rollbackTransaction();
+    return false;
+}
+
+// The patient's last parameters replace the ones stored before.
+bool TrainReportBase::writeTrainParam()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const ST_TrainParam param = GameControl::getInstance()->getTrainParam();
+    const QString patientId = QString::number(CurrentUserData::getInstance()->getCurrentUserMsg().ID);
+    const QString query = QStringLiteral("select * from TrainParamTable  where ID = '%1' order by 'ID'")
+                              .arg(CDatabaseInterface::quoted(patientId));
+    const bool stored = db->exec(query) && db->getValuesSize() > 0;
+    if ((stored && !db->deleteRowTable(QLatin1String(TrainParamTable), QStringLiteral("ID"), patientId))
+        || !db->insertRowTable(QLatin1String(TrainParamTable), trainParamToVariantMap(param))) {
+        qCWarning(lcData) << "插入处方信息失败！" << db->getLastError();
+        return false;
+    }
+    return true;
+}
+
+bool TrainReportBase::writeReport()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (db->insertRowTable(QLatin1String(TrainReportTable), trainReportToVariantMap(m_report)))
+        return true;
+    qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
+    return false;
+}
+
+bool TrainReportBase::writeRecord()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (db->insertRowTable(QLatin1String(TrainRecordTable), trainRecordToVariantMap(trainRecord())))
+        return true;
+    qCWarning(lcData) << "训练记录存储失败" << db->getLastError();
+    return false;
+}
+
+// The names are stored in the interface language of the moment.
+ST_TrainRecord TrainReportBase::trainRecord() const
+{
+    ST_TrainRecord record;
+    record.ID = quint32(m_report.ID);
+    record.startTimeStr = m_report.startTimeStr;
+    record.startTime = ReportFigures::startTime(m_report.startTimeStr);
+    record.trainTime = ReportFigures::recordMinutes(m_report.trainTime);
+    record.score = ReportFigures::score(m_report.upLimpLength, m_report.downLimpLength);
+    record.bodyPart = ReportFigures::partName(m_report.bodyIndex);
+    record.trainMode = TrainingTypes::trainModeName(m_report.trainMode);
+    return record;
+}
+
+// The card is pictured without its buttons; they come back when the export fails.
+void TrainReportBase::on_import_Btn_clicked()
+{
+    const QString defaultName = ReportFigures::exportFileName(m_report);
+    setButtonsVisible(false);
+    const QImage image = m_card->grab().toImage();
+    const QString path = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
+    if (!ReportPdf::write(path, image)) {
+        QMessageBox::warning(nullptr, tr("导出文件"), tr("文件打开失败"));
+        setButtonsVisible(true);
+        return;
+    }
+    QMessageBox::information(nullptr, tr("提示"), tr("报告导出成功"));
+    close();
+}

@@ -1,0 +1,631 @@
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/reportfigures.h"
+#include "data/trainreport.h"
+#include "data/trainreportchooser.h"
+#include "data/trainreportthreetwo.h"
+#include "data/trainreporttwothree.h"
+#include "data/trainreporttwotwo.h"
+#include "game/gamecontrol.h"
+#include "modalanswerer.h"
+#include "testinstalldir.h"
+
+#include <QChartView>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace QtCharts;
+
+Q_DECLARE_METATYPE(TrainReportChooser::E_REPORT_DIALOG)
+
+namespace {
+
+const int PatientId = 100001;
+const QString StartTime = QStringLiteral("2024-01-02 10:00:00");
+
+ST_TrainReport sampleReport()
+{
+    ST_TrainReport report;
+    report.ID = PatientId;
+    report.name = QStringLiteral("张三");
+    report.sex = 1;
+    report.phone = QStringLiteral("13800001111");
+    report.age = 45;
+    report.trainMode = 2;
+    report.bodyIndex = 1;
+    report.markMsg = QStringLiteral("右侧偏瘫，术后第三周");
+    report.trainTime = 59;
+    report.leftBalance = 60;
+    report.rightBalance = 40;
+    report.upLimpLength = 10.4f;
+    report.downLimpLength = 20.3f;
+    report.activeTime = 30;
+    report.passiveTime = 10;
+    report.spasmTimes = 2;
+    report.maxResistance = 12;
+    report.averangeResistance = 3.14159265f;
+    report.minResistance = 1;
+    report.startTimeStr = StartTime;
+    report.averageSpeed = 25;
+    report.maxSpeed = 38;
+    return report;
+}
+
+ST_TrainParam sampleParam(int trainTime)
+{
+    ST_TrainParam param;
+    param.ID = PatientId;
+    param.trainLimp = 1;
+    param.trainMode = 2;
+    param.trainTime = trainTime;
+    param.trainResistance = 3;
+    param.trainSpeed = 20;
+    param.trainDirection = 1;
+    param.gameID = 2;
+    return param;
+}
+
+QString labelText(const QDialog &dialog, const char *name)
+{
+    const QLabel *label = dialog.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+QPushButton *button(const QDialog &dialog, const char *name)
+{
+    return dialog.findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+// The slice labels of one pie, in slice order.
+QStringList pieLabels(const QDialog &dialog, const char *viewName)
+{
+    const QChartView *view = dialog.findChild<QChartView *>(QString::fromLatin1(viewName));
+    if (!view || view->chart()->series().size() != 1)
+        return {QStringLiteral("<no pie %1>").arg(QLatin1String(viewName))};
+    const auto *series = qobject_cast<QPieSeries *>(view->chart()->series().first());
+    QStringList labels;
+    for (const QPieSlice *slice : series->slices())
+        labels << slice->label();
+    return labels;
+}
+
+// Every row of a table; an empty list when it holds none.
+QList<QVariantMap> tableRows(const QString &table)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from %1").arg(table)) || db->getValuesSize() <= 0)
+        return {};
+    return db->getValues(0, 0);
+}
+
+// A fresh database in the installation directory, with the current patient,
+// the run's parameters and an older parameter row of the same patient.
+bool openDatabase(const TestInstallDir &dir)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString path = dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db"));
+    if (!QDir().mkpath(QFileInfo(path).path()) || !db->openDB(path, QStringLiteral("QSQLITE"))
+        || !db->ensureSchema())
+        return false;
+    ST_PatientMsg patient;
+    patient.ID = PatientId;
+    patient.name = QStringLiteral("张三");
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    GameControl::getInstance()->setTrainParam(sampleParam(20));
+    return db->insertRowTable(QStringLiteral("TrainParamTable"), trainParamToVariantMap(sampleParam(5)));
+}
+
+bool hasColour(const QImage &image, const QColor &colour, int minimumPixels)
+{
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 12 && qAbs(pixel.green() - colour.green()) < 12
+                && qAbs(pixel.blue() - colour.blue()) < 12 && ++found >= minimumPixels)
+                return true;
+        }
+    return false;
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestTrainReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void labelTexts_data();
+    void labelTexts();
+    void ageText_data();
+    void ageText();
+    void patientAndButtons();
+    void pieShares_data();
+    void pieShares();
+    void dialogChoice_data();
+    void dialogChoice();
+    void pageScale_data();
+    void pageScale();
+
+    void saveWritesOneRowPerTable();
+    void failedSaveWritesNothingUntilRetry_data();
+    void failedSaveWritesNothingUntilRetry();
+    void storedReportFoundAndDeletedByStartTime();
+
+    void exportWritesOnePageA4Pdf();
+    void failedExportWarnsAndKeepsDialog_data();
+    void failedExportWarnsAndKeepsDialog();
+    void cardsFitTheScreen();
+};
+
+void TestTrainReport::labelTexts_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<float>("upLength");
+    QTest::addColumn<float>("downLength");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<int>("recordMinutes");
+    QTest::addColumn<QString>("lengthText");
+    QTest::addColumn<int>("score");
+
+    QTest::newRow("59 s") << 59 << 0.0f << 0.0f << "0:59" << 1 << "0" << 0;
+    QTest::newRow("no time") << 0 << 0.0f << 0.0f << "0:0" << 1 << "0" << 0;
+    QTest::newRow("125 s") << 125 << 0.0f << 0.6f << "2:5" << 2 << "1" << 1;
+    QTest::newRow("one hour") << 3600 << 0.0f << 0.0f << "60:0" << 60 << "0" << 0;
+    QTest::newRow("10.4 m + 20.3 m") << 600 << 10.4f << 20.3f << "10:0" << 10 << "31" << 92;
+}
+
+// The figures of a report as the dialog shows them and the record stores them.
+void TestTrainReport::labelTexts()
+{
+    QFETCH(int, seconds);
+    QFETCH(float, upLength);
+    QFETCH(float, downLength);
+    ST_TrainReport report = sampleReport();
+    report.trainTime = seconds;
+    report.upLimpLength = upLength;
+    report.downLimpLength = downLength;
+
+    TrainReport dialog;
+    dialog.fillReport(report, 1);
+    QTEST(labelText(dialog, "trainTime_Label"), "timeText");
+    QTEST(labelText(dialog, "trainLength_Label"), "lengthText");
+    QTEST(ReportFigures::recordMinutes(seconds), "recordMinutes");
+    QTEST(ReportFigures::score(upLength, downLength), "score");
+}
+
+void TestTrainReport::ageText_data()
+{
+    QTest::addColumn<uint>("age");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("withUnit");
+
+    QTest::newRow("0") << 0u << "" << "";
+    QTest::newRow("1") << 1u << "1" << "1岁";
+    QTest::newRow("90") << 90u << "90" << "90岁";
+    QTest::newRow("91") << 91u << "" << "";
+    QTest::newRow("95") << 95u << "" << "";
+}
+
+void TestTrainReport::ageText()
+{
+    QFETCH(uint, age);
+    ST_TrainReport report = sampleReport();
+    report.age = age;
+    TrainReport withoutUnit;
+    withoutUnit.fillReport(report, 1);
+    TrainReportTwoTwo withUnit;
+    withUnit.fillReport(report, 1);
+    QTEST(labelText(withoutUnit, "age_Label"), "plain");
+    QTEST(labelText(withUnit, "age_Label"), "withUnit");
+}
+
+void TestTrainReport::patientAndButtons()
+{
+    ST_TrainReport report = sampleReport();
+    report.bodyIndex = 3;
+    report.trainMode = 10;
+    TrainReport dialog;
+    dialog.fillReport(report, 1);
+
+    QCOMPARE(labelText(dialog, "label"), QStringLiteral("Velmorant上下肢主被动康复训练系统报告"));
+    QCOMPARE(labelText(dialog, "name_Label"), report.name);
+    QCOMPARE(labelText(dialog, "sex_Label"), QStringLiteral("女"));
+    QCOMPARE(labelText(dialog, "phone_Label"), report.phone);
+    QCOMPARE(labelText(dialog, "reportDate_Label"), QStringLiteral("2024-01-02"));
+    QCOMPARE(labelText(dialog, "msg_Label"), report.markMsg);
+    QCOMPARE(labelText(dialog, "trainMode_Label"), QStringLiteral("主被动"));
+    QCOMPARE(labelText(dialog, "trainPart_Label"), QStringLiteral("垂直上肢"));
+    QCOMPARE(labelText(dialog, "trainPartIcon_Label"), QStringLiteral("垂直上肢"));
+    QCOMPARE(labelText(dialog, "spasmTimes_Label"), QStringLiteral("2"));
+    QCOMPARE(labelText(dialog, "avgResistance_Label"), QStringLiteral("3.14159"));
+    QCOMPARE(labelText(dialog, "maxResistance_Label"), QStringLiteral("12"));
+    QCOMPARE(labelText(dialog, "averageSpeed_Label"), QStringLiteral("25"));
+    QCOMPARE(labelText(dialog, "maxSpeed_Label"), QStringLiteral("38"));
+    QVERIFY(!button(dialog, "save_Btn")->isHidden());
+    QVERIFY(!button(dialog, "noSave_Btn")->isHidden());
+    QVERIFY(!button(dialog, "import_Btn")->isHidden());
+
+    // A stored report shown again: male, unknown part, no save buttons.
+    report.sex = 0;
+    report.bodyIndex = 7;
+    dialog.fillReport(report, 0);
+    QCOMPARE(labelText(dialog, "sex_Label"), QStringLiteral("男"));
+    QCOMPARE(labelText(dialog, "trainPart_Label"), QString());
+    QVERIFY(button(dialog, "save_Btn")->isHidden());
+    QVERIFY(button(dialog, "noSave_Btn")->isHidden());
+    QVERIFY(!button(dialog, "import_Btn")->isHidden());
+}
+
+void TestTrainReport::pieShares_data()
+{
+    QTest::addColumn<int>("bodyIndex");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("passive");
+    QTest::addColumn<float>("length");
+    QTest::addColumn<QStringList>("balance");
+    QTest::addColumn<QStringList>("time");
+    QTest::addColumn<QStringList>("distance");
+
+    const QStringList all = {"100%", "0%"};
+    const QStringList none = {"0%", "100%"};
+    QTest::newRow("active mode") << 1 << 1 << 50 << 50 << 30 << 10 << 5.0f << QStringList{"50%", "50%"} << all << all;
+    QTest::newRow("active mode 9") << 2 << 9 << 50 << 50 << 0 << 0 << 0.0f << QStringList{"50%", "50%"} << all << all;
+    QTest::newRow("passive mode") << 1 << 0 << 50 << 50 << 30 << 10 << 5.0f << QStringList{"50%", "50%"} << none << none;
+    QTest::newRow("isokinetic") << 0 << 3 << 50 << 50 << 30 << 10 << 5.0f << QStringList{"50%", "50%"} << none << none;
+    QTest::newRow("assisted 30:10") << 1 << 2 << 50 << 50 << 30 << 10 << 5.0f << QStringList{"50%", "50%"}
+                                    << QStringList{"75%", "25%"} << QStringList{"81%", "19%"};
+    QTest::newRow("assisted, no distance") << 1 << 2 << 50 << 50 << 30 << 10 << 0.0f << QStringList{"50%", "50%"}
+                                           << QStringList{"75%", "25%"} << none;
+    QTest::newRow("assisted, no time") << 1 << 10 << 50 << 50 << 0 << 0 << 5.0f << QStringList{"50%", "50%"}
+                                       << QStringList{"50%", "50%"} << QStringList{"0%", "0%"};
+    QTest::newRow("lower limb keeps sides") << 1 << 1 << 60 << 40 << 0 << 0 << 0.0f << QStringList{"60%", "40%"}
+                                            << all << all;
+    QTest::newRow("horizontal upper limb swaps") << 0 << 1 << 60 << 40 << 0 << 0 << 0.0f
+                                                 << QStringList{"40%", "60%"} << all << all;
+    QTest::newRow("halves away from zero") << 1 << 1 << 1 << 7 << 0 << 0 << 0.0f << QStringList{"13%", "88%"}
+                                           << all << all;
+    QTest::newRow("no balance sample") << 1 << 1 << 0 << 0 << 0 << 0 << 0.0f << QStringList{"0%", "0%"} << all
+                                       << all;
+}
+
+void TestTrainReport::pieShares()
+{
+    ST_TrainReport report = sampleReport();
+    QFETCH(int, bodyIndex);
+    QFETCH(int, mode);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(int, active);
+    QFETCH(int, passive);
+    QFETCH(float, length);
+    report.bodyIndex = bodyIndex;
+    report.trainMode = mode;
+    report.leftBalance = left;
+    report.rightBalance = right;
+    report.activeTime = active;
+    report.passiveTime = passive;
+    report.upLimpLength = length;
+    report.downLimpLength = length;
+
+    TrainReport dialog;
+    dialog.fillReport(report, 1);
+    QTEST(pieLabels(dialog, "graphicsView_1"), "balance");
+    QTEST(pieLabels(dialog, "graphicsView_2"), "time");
+    QTEST(pieLabels(dialog, "graphicsView_3"), "distance");
+
+    // Filling again replaces the pies instead of adding to them.
+    dialog.fillReport(report, 1);
+    QTEST(pieLabels(dialog, "graphicsView_2"), "time");
+}
+
+void TestTrainReport::dialogChoice_data()
+{
+    using C = TrainReportChooser;
+    QTest::addColumn<int>("bodyIndex");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<C::E_REPORT_DIALOG>("dialog");
+
+    const struct
+    {
+        int bodyIndex;
+        QList<int> modes;
+        C::E_REPORT_DIALOG dialog;
+    } rules[] = {
+        {3, {0, 3}, C::E_DIALOG_TWO_TWO},
+        {3, {1, 2, 10}, C::E_DIALOG_THREE_TWO},
+        {3, {4, 7, 9}, C::E_DIALOG_TRAIN_REPORT},
+        {0, {0, 3, 4}, C::E_DIALOG_TWO_THREE},
+        {0, {1, 2, 10}, C::E_DIALOG_TRAIN_REPORT},
+        {1, {0, 3, 4}, C::E_DIALOG_TWO_THREE},
+        {1, {1, 2, 9}, C::E_DIALOG_TRAIN_REPORT},
+        {2, {0, 4}, C::E_DIALOG_TWO_THREE},
+        {2, {1, 3, 7}, C::E_DIALOG_TRAIN_REPORT},
+        {5, {0, 3}, C::E_DIALOG_TRAIN_REPORT},
+    };
+    for (const auto &rule : rules)
+        for (int mode : rule.modes)
+            QTest::addRow("part %d mode %d", rule.bodyIndex, mode) << rule.bodyIndex << mode << rule.dialog;
+}
+
+void TestTrainReport::dialogChoice()
+{
+    QFETCH(int, bodyIndex);
+    QFETCH(int, mode);
+    QFETCH(TrainReportChooser::E_REPORT_DIALOG, dialog);
+    QCOMPARE(TrainReportChooser::choose(bodyIndex, mode), dialog);
+
+    TrainReport report;
+    TrainReportThreeTwo threeTwo;
+    TrainReportTwoThree twoThree;
+    TrainReportTwoTwo twoTwo;
+    TrainReportBase *const expected[] = {&report, &threeTwo, &twoThree, &twoTwo};
+    QCOMPARE(TrainReportChooser::pick(bodyIndex, mode, &report, &threeTwo, &twoThree, &twoTwo), expected[dialog]);
+}
+
+void TestTrainReport::pageScale_data()
+{
+    QTest::addColumn<int>("pageWidth");
+    QTest::addColumn<int>("imageWidth");
+    QTest::addColumn<int>("scale");
+
+    QTest::newRow("card on A4") << 9583 << 1120 << 8;
+    QTest::newRow("exact fit") << 9600 << 1200 << 8;
+    // A picture wider than the page is drawn at its own size, not at 0.
+    QTest::newRow("wider than the page") << 9583 << 12000 << 1;
+    QTest::newRow("empty picture") << 9583 << 0 << 1;
+}
+
+void TestTrainReport::pageScale()
+{
+    QFETCH(int, pageWidth);
+    QFETCH(int, imageWidth);
+    QTEST(ReportFigures::pageScale(pageWidth, imageWidth), "scale");
+}
+
+void TestTrainReport::saveWritesOneRowPerTable()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(openDatabase(dir));
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+
+    ModalAnswerer answerer;
+    button(dialog, "save_Btn")->click();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, QStringLiteral("保存"));
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("报告保存成功"));
+    QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!dialog.isVisible());
+
+    const QList<QVariantMap> params = tableRows(QStringLiteral("TrainParamTable"));
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(variantMapToTrainParam(params.first()).trainTime, 20);
+
+    const QList<QVariantMap> reports = tableRows(QStringLiteral("TrainReportTable"));
+    QCOMPARE(reports.size(), 1);
+    const ST_TrainReport stored = variantMapToTrainReport(reports.first());
+    QCOMPARE(stored.name, sampleReport().name);
+    QCOMPARE(stored.startTimeStr, StartTime);
+    QCOMPARE(stored.trainTime, 59);
+
+    const QList<QVariantMap> records = tableRows(QStringLiteral("TrainRecordTable"));
+    QCOMPARE(records.size(), 1);
+    const ST_TrainRecord record = variantMapToTrainRecord(records.first());
+    QCOMPARE(record.ID, quint32(PatientId));
+    QCOMPARE(record.startTimeStr, StartTime);
+    QCOMPARE(record.startTime, QDateTime(QDate(2024, 1, 2), QTime(10, 0)));
+    QCOMPARE(record.trainTime, 1);
+    QCOMPARE(record.score, 92);
+    QCOMPARE(record.bodyPart, QStringLiteral("下肢"));
+    QCOMPARE(record.trainMode, QStringLiteral("助力"));
+}
+
+void TestTrainReport::failedSaveWritesNothingUntilRetry_data()
+{
+    QTest::addColumn<QString>("missingTable");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("parameters") << "TrainParamTable" << "插入处方信息失败！";
+    QTest::newRow("report") << "TrainReportTable" << "训练报告存储失败";
+    QTest::newRow("record") << "TrainRecordTable" << "训练记录存储失败";
+}
+
+// A save that fails part-way leaves the database as it was and the dialog
+// open; the retry then writes each row once.
+void TestTrainReport::failedSaveWritesNothingUntilRetry()
+{
+    QFETCH(QString, missingTable);
+    QFETCH(QString, logLine);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(openDatabase(dir));
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVERIFY(db->exec(QStringLiteral("drop table %1").arg(missingTable)));
+
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+    ModalAnswerer answerer;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^%1 .*%2").arg(logLine, missingTable)));
+    button(dialog, "save_Btn")->click();
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(tableRows(QStringLiteral("TrainReportTable")).isEmpty());
+    QVERIFY(tableRows(QStringLiteral("TrainRecordTable")).isEmpty());
+    const QList<QVariantMap> params = tableRows(QStringLiteral("TrainParamTable"));
+    if (missingTable != QLatin1String("TrainParamTable")) {
+        QCOMPARE(params.size(), 1);
+        QCOMPARE(variantMapToTrainParam(params.first()).trainTime, 5); // the older row survives
+    }
+
+    QVERIFY(db->ensureSchema());
+    button(dialog, "save_Btn")->click();
+    QCOMPARE(answerer.count(QStringLiteral("报告保存成功")), 1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), 1);
+    QCOMPARE(tableRows(QStringLiteral("TrainRecordTable")).size(), 1);
+    QCOMPARE(tableRows(QStringLiteral("TrainParamTable")).size(), 1);
+}
+
+void TestTrainReport::storedReportFoundAndDeletedByStartTime()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(openDatabase(dir));
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    ST_TrainReport other = sampleReport();
+    other.startTimeStr = QStringLiteral("2024-01-03 09:30:00");
+    other.trainTime = 600;
+    const QString quirky = QStringLiteral("2024-01-04 08:00:00' or '1'='1");
+    ST_TrainReport quoted = sampleReport();
+    quoted.startTimeStr = quirky;
+    for (const ST_TrainReport &report : {sampleReport(), other, quoted})
+        QVERIFY(db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report)));
+
+    QCOMPARE(TrainReport::getReportDataByStartTime(other.startTimeStr).trainTime, 600);
+    QCOMPARE(TrainReport::getReportDataByStartTime(quirky).startTimeStr, quirky);
+    QTest::ignoreMessage(QtDebugMsg, "TrainReport::getReportDataByStartTime:未查到符合要求数据");
+    QCOMPARE(TrainReport::getReportDataByStartTime(QStringLiteral("2024-02-01 00:00:00")).startTimeStr, QString());
+
+    QVERIFY(TrainReport::deleteReportByStartTime(quirky));
+    QVERIFY(TrainReport::deleteReportByStartTime(StartTime));
+    const QList<QVariantMap> left = tableRows(QStringLiteral("TrainReportTable"));
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(variantMapToTrainReport(left.first()).startTimeStr, other.startTimeStr);
+
+    QVERIFY(db->exec(QStringLiteral("drop table TrainReportTable")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^TrainReport::getReportDataByStartTime .*TrainReportTable"));
+    QCOMPARE(TrainReport::getReportDataByStartTime(other.startTimeStr).ID, 0);
+}
+
+void TestTrainReport::exportWritesOnePageA4Pdf()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+    QString proposed;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    dialog.setExportFileChooser([&](const QString &defaultName) {
+        proposed = defaultName;
+        return path;
+    });
+
+    ModalAnswerer answerer;
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(proposed, QStringLiteral("张三-100001-20240102100000"));
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, QStringLiteral("提示"));
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("报告导出成功"));
+    QVERIFY(!dialog.isVisible());
+
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size:.*\\(A4\\)")), qPrintable(info));
+
+    // The page holds the card: its pie colours are there.
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                     QStringLiteral("-singlefile"), path, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    QVERIFY(hasColour(page, QColor(85, 173, 249), 200));
+    QVERIFY(hasColour(page, QColor(170, 194, 4), 200));
+}
+
+void TestTrainReport::failedExportWarnsAndKeepsDialog_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("cancelled") << QString() << 1;
+    QTest::newRow("unwritable folder") << QStringLiteral("missing/folder/report.pdf") << 1;
+    QTest::newRow("stored report") << QString() << 0;
+}
+
+void TestTrainReport::failedExportWarnsAndKeepsDialog()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, type);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    TrainReportTwoTwo dialog;
+    dialog.fillReport(sampleReport(), type);
+    dialog.show();
+    dialog.setExportFileChooser([&](const QString &) { return chosen; });
+
+    ModalAnswerer answerer;
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().title, QStringLiteral("导出文件"));
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("文件打开失败"));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(button(dialog, "import_Btn")->isVisible());
+    QCOMPARE(button(dialog, "save_Btn")->isVisible(), type == 1);
+    QCOMPARE(button(dialog, "noSave_Btn")->isVisible(), type == 1);
+}
+
+// Each card fits the screen with nothing squeezed, and its pies are drawn,
+// under the console's own style sheet. With VELMORANT_REPORT_RENDERS set the
+// cards are also written there as PNG.
+void TestTrainReport::cardsFitTheScreen()
+{
+    TestInstallDir dir;
+    QFile styleSheet(dir.filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    std::unique_ptr<TrainReportBase> dialogs[] = {
+        std::make_unique<TrainReport>(), std::make_unique<TrainReportThreeTwo>(),
+        std::make_unique<TrainReportTwoThree>(), std::make_unique<TrainReportTwoTwo>()};
+    const QString renders = qEnvironmentVariable("VELMORANT_REPORT_RENDERS");
+    ST_TrainReport report = sampleReport(); // with the longest names
+    report.bodyIndex = 2;
+    report.trainMode = 5;
+    report.markMsg = QStringLiteral("右侧偏瘫，术后第三周；训练中注意观察右膝，如有疼痛立即停止并告知治疗师。");
+    for (auto &dialog : dialogs) {
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        dialog->fillReport(report, 1);
+        dialog->resize(1920, 1080);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QWidget *card = dialog->findChild<QGroupBox *>(QStringLiteral("groupBox"));
+        QVERIFY2(card->height() <= 1040 && card->width() <= 1920, qPrintable(name));
+        QVERIFY2(card->minimumSizeHint().height() <= card->height(), qPrintable(name));
+        for (QChartView *view : card->findChildren<QChartView *>()) {
+            QVERIFY2(view->width() >= 280 && view->height() >= 280, qPrintable(name + view->objectName()));
+            const QColor first = qobject_cast<QPieSeries *>(view->chart()->series().first())->slices().first()->color();
+            QVERIFY2(hasColour(view->grab().toImage(), first, 500), qPrintable(name + view->objectName()));
+        }
+        if (!renders.isEmpty()) {
+            card->grab().save(QDir(renders).filePath(name.toLower() + QStringLiteral(".png")));
+            dialog->grab().save(QDir(renders).filePath(name.toLower() + QStringLiteral("-screen.png")));
+        }
+        dialog->close();
+    }
+}
+
+QTEST_MAIN(TestTrainReport)
+#include "tst_trainreport.moc"
