@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -77,7 +78,8 @@ ST_GameMsg GameControl::getGameMsgByID(int id) const
 void GameControl::playSound(const QString &path)
 {
     m_player->stop();
-    m_player->setMedia(QUrl::fromLocalFile(path));
+    // The media back end opens absolute file URLs only.
+    m_player->setMedia(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     m_player->setVolume(PromptVolume);
     m_player->play();
 }

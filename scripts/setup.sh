@@ -14,7 +14,8 @@ PACKAGES=(
     fonts-wqy-microhei
     xvfb xauth x11-utils
     sqlite3 poppler-utils
-    librsvg2-bin
+    libpulse-dev pulseaudio pulseaudio-utils
+    librsvg2-bin espeak-ng lame sox
 )
 
 missing=()

@@ -106,9 +106,11 @@ void TestGameControl::promptReplacesThePlayingOne()
     TestInstallDir dir;
     GameControl games;
     games.playSound(dir.filePath(QStringLiteral("first.mp3")));
-    games.playSound(dir.filePath(QStringLiteral("second.mp3")));
+    // Relative paths (as the pages give them) reach the player as absolute file URLs.
+    games.playSound(QStringLiteral("./DependFile/Music/second.mp3"));
     QMediaPlayer *player = games.promptPlayer();
-    QCOMPARE(player->media().request().url(), QUrl::fromLocalFile(dir.filePath(QStringLiteral("second.mp3"))));
+    QCOMPARE(player->media().request().url(),
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("DependFile/Music/second.mp3"))));
     QCOMPARE(player->volume(), GameControl::PromptVolume);
 }
 

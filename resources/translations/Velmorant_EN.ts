@@ -17,6 +17,17 @@
     </message>
   </context>
   <context>
+    <name>EmergencyStopDialog</name>
+    <message>
+      <source>急停</source>
+      <translation>Emergency stop</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+  </context>
+  <context>
     <name>GameDisplayPage</name>
     <message>
       <source>被动</source>
@@ -50,12 +61,263 @@
       <source>FES</source>
       <translation>FES</translation>
     </message>
+    <message>
+      <source>返回</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>上肢训练</source>
+      <translation>Upper limb training</translation>
+    </message>
+    <message>
+      <source>模式切换中</source>
+      <translation>Switching mode</translation>
+    </message>
+    <message>
+      <source>当前模式</source>
+      <translation>Current mode</translation>
+    </message>
+    <message>
+      <source>上肢</source>
+      <translation>Upper limb</translation>
+    </message>
+    <message>
+      <source>剩余时间</source>
+      <translation>Time left</translation>
+    </message>
+    <message>
+      <source>min</source>
+      <translation>min</translation>
+    </message>
+    <message>
+      <source>实时速度</source>
+      <translation>Live speed</translation>
+    </message>
+    <message>
+      <source>r/min</source>
+      <translation>r/min</translation>
+    </message>
+    <message>
+      <source>实时功率</source>
+      <translation>Live power</translation>
+    </message>
+    <message>
+      <source>w</source>
+      <translation>W</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower limb</translation>
+    </message>
+    <message>
+      <source>心率</source>
+      <translation>Heart rate</translation>
+    </message>
+    <message>
+      <source>次/分</source>
+      <translation>bpm</translation>
+    </message>
+    <message>
+      <source>曲柄角度</source>
+      <translation>Crank angle</translation>
+    </message>
+    <message>
+      <source>上肢:</source>
+      <translation>Upper:</translation>
+    </message>
+    <message>
+      <source>下肢:</source>
+      <translation>Lower:</translation>
+    </message>
+    <message>
+      <source>通道A1:</source>
+      <translation>Channel A1:</translation>
+    </message>
+    <message>
+      <source>通道A2:</source>
+      <translation>Channel A2:</translation>
+    </message>
+    <message>
+      <source>通道B1:</source>
+      <translation>Channel B1:</translation>
+    </message>
+    <message>
+      <source>通道B2:</source>
+      <translation>Channel B2:</translation>
+    </message>
+    <message>
+      <source>通道C1:</source>
+      <translation>Channel C1:</translation>
+    </message>
+    <message>
+      <source>通道C2:</source>
+      <translation>Channel C2:</translation>
+    </message>
+    <message>
+      <source>通道D1:</source>
+      <translation>Channel D1:</translation>
+    </message>
+    <message>
+      <source>通道D2:</source>
+      <translation>Channel D2:</translation>
+    </message>
+    <message>
+      <source>转向</source>
+      <translation>Direction</translation>
+    </message>
+    <message>
+      <source>正向</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>速度</source>
+      <translation>Speed</translation>
+    </message>
+    <message>
+      <source>阻力</source>
+      <translation>Resistance</translation>
+    </message>
+    <message>
+      <source>档</source>
+      <translation>level</translation>
+    </message>
+    <message>
+      <source>运动距离</source>
+      <translation>Distance</translation>
+    </message>
+    <message>
+      <source>左平衡:</source>
+      <translation>L balance:</translation>
+    </message>
+    <message>
+      <source>右平衡:</source>
+      <translation>R balance:</translation>
+    </message>
+    <message>
+      <source>逆向</source>
+      <translation>Reverse</translation>
+    </message>
+    <message>
+      <source>下肢训练</source>
+      <translation>Lower limb training</translation>
+    </message>
+    <message>
+      <source>上下肢训练</source>
+      <translation>Upper and lower limb training</translation>
+    </message>
+    <message>
+      <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
+      <translation>The set speed is above 30 r/min. Train at this speed?</translation>
+    </message>
+  </context>
+  <context>
+    <name>HorizontalToVerticalDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>逆向</source>
+      <translation>Reverse</translation>
+    </message>
+    <message>
+      <source>请将上肢训练部分由水平</source>
+      <translation>Please rotate the upper limb training part</translation>
+    </message>
+    <message>
+      <source>旋转至垂直进行训练</source>
+      <translation>from horizontal to vertical for training</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
   </context>
   <context>
     <name>LoginWidget</name>
     <message>
       <source>Velmorant上下肢主被动康复训练系统</source>
       <translation>Velmorant Upper and Lower Limb Rehabilitation Trainer</translation>
+    </message>
+  </context>
+  <context>
+    <name>MachineStartDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>是否开始一键上机</source>
+      <translation>Start one-click boarding?</translation>
+    </message>
+    <message>
+      <source>结束上机</source>
+      <translation>End boarding</translation>
+    </message>
+    <message>
+      <source>上肢开始</source>
+      <translation>Upper limbs</translation>
+    </message>
+    <message>
+      <source>下肢开始</source>
+      <translation>Lower limbs</translation>
+    </message>
+  </context>
+  <context>
+    <name>ParamTipsDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>QuitBySpeedDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>速度已超99r/min,设备将在5s内停止</source>
+      <translation>Speed above 99 r/min, the device will stop within 5 s</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>QuitGameDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>游戏正在运行中，确认退出吗?</source>
+      <translation>The game is running. Really quit?</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
     </message>
   </context>
   <context>
@@ -87,6 +349,63 @@
     <message>
       <source>男</source>
       <translation>Male</translation>
+    </message>
+  </context>
+  <context>
+    <name>ShutdeonDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>是否关机?</source>
+      <translation>Shut down the computer?</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>SoundDialog</name>
+    <message>
+      <source>提示：音量调节</source>
+      <translation>Volume adjustment</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>SpasmTipsDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+    <message>
+      <source>请注意发生1次痉挛!</source>
+      <translation>Attention: 1 spasm occurred!</translation>
+    </message>
+    <message>
+      <source>请注意发生2次痉挛!</source>
+      <translation>Attention: 2 spasms occurred!</translation>
+    </message>
+    <message>
+      <source>请注意发生3次痉挛,训练将停止!</source>
+      <translation>Attention: 3 spasms occurred, the training will stop!</translation>
     </message>
   </context>
   <context>
@@ -573,6 +892,33 @@
     <message>
       <source>导出</source>
       <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>VerticalToHorizonDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>正向</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>请将上肢训练部分由垂直</source>
+      <translation>Please rotate the upper limb training part</translation>
+    </message>
+    <message>
+      <source>旋转至水平进行训练</source>
+      <translation>from vertical to horizontal for training</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
     </message>
   </context>
 </TS>

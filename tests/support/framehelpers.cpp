@@ -33,3 +33,54 @@ bool hasFrame(const QSignalSpy &spy, const QByteArray &frame)
 }
 
 } // namespace TestFrames
+
+namespace TestFrames {
+
+RealTimeFrame::RealTimeFrame()
+    : m_record(31, '\0')
+{
+    m_record[12] = 50;
+    m_record[13] = 50;
+}
+
+RealTimeFrame &RealTimeFrame::set(int recordByte, int value)
+{
+    m_record[recordByte] = char(quint8(value));
+    return *this;
+}
+
+RealTimeFrame &RealTimeFrame::setWord(int recordByte, int value)
+{
+    m_record[recordByte] = char(quint8(value & 0xFF));
+    m_record[recordByte + 1] = char(quint8((value >> 8) & 0xFF));
+    return *this;
+}
+
+QByteArray RealTimeFrame::bytes() const
+{
+    return hex("BA 20 00") + m_record + hex("00 DC");
+}
+
+QList<QByteArray> hostFrames(const QByteArray &stream)
+{
+    QList<QByteArray> frames;
+    int at = 0;
+    while (at + 1 < stream.size()) {
+        if (quint8(stream.at(at)) != 0xAB) {
+            ++at;
+            continue;
+        }
+        const int length = quint8(stream.at(at + 1)) + 4;
+        if (at + length > stream.size())
+            break;
+        if (quint8(stream.at(at + length - 1)) == 0xCD) {
+            frames << stream.mid(at, length);
+            at += length;
+        } else {
+            ++at;
+        }
+    }
+    return frames;
+}
+
+} // namespace TestFrames

@@ -1,0 +1,233 @@
+#include "game/gamedatalink.h"
+
+#include "app/logcategories.h"
+#include "game/gamecontrol.h"
+#include "training/trainingtypes.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxShownSpeed = 100;
+constexpr int StartedShare = 50;
+constexpr double ShareScale = 0.7;
+constexpr double CappedShare = 60.0;
+constexpr float MinGameSpeed = 1.1f;
+constexpr int FixedSteps = 30;
+constexpr int FixedCalories = 5;
+
+constexpr int GameStateStop = 0;
+constexpr int GameStateStart = 1;
+constexpr int GameStatePause = 2;
+constexpr int MsgGameRunning = 3;
+constexpr int MsgGameEnded = 4;
+
+// Offsets in the frame of the real-time record's fields.
+constexpr int LowerSpeedByte = 5;
+constexpr int UpperSpeedByte = 6;
+constexpr int UpperAngleByte = 7;
+constexpr int LowerAngleByte = 9;
+constexpr int UpperBalanceByte = 15;
+constexpr int LowerBalanceByte = 16;
+
+quint8 byteAt(const QByteArray &frame, int index)
+{
+    return index < frame.size() ? quint8(frame.at(index)) : 0;
+}
+
+int speedAt(const QByteArray &frame, int index)
+{
+    return std::min<int>(byteAt(frame, index), MaxShownSpeed);
+}
+
+int angleAt(const QByteArray &frame, int index)
+{
+    return byteAt(frame, index) | (byteAt(frame, index + 1) << 8);
+}
+
+int balanceAt(const QByteArray &frame, int index)
+{
+    return qint8(byteAt(frame, index));
+}
+
+// The speed as the game gets it: 0.3 of the crank speed, at least 1.1 while
+// the crank turns.
+float gameSpeed(int speed)
+{
+    const float scaled = float(speed * 0.3);
+    return scaled > 0.0f && scaled < MinGameSpeed ? MinGameSpeed : scaled;
+}
+
+double gameShare(int share, int gameID)
+{
+    const double scaled = share * ShareScale;
+    const bool capped = gameID == 1 || gameID == 2;
+    return capped ? std::min(scaled, CappedShare) : scaled;
+}
+
+} // namespace
+
+GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *parent)
+    : QObject(parent)
+    , m_stopRetryTimer(new QTimer(this))
+    , m_consolePort(consolePort)
+    , m_gamePort(gamePort)
+{
+    // The state signal may cross a queued connection and is watched by spies.
+    qRegisterMetaType<int8_t>("int8_t");
+    m_stopRetryTimer->setSingleShot(true);
+    m_stopRetryTimer->setInterval(StopRetryMs);
+    connect(m_stopRetryTimer, &QTimer::timeout, this, &GameDataLink::slotStopRetry);
+    initGameSocket();
+}
+
+void GameDataLink::initGameSocket()
+{
+    m_socket = new QUdpSocket(this);
+    if (m_socket->bind(QHostAddress(QHostAddress::LocalHost), m_consolePort))
+        qCDebug(lcGame).noquote() << QStringLiteral("游戏服务端口%1").arg(m_consolePort);
+    else
+        qCDebug(lcGame).noquote() << QStringLiteral("游戏服务端口%1绑定失败").arg(m_consolePort);
+    connect(m_socket, &QUdpSocket::readyRead, this, &GameDataLink::slotReceiveGameData);
+}
+
+bool GameDataLink::isBound() const
+{
+    return m_socket->state() == QAbstractSocket::BoundState;
+}
+
+void GameDataLink::slotReceiveGameData()
+{
+    while (m_socket->hasPendingDatagrams()) {
+        QByteArray datagram(int(std::max<qint64>(m_socket->pendingDatagramSize(), 0)), '\0');
+        const qint64 size = m_socket->readDatagram(datagram.data(), datagram.size());
+        datagram.truncate(int(std::max<qint64>(size, 0)));
+        parseGameData(datagram);
+    }
+}
+
+void GameDataLink::parseGameData(const QByteArray &datagram)
+{
+    QJsonParseError jsonError;
+    const QJsonDocument document = QJsonDocument::fromJson(datagram, &jsonError);
+    if (jsonError.error != QJsonParseError::NoError || document.isNull()) {
+        qCDebug(lcGame) << "jsonError.error" << jsonError.error;
+        return;
+    }
+    const QJsonObject object = document.object();
+    if (!object.contains(QStringLiteral("MsgID")))
+        return;
+    switch (object.value(QStringLiteral("MsgID")).toString().toInt(nullptr, 10)) {
+    case MsgGameRunning:
+        m_gameRunning = true;
+        emit signalGameStateChanged(1);
+        break;
+    case MsgGameEnded:
+        m_gameRunning = false;
+        QTimer::singleShot(GameEndDelayMs, this, [this] { emit signalGameStateChanged(0); });
+        break;
+    default:
+        break;
+    }
+}
+
+void GameDataLink::sendGameData(ST_GameData &data)
+{
+    data.MsgID = 1;
+    send(dataMessage(data, GameControl::getInstance()->getCurrentGameID()));
+}
+
+void GameDataLink::sendGameStart()
+{
+    send(stateMessage(GameStateStart));
+}
+
+void GameDataLink::sendGamePause()
+{
+    send(stateMessage(GameStatePause));
+}
+
+void GameDataLink::sendGameStop()
+{
+    send(stateMessage(GameStateStop));
+    m_stopRetryTimer->start();
+}
+
+void GameDataLink::slotStopRetry()
+{
+    if (!m_gameRunning)
+        return;
+    qCDebug(lcGame).noquote() << QStringLiteral("再次发送关闭指令");
+    sendGameStop();
+}
+
+void GameDataLink::send(const QByteArray &message)
+{
+    m_socket->writeDatagram(message, QHostAddress(QHostAddress::LocalHost), m_gamePort);
+}
+
+ST_GameData GameDataLink::makeGameData(const QByteArray &frame, int trainPart, bool trainingStarted,
+                                       int patientID)
+{
+    const int upperSpeed = speedAt(frame, UpperSpeedByte);
+    const int lowerSpeed = speedAt(frame, LowerSpeedByte);
+    bool upperDecides = trainPart != E_PART_LOWER;
+    if (trainPart == E_PART_UPPER_AND_LOWER)
+        upperDecides = upperSpeed >= lowerSpeed;
+
+    ST_GameData data;
+    data.ID = patientID;
+    data.speed = gameSpeed(upperDecides ? upperSpeed : lowerSpeed);
+    data.angle = angleAt(frame, upperDecides ? UpperAngleByte : LowerAngleByte);
+    if (!trainingStarted)
+        return data;
+    if (upperDecides) {
+        data.forceLeft = balanceAt(frame, UpperBalanceByte);
+        data.forceRight = 100 - data.forceLeft;
+    } else {
+        data.forceRight = balanceAt(frame, LowerBalanceByte);
+        data.forceLeft = 100 - data.forceRight;
+    }
+    return data;
+}
+
+ST_GameData GameDataLink::makeStopGameData(int patientID)
+{
+    ST_GameData data;
+    data.ID = patientID;
+    data.speed = 0.0f;
+    data.forceLeft = StartedShare;
+    data.forceRight = StartedShare;
+    data.angle = 0;
+    return data;
+}
+
+QByteArray GameDataLink::dataMessage(const ST_GameData &data, int gameID)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("MsgID"), data.MsgID);
+    object.insert(QStringLiteral("userName"), QString());
+    object.insert(QStringLiteral("ID"), data.ID);
+    object.insert(QStringLiteral("speed"), double(data.speed));
+    object.insert(QStringLiteral("forceLeft"), gameShare(data.forceLeft, gameID));
+    object.insert(QStringLiteral("forceRight"), gameShare(data.forceRight, gameID));
+    object.insert(QStringLiteral("steps"), FixedSteps);
+    object.insert(QStringLiteral("calories"), FixedCalories);
+    object.insert(QStringLiteral("angle"), data.angle);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray GameDataLink::stateMessage(int gameState)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("MsgID"), 2);
+    object.insert(QStringLiteral("GameState"), gameState);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}

@@ -1,0 +1,81 @@
+#ifndef GAMEDATALINK_H
+#define GAMEDATALINK_H
+
+#include "game/gamedata.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <cstdint>
+
+class QTimer;
+class QUdpSocket;
+
+// The UDP link between the training run page and the running game, on the
+// local host. The console's socket receives the game's state reports ("3" up
+// and running, "4" ended) and is the source of every message to the game:
+// pedalling data and start, pause and stop commands.
+class GameDataLink : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 DefaultConsolePort = 2100;
+    static constexpr quint16 DefaultGamePort = 12000;
+    static constexpr int StopRetryMs = 100;
+    static constexpr int GameEndDelayMs = 200;
+    static constexpr int RealTimeFrameSize = 34;
+
+    // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
+    // retried (the link can still send).
+    explicit GameDataLink(quint16 consolePort = DefaultConsolePort,
+                          quint16 gamePort = DefaultGamePort,
+                          QObject *parent = nullptr);
+
+    bool isGameRunning() const { return m_gameRunning; }
+    bool isBound() const;
+
+    // Interprets one datagram from the game.
+    void parseGameData(const QByteArray &datagram);
+
+    // Sets data.MsgID to 1 and sends the data message; the force shares are
+    // scaled for the current game (GameControl).
+    void sendGameData(ST_GameData &data);
+    void sendGameStart();
+    void sendGamePause();
+    // Sends the stop command, and again every 100 ms while the game runs.
+    void sendGameStop();
+
+    // The data record for one real-time frame (at least 34 bytes; record
+    // byte k is frame byte 3 + k). trainPart is E_TRAIN_PART; before the
+    // training is first started both force shares are 50.
+    static ST_GameData makeGameData(const QByteArray &frame, int trainPart,
+                                    bool trainingStarted, int patientID);
+    // The data record sent when the user presses stop.
+    static ST_GameData makeStopGameData(int patientID);
+    // Compact JSON of a data message for the given game.
+    static QByteArray dataMessage(const ST_GameData &data, int gameID);
+    // Compact JSON of a game-state command (0 stop, 1 start, 2 pause).
+    static QByteArray stateMessage(int gameState);
+
+signals:
+    // 1: the game is up and running; 0: the game has ended.
+    void signalGameStateChanged(int8_t state);
+
+public slots:
+    void slotReceiveGameData();
+
+private slots:
+    void slotStopRetry();
+
+private:
+    void initGameSocket();
+    void send(const QByteArray &message);
+
+    QUdpSocket *m_socket = nullptr;
+    QTimer *m_stopRetryTimer;
+    const quint16 m_consolePort;
+    const quint16 m_gamePort;
+    bool m_gameRunning = false;
+};
+
+#endif // GAMEDATALINK_H

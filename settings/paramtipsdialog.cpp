@@ -1,0 +1,33 @@
+#include "settings/paramtipsdialog.h"
+#include "ui_paramtipsdialog.h"
+
+ParamTipsDialog::ParamTipsDialog(QWidget *parent)
+    : PromptDialogBase(parent)
+    , ui(new Ui::ParamTipsDialog)
+{
+    ui->setupUi(this);
+}
+
+ParamTipsDialog::~ParamTipsDialog() = default;
+
+void ParamTipsDialog::setTipText(const QString &text)
+{
+    m_tipText = text;
+    ui->tipMsg_Label->setText(text);
+}
+
+void ParamTipsDialog::retranslateForm()
+{
+    ui->retranslateUi(this);
+    ui->tipMsg_Label->setText(m_tipText);
+}
+
+void ParamTipsDialog::on_confirm_Btn_clicked()
+{
+    finishWith(ResultConfirm);
+}
+
+void ParamTipsDialog::on_cancel_Btn_clicked()
+{
+    finishWith(ResultCancel);
+}

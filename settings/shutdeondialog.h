@@ -1,0 +1,31 @@
+#ifndef SHUTDEONDIALOG_H
+#define SHUTDEONDIALOG_H
+
+#include "settings/promptdialogbase.h"
+
+#include <memory>
+
+namespace Ui {
+class ShutdeonDialog;
+}
+
+// Asks whether the computer should be shut down.
+class ShutdeonDialog : public PromptDialogBase
+{
+    Q_OBJECT
+public:
+    explicit ShutdeonDialog(QWidget *parent = nullptr);
+    ~ShutdeonDialog() override;
+
+protected:
+    void retranslateForm() override;
+
+private slots:
+    void on_confirm_Btn_clicked();
+    void on_cancel_Btn_clicked();
+
+private:
+    std::unique_ptr<Ui::ShutdeonDialog> ui;
+};
+
+#endif // SHUTDEONDIALOG_H

@@ -1,0 +1,39 @@
+#include "settings/verticaltohorizondialog.h"
+#include "ui_verticaltohorizondialog.h"
+
+#include "app/languagemanager.h"
+
+VerticalToHorizonDialog::VerticalToHorizonDialog(QWidget *parent)
+    : PromptDialogBase(parent)
+    , ui(new Ui::VerticalToHorizonDialog)
+{
+    ui->setupUi(this);
+    showLanguageLines();
+}
+
+VerticalToHorizonDialog::~VerticalToHorizonDialog() = default;
+
+void VerticalToHorizonDialog::retranslateForm()
+{
+    ui->retranslateUi(this);
+    showLanguageLines();
+}
+
+// The English lines accompany the Chinese instruction; in English the
+// instruction itself is English, so they would only repeat it.
+void VerticalToHorizonDialog::showLanguageLines()
+{
+    const bool english = LanguageManager::getInstance()->getLanguage() == E_LANGUAGE_EN;
+    ui->English1_label->setVisible(!english);
+    ui->english2_label->setVisible(!english);
+}
+
+void VerticalToHorizonDialog::on_confirm_Btn_clicked()
+{
+    finishWith(ResultConfirm);
+}
+
+void VerticalToHorizonDialog::on_cancel_Btn_clicked()
+{
+    finishWith(ResultCancel);
+}

@@ -1,0 +1,62 @@
+#include "dialogcloser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+DialogCloser::DialogCloser(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &DialogCloser::slotPoll);
+    m_timer.start();
+}
+
+void DialogCloser::answer(const QString &className, const QString &button, const QStringList &labels)
+{
+    m_rules.insert(className, {button, labels});
+}
+
+void DialogCloser::forget(const QString &className)
+{
+    m_rules.remove(className);
+}
+
+int DialogCloser::count(const QString &className) const
+{
+    int n = 0;
+    for (const Seen &seen : m_seen)
+        n += seen.className == className ? 1 : 0;
+    return n;
+}
+
+void DialogCloser::slotPoll()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible())
+            continue;
+        const QString className = QString::fromLatin1(widget->metaObject()->className());
+        const auto rule = m_rules.constFind(className);
+        if (rule == m_rules.constEnd())
+            continue;
+        auto *button = widget->findChild<QAbstractButton *>(rule->button);
+        if (!button)
+            continue;
+        Seen seen{className, {}};
+        for (const QString &name : rule->labels) {
+            if (auto *label = widget->findChild<QLabel *>(name))
+                seen.texts.insert(name, label->text());
+        }
+        m_seen.append(seen);
+        // Pressing may open the next dialog in a nested loop; post it.
+        QPointer<QAbstractButton> target(button);
+        QTimer::singleShot(0, this, [target] {
+            if (target)
+                target->click();
+        });
+        m_timer.stop();
+        QTimer::singleShot(60, &m_timer, qOverload<>(&QTimer::start));
+        return;
+    }
+}

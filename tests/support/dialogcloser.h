@@ -1,0 +1,54 @@
+#ifndef DIALOGCLOSER_H
+#define DIALOGCLOSER_H
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QWidget;
+
+// Answers the code under test's own modal dialogs, as a person would: every few
+// milliseconds it looks for a visible top-level widget of a registered class,
+// notes what it showed (its class and the texts of chosen labels) and presses
+// the registered button by its object name.
+class DialogCloser : public QObject
+{
+    Q_OBJECT
+public:
+    struct Seen
+    {
+        QString className;
+        QHash<QString, QString> texts;
+    };
+
+    explicit DialogCloser(QObject *parent = nullptr);
+
+    // Presses `button` on every visible `className` dialog, after noting the
+    // texts of the named labels.
+    void answer(const QString &className, const QString &button, const QStringList &labels = {});
+    void forget(const QString &className);
+    const QList<Seen> &seen() const { return m_seen; }
+    int count(const QString &className) const;
+    void clear() { m_seen.clear(); }
+
+private slots:
+    void slotPoll();
+
+private:
+    struct Rule
+    {
+        QString button;
+        QStringList labels;
+    };
+
+    QHash<QString, Rule> m_rules;
+    QList<Seen> m_seen;
+    QList<QPointer<QWidget>> m_pressed;
+    QTimer m_timer;
+};
+
+#endif // DIALOGCLOSER_H

@@ -1,0 +1,315 @@
+#include "game/gamecontrol.h"
+#include "game/gamedatalink.h"
+#include "testinstalldir.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int PatientID = 12;
+constexpr int WaitMs = 5000;
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
+
+// A real-time frame from the trainer (0xBA, length, code 0x00, the 31-byte
+// record, check byte, 0xDC) with the fields the game data is made from.
+QByteArray realTimeFrame(quint8 upperSpeed, quint8 lowerSpeed, qint8 upperBalance, qint8 lowerBalance,
+                         quint16 upperAngle = 123, quint16 lowerAngle = 300)
+{
+    QByteArray record(31, '\0');
+    record[2] = char(lowerSpeed);
+    record[3] = char(upperSpeed);
+    record[4] = char(upperAngle & 0xFF);
+    record[5] = char(upperAngle >> 8);
+    record[6] = char(lowerAngle & 0xFF);
+    record[7] = char(lowerAngle >> 8);
+    record[12] = char(upperBalance);
+    record[13] = char(lowerBalance);
+    return QByteArray("\xBA\x20\x00", 3) + record + QByteArray("\x00\xDC", 2);
+}
+
+QByteArray dataJson(int angle, const char *left, const char *right, const char *speed)
+{
+    return QStringLiteral("{\"ID\":%1,\"MsgID\":1,\"angle\":%2,\"calories\":5,\"forceLeft\":%3,"
+                          "\"forceRight\":%4,\"speed\":%5,\"steps\":30,\"userName\":\"\"}")
+        .arg(PatientID)
+        .arg(angle)
+        .arg(QLatin1String(left), QLatin1String(right), QLatin1String(speed))
+        .toUtf8();
+}
+
+// Collects the lines the link writes to the debug log while it lives.
+class LogCatcher
+{
+public:
+    LogCatcher() { m_previous = qInstallMessageHandler(&LogCatcher::collect); }
+    ~LogCatcher() { qInstallMessageHandler(m_previous); }
+    static int count(const QString &line) { return s_lines.count(line); }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
+
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+QStringList LogCatcher::s_lines;
+
+// The link on a free console port, with the test playing the game on a
+// socket of its own.
+struct GameFixture
+{
+    explicit GameFixture(quint16 consolePort = freeUdpPort())
+        : consolePort(consolePort)
+    {
+        game.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        link = std::make_unique<GameDataLink>(consolePort, game.localPort());
+        states = std::make_unique<QSignalSpy>(link.get(), &GameDataLink::signalGameStateChanged);
+    }
+
+    void tell(const QByteArray &datagram)
+    {
+        game.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), consolePort);
+    }
+
+    // Everything the game has received so far.
+    const QList<QByteArray> &received()
+    {
+        while (game.hasPendingDatagrams())
+            messages << game.receiveDatagram().data();
+        return messages;
+    }
+
+    bool hasReceived(int count) { return received().size() >= count; }
+
+    QList<int> stateChanges() const
+    {
+        QList<int> values;
+        for (const QList<QVariant> &arguments : *states)
+            values << arguments.at(0).toInt();
+        return values;
+    }
+
+    TestInstallDir dir;
+    const quint16 consolePort;
+    QUdpSocket game;
+    QList<QByteArray> messages;
+    std::unique_ptr<GameDataLink> link;
+    std::unique_ptr<QSignalSpy> states;
+};
+
+const QByteArray StopMessage("{\"GameState\":0,\"MsgID\":2}");
+const QByteArray GameRunning("{\"MsgID\":\"3\"}");
+const QByteArray GameEnded("{\"MsgID\":\"4\"}");
+
+} // namespace
+
+class TestGameDataLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void messages_data();
+    void messages();
+    void ignoredReports_data();
+    void ignoredReports();
+    void gameStartAndEndThroughTheSocket();
+    void endStillReportedWhenGameRestartsWithinDelay();
+    void unparsableDatagramLoggedAndIgnored();
+    void stopSentOnceWithoutGame();
+    void stopRepeatedUntilGameEnds();
+    void bindFailureLoggedAndSendingStillWorks();
+    void defaultPorts();
+};
+
+void TestGameDataLink::messages_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("gameID");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray none;
+    QTest::newRow("start") << "start" << none << 0 << true << 1 << QByteArray("{\"GameState\":1,\"MsgID\":2}");
+    QTest::newRow("pause") << "pause" << none << 0 << true << 1 << QByteArray("{\"GameState\":2,\"MsgID\":2}");
+    QTest::newRow("stop") << "stop" << none << 0 << true << 1 << StopMessage;
+    QTest::newRow("stop button data") << "stopData" << none << 0 << true << 1 << dataJson(0, "35", "35", "0");
+
+    QTest::newRow("upper limb, speed 7") << "data" << realTimeFrame(7, 40, 30, 90) << 0 << true << 3
+                                         << dataJson(123, "21", "49", "2.0999999046325684");
+    QTest::newRow("speed 3 raised to 1.1") << "data" << realTimeFrame(3, 0, 45, 0) << 0 << true << 3
+                                           << dataJson(123, "31.499999999999996", "38.5", "1.100000023841858");
+    QTest::newRow("speed 0") << "data" << realTimeFrame(0, 0, 50, 0, 0) << 0 << true << 3
+                             << dataJson(0, "35", "35", "0");
+    QTest::newRow("vertical upper limb, speed over 100") << "data" << realTimeFrame(150, 0, 100, 0, 359) << 3
+                                                          << true << 3 << dataJson(359, "70", "0", "30");
+    QTest::newRow("game 1 caps at 60") << "data" << realTimeFrame(20, 0, 100, 0) << 0 << true << 1
+                                       << dataJson(123, "60", "0", "6");
+    QTest::newRow("game 2 caps at 60") << "data" << realTimeFrame(20, 0, 0, 0) << 0 << true << 2
+                                       << dataJson(123, "0", "60", "6");
+    QTest::newRow("game 4 not capped") << "data" << realTimeFrame(20, 0, 0, 0) << 0 << true << 4
+                                       << dataJson(123, "0", "70", "6");
+    QTest::newRow("before the first start") << "data" << realTimeFrame(7, 0, 100, 0) << 0 << false << 3
+                                            << dataJson(123, "35", "35", "2.0999999046325684");
+    QTest::newRow("lower limb") << "data" << realTimeFrame(50, 20, 90, 80) << 1 << true << 3
+                                << dataJson(300, "14", "56", "6");
+    QTest::newRow("combined, equal speeds: upper rule") << "data" << realTimeFrame(20, 20, 25, 80) << 2 << true << 3
+                                                        << dataJson(123, "17.5", "52.5", "6");
+    QTest::newRow("combined, lower faster: lower rule") << "data" << realTimeFrame(20, 30, 25, 80) << 2 << true << 3
+                                                        << dataJson(300, "14", "56", "9");
+}
+
+void TestGameDataLink::messages()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, frame);
+    QFETCH(int, part);
+    QFETCH(bool, started);
+    QFETCH(int, gameID);
+    QFETCH(QByteArray, expected);
+
+    GameFixture fixture;
+    GameControl::getInstance()->setCurrentGameID(gameID);
+    ST_GameData data;
+    data.MsgID = 0;
+    if (kind == QLatin1String("start")) {
+        fixture.link->sendGameStart();
+    } else if (kind == QLatin1String("pause")) {
+        fixture.link->sendGamePause();
+    } else if (kind == QLatin1String("stop")) {
+        fixture.link->sendGameStop();
+    } else {
+        data = kind == QLatin1String("stopData") ? GameDataLink::makeStopGameData(PatientID)
+                                                 : GameDataLink::makeGameData(frame, part, started, PatientID);
+        data.MsgID = 0;
+        fixture.link->sendGameData(data);
+        QCOMPARE(data.MsgID, 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.hasReceived(1), WaitMs);
+    QCOMPARE(fixture.received().first(), expected);
+}
+
+void TestGameDataLink::ignoredReports_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::newRow("numeric 3") << QByteArray("{\"MsgID\":3}");
+    QTest::newRow("numeric 4") << QByteArray("{\"MsgID\":4}");
+    QTest::newRow("other id") << QByteArray("{\"MsgID\":\"5\"}");
+    QTest::newRow("no id") << QByteArray("{\"GameState\":\"3\"}");
+    QTest::newRow("array") << QByteArray("[\"3\"]");
+}
+
+void TestGameDataLink::ignoredReports()
+{
+    QFETCH(QByteArray, datagram);
+    GameFixture fixture;
+    fixture.link->parseGameData(GameRunning);
+    fixture.link->parseGameData(datagram);
+    QCOMPARE(fixture.stateChanges(), QList<int>{1});
+    QVERIFY(fixture.link->isGameRunning());
+}
+
+void TestGameDataLink::gameStartAndEndThroughTheSocket()
+{
+    GameFixture fixture;
+    QVERIFY(!fixture.link->isGameRunning());
+    fixture.tell(GameRunning);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), QList<int>{1}, WaitMs);
+    QVERIFY(fixture.link->isGameRunning());
+
+    fixture.tell(QByteArray("{\"userName\":\"x\",\"MsgID\":\"4\"}"));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.link->isGameRunning(), WaitMs);
+    QCOMPARE(fixture.stateChanges(), QList<int>{1}); // the end is reported after a delay
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+}
+
+void TestGameDataLink::endStillReportedWhenGameRestartsWithinDelay()
+{
+    GameFixture fixture;
+    fixture.link->parseGameData(GameEnded);
+    fixture.link->parseGameData(GameRunning);
+    QCOMPARE(fixture.stateChanges(), QList<int>{1});
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+    QVERIFY(fixture.link->isGameRunning());
+}
+
+void TestGameDataLink::unparsableDatagramLoggedAndIgnored()
+{
+    GameFixture fixture;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^jsonError\\.error \\d+$"));
+    fixture.tell(QByteArray("{\"MsgID\":\"3\""));
+    fixture.tell(GameRunning);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), QList<int>{1}, WaitMs);
+}
+
+void TestGameDataLink::stopSentOnceWithoutGame()
+{
+    GameFixture fixture;
+    LogCatcher log;
+    fixture.link->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.hasReceived(1), WaitMs);
+    QTest::qWait(3 * GameDataLink::StopRetryMs + 50);
+    QCOMPARE(fixture.received(), QList<QByteArray>{StopMessage});
+    QCOMPARE(LogCatcher::count(QStringLiteral("再次发送关闭指令")), 0);
+}
+
+void TestGameDataLink::stopRepeatedUntilGameEnds()
+{
+    GameFixture fixture;
+    LogCatcher log;
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+
+    fixture.link->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.hasReceived(3), WaitMs);
+    QVERIFY(LogCatcher::count(QStringLiteral("再次发送关闭指令")) >= 2);
+
+    fixture.tell(GameEnded);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+    const int sent = fixture.received().size();
+    QTest::qWait(3 * GameDataLink::StopRetryMs + 50);
+    QCOMPARE(fixture.received().size(), sent);
+    for (const QByteArray &message : fixture.received())
+        QCOMPARE(message, StopMessage);
+}
+
+void TestGameDataLink::bindFailureLoggedAndSendingStillWorks()
+{
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), 0, QUdpSocket::DontShareAddress));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("游戏服务端口%1绑定失败").arg(holder.localPort())));
+    GameFixture fixture(holder.localPort());
+    QVERIFY(!fixture.link->isBound());
+    fixture.link->sendGameStart();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.hasReceived(1), WaitMs);
+}
+
+void TestGameDataLink::defaultPorts()
+{
+    TestInstallDir dir;
+    QUdpSocket game;
+    QVERIFY2(game.bind(QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultGamePort),
+             "the game port 12000 is taken");
+    QTest::ignoreMessage(QtDebugMsg, "游戏服务端口2100");
+    GameDataLink link;
+    QSignalSpy states(&link, &GameDataLink::signalGameStateChanged);
+    QVERIFY(link.isBound());
+
+    link.sendGameStart();
+    QTRY_VERIFY_WITH_TIMEOUT(game.hasPendingDatagrams(), WaitMs);
+    QCOMPARE(game.receiveDatagram().data(), QByteArray("{\"GameState\":1,\"MsgID\":2}"));
+    game.writeDatagram(GameRunning, QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultConsolePort);
+    QTRY_COMPARE_WITH_TIMEOUT(states.count(), 1, WaitMs);
+}
+
+QTEST_MAIN(TestGameDataLink)
+#include "tst_gamedatalink.moc"

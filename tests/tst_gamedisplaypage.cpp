@@ -1,0 +1,398 @@
+#include "comm/ccommunicateapi.h"
+#include "comm/configreader.h"
+#include "data/currentuserdata.h"
+#include "dialogcloser.h"
+#include "framehelpers.h"
+#include "game/gamecontrol.h"
+#include "ptypair.h"
+#include "testinstalldir.h"
+#include "training/gamedisplaypage.h"
+#include "training/icemodule.h"
+
+#include <QLabel>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+using TestFrames::RealTimeFrame;
+using TestFrames::hex;
+
+// The run page against the real serial transport: the test holds the far end
+// of the pseudo-terminal and plays the controller frame by frame, and a UDP
+// socket on the game's port plays the game.
+class TestGameDisplayPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startPauseResumeStop();
+    void speedQuestionAbove30_data();
+    void speedQuestionAbove30();
+    void resistanceBounds();
+    void linkPictureFollowsReplies();
+    void oneMinuteTrainingEndsAfterSixtyTicks();
+    void emergencyStopsTheTraining();
+    void spasmsThenStop();
+    void overSpeedWatch();
+    void gameDataPerRecord();
+
+private:
+    void startTraining(ST_BicycleParam param);
+    ST_BicycleParam passiveLowerLimb(int minutes = 20);
+    void sendFrame(const QByteArray &frame);
+    QList<QByteArray> consoleFrames(int waitMs = 300);
+    QList<QByteArray> paramFrames(const QList<QByteArray> &frames);
+    QList<QByteArray> gameMessages(int waitMs = 300);
+    QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name)); }
+    QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(QLatin1String(name)); }
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<PtyPair> m_controller;
+    std::unique_ptr<QUdpSocket> m_game;
+    std::unique_ptr<GameDisplayPage> m_page;
+    std::unique_ptr<DialogCloser> m_closer;
+};
+
+void TestGameDisplayPage::initTestCase()
+{
+    m_dir = std::make_unique<TestInstallDir>();
+    m_controller = std::make_unique<PtyPair>(m_dir->filePath(QStringLiteral("ttyRunPage")));
+    QVERIFY(m_controller->isOpen());
+    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
+                           .arg(m_controller->linkPath()));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+
+    m_game = std::make_unique<QUdpSocket>();
+    QVERIFY(m_game->bind(QHostAddress(QHostAddress::LocalHost), 12000));
+
+    ST_PatientMsg patient;
+    patient.ID = 100001;
+    patient.name = QStringLiteral("张三");
+    patient.age = 45;
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    GameControl::getInstance()->setCurrentGameID(3);
+    IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING);
+    IceModule::getInstance()->setTorqueLevel(2);
+}
+
+void TestGameDisplayPage::init()
+{
+    m_closer = std::make_unique<DialogCloser>();
+    m_closer->answer(QStringLiteral("TrainReport"), QStringLiteral("noSave_Btn"),
+                     {"trainTime_Label", "spasmTimes_Label"});
+    for (const char *variant : {"TrainReportTwoTwo", "TrainReportTwoThree", "TrainReportThreeTwo"})
+        m_closer->answer(QLatin1String(variant), QStringLiteral("noSave_Btn"), {"trainTime_Label", "spasmTimes_Label"});
+    m_page = std::make_unique<GameDisplayPage>();
+    m_page->show();
+    consoleFrames(50);
+    gameMessages(50);
+}
+
+void TestGameDisplayPage::cleanup()
+{
+    m_page.reset();
+    m_closer.reset();
+}
+
+ST_BicycleParam TestGameDisplayPage::passiveLowerLimb(int minutes)
+{
+    ST_BicycleParam param;
+    param.trainLimp = E_PART_LOWER;
+    param.trainMode = E_MODE_PASSIVE;
+    param.trainDirection = 1;
+    param.trainSpeed = 12;
+    param.trainResistance = 3;
+    param.spasmProtect = 1;
+    param.spasmLevel = 2;
+    param.trainTime = quint8(minutes);
+    return param;
+}
+
+void TestGameDisplayPage::startTraining(ST_BicycleParam param)
+{
+    IceModule::getInstance()->setBicycleParam(param);
+    button("start_Btn")->click();
+    QCOMPARE(m_page->runState(), quint8(E_RUN_RUNNING));
+}
+
+void TestGameDisplayPage::sendFrame(const QByteArray &frame)
+{
+    QVERIFY(m_controller->write(frame));
+}
+
+QList<QByteArray> TestGameDisplayPage::consoleFrames(int waitMs)
+{
+    return TestFrames::hostFrames(m_controller->readAtLeast(1 << 20, waitMs));
+}
+
+QList<QByteArray> TestGameDisplayPage::paramFrames(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> params;
+    for (const QByteArray &frame : frames)
+        if (frame.size() == 17 && quint8(frame.at(2)) == CMD_BICYCLE_PARAM)
+            params << frame;
+    return params;
+}
+
+QList<QByteArray> TestGameDisplayPage::gameMessages(int waitMs)
+{
+    QList<QByteArray> messages;
+    QTest::qWait(waitMs);
+    while (m_game->hasPendingDatagrams())
+        messages << m_game->receiveDatagram().data();
+    return messages;
+}
+
+void TestGameDisplayPage::startPauseResumeStop()
+{
+    startTraining(passiveLowerLimb());
+    QList<QByteArray> params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    // controlState 1, lower limb, passive, torque level from the hub, direction, speed, resistance.
+    QCOMPARE(params.first(), hex("AB 0D 01 01 01 00 01 02 02 00 00 01 0C 03 00 00 CD"));
+    QVERIFY(gameMessages().contains(QByteArray("{\"GameState\":1,\"MsgID\":2}")));
+
+    button("pause_Btn")->click();
+    QCOMPARE(m_page->runState(), quint8(E_RUN_PAUSED));
+    params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_PAUSE));
+    QVERIFY(gameMessages().contains(QByteArray("{\"GameState\":2,\"MsgID\":2}")));
+    QVERIFY(button("start_Btn")->isVisible());
+
+    button("start_Btn")->click();
+    params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_CONTINUE));
+
+    button("stop_Btn")->click();
+    QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+    params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_STOP));
+    // Passive lower-limb training: the report without balance and resistance figures.
+    QCOMPARE(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1);
+    // The prescription row follows what the page showed at the stop.
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainSpeed, 12);
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainDirection, 1);
+    const QList<QByteArray> messages = gameMessages();
+    QVERIFY(messages.contains(QByteArray("{\"GameState\":0,\"MsgID\":2}")));
+}
+
+void TestGameDisplayPage::speedQuestionAbove30_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("before start, cancelled") << false << "cancel_Btn" << "30" << true << false;
+    QTest::newRow("before start, confirmed") << false << "confirm_Btn" << "31" << true << true;
+    QTest::newRow("running: no question") << true << "cancel_Btn" << "31" << false << true;
+}
+
+void TestGameDisplayPage::speedQuestionAbove30()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, answer);
+    m_closer->answer(QStringLiteral("ParamTipsDialog"), answer, {"tipMsg_Label"});
+    ST_BicycleParam param = passiveLowerLimb();
+    param.trainSpeed = 30;
+    IceModule::getInstance()->setBicycleParam(param);
+    if (running)
+        button("start_Btn")->click();
+    consoleFrames();
+
+    button("upSpeedPlus_Btn")->click();
+    QTEST(label("upSpeed_Label")->text(), "shown");
+    const bool asked = m_closer->count(QStringLiteral("ParamTipsDialog")) == 1;
+    QTEST(asked, "asked");
+    if (asked)
+        QCOMPARE(m_closer->seen().last().texts.value("tipMsg_Label"),
+                 QStringLiteral("设定速度已超30r/min，确认使用该速度训练吗？"));
+    const bool sent = consoleFrames().contains(hex("AB 04 02 02 1F 00 00 CD"));
+    QTEST(sent, "sent");
+}
+
+void TestGameDisplayPage::resistanceBounds()
+{
+    ST_BicycleParam param = passiveLowerLimb();
+    param.trainMode = E_MODE_ACTIVE_PASSIVE;
+    param.trainResistance = 20;
+    IceModule::getInstance()->setBicycleParam(param);
+    consoleFrames();
+    button("upForcePlus_Btn")->click();
+    QCOMPARE(label("upForce_Label")->text(), QStringLiteral("20"));
+    button("upForceMinus_Btn")->click();
+    QCOMPARE(label("upForce_Label")->text(), QStringLiteral("19"));
+    QVERIFY(consoleFrames().contains(hex("AB 04 02 01 13 00 00 CD")));
+
+    param.trainResistance = 1;
+    IceModule::getInstance()->setBicycleParam(param);
+    button("upForceMinus_Btn")->click();
+    QCOMPARE(label("upForce_Label")->text(), QStringLiteral("1"));
+    const QList<QByteArray> frames = consoleFrames();
+    for (const QByteArray &frame : frames)
+        QVERIFY2(!(frame.size() == 8 && quint8(frame.at(2)) == CMD_CONTROL), frame.toHex(' ').constData());
+}
+
+void TestGameDisplayPage::linkPictureFollowsReplies()
+{
+    const auto connected = [this] { return label("wifiSignal_Label")->property("linkConnected").toBool(); };
+    // A silent controller: disconnected at the fourth heartbeat.
+    for (int tick = 0; tick < 4; ++tick)
+        m_page->slotHeartTimer();
+    QVERIFY(!connected());
+    QCOMPARE(IceModule::getInstance()->isConnected(), quint8(0));
+    QVERIFY(consoleFrames().count(hex("AB 04 05 00 00 00 00 CD")) >= 4);
+
+    // Two replies, then silence: a count of 2 is not reset, so the link stays up.
+    sendFrame(hex("BA 04 02 00 00 00 00 DC"));
+    sendFrame(hex("BA 04 02 00 00 00 00 DC"));
+    QTest::qWait(200);
+    for (int tick = 0; tick < 8; ++tick)
+        m_page->slotHeartTimer();
+    QVERIFY(connected());
+    QCOMPARE(IceModule::getInstance()->isConnected(), quint8(1));
+}
+
+void TestGameDisplayPage::oneMinuteTrainingEndsAfterSixtyTicks()
+{
+    ST_BicycleParam param = passiveLowerLimb(1);
+    startTraining(param);
+    consoleFrames();
+    for (int tick = 0; tick < 59; ++tick)
+        m_page->slotCountDownTimer();
+    QCOMPARE(m_closer->seen().size(), 0);
+    m_page->slotCountDownTimer();
+    // The time ran out: stop sent, the full report shown whatever the part.
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReport")), 1, 5000);
+    QCOMPARE(m_closer->seen().last().texts.value("trainTime_Label"), QStringLiteral("1:0"));
+    QCOMPARE(paramFrames(consoleFrames()).size(), 1);
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0"));
+}
+
+void TestGameDisplayPage::emergencyStopsTheTraining()
+{
+    m_closer->answer(QStringLiteral("EmergencyStopDialog"), QStringLiteral("not-pressed"));
+    startTraining(passiveLowerLimb());
+    consoleFrames();
+    gameMessages();
+    QVERIFY(m_page->isCountingDown());
+
+    const QByteArray pressed = RealTimeFrame().lowerSpeed(10).emergency(true).bytes();
+    for (int i = 0; i < 5; ++i)
+        sendFrame(pressed);
+    QWidget *dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = [] {
+                                 for (QWidget *w : QApplication::topLevelWidgets())
+                                     if (w->inherits("EmergencyStopDialog") && w->isVisible())
+                                         return w;
+                                 return static_cast<QWidget *>(nullptr);
+                             }()) != nullptr,
+                             5000);
+    QTest::qWait(300);
+    // Shown once, the game told to stop once, nothing sent to the controller.
+    const QList<QByteArray> messages = gameMessages();
+    QCOMPARE(messages.count(QByteArray("{\"GameState\":0,\"MsgID\":2}")), 1);
+    QCOMPARE(paramFrames(consoleFrames()).size(), 0);
+    QCOMPARE(IceModule::getInstance()->isEmergency(), quint8(1));
+    QVERIFY(!m_page->isCountingDown());
+    QCOMPARE(m_page->bicycleParam().controlState, quint8(E_CONTROL_STOP));
+    // The run state is left as it was: the controller stopped by itself.
+    QCOMPARE(m_page->runState(), quint8(E_RUN_RUNNING));
+
+    sendFrame(RealTimeFrame().emergency(false).bytes());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
+    QCOMPARE(IceModule::getInstance()->isEmergency(), quint8(0));
+}
+
+void TestGameDisplayPage::spasmsThenStop()
+{
+    m_closer->answer(QStringLiteral("SpasmTipsDialog"), QStringLiteral("confirm_Btn"), {"tips_Label"});
+    startTraining(passiveLowerLimb());
+    consoleFrames();
+
+    const QStringList expected = {QStringLiteral("请注意发生1次痉挛!"), QStringLiteral("请注意发生2次痉挛!"),
+                                  QStringLiteral("请注意发生3次痉挛,训练将停止!")};
+    QList<QByteArray> resumes;
+    for (int spasm = 0; spasm < 3; ++spasm) {
+        sendFrame(RealTimeFrame().lowerSpeed(10).spasm(true).bytes());
+        QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("SpasmTipsDialog")), spasm + 1, 5000);
+        QTest::qWait(200);
+        for (const QByteArray &frame : consoleFrames())
+            if (frame.size() == 8 && quint8(frame.at(3)) == SUB_SPASM_RESUME)
+                resumes << frame;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
+    QStringList shown;
+    for (const DialogCloser::Seen &seen : m_closer->seen())
+        if (seen.className == QLatin1String("SpasmTipsDialog"))
+            shown << seen.texts.value("tips_Label");
+    QCOMPARE(shown, expected);
+    QCOMPARE(m_closer->seen().last().texts.value("spasmTimes_Label"), QStringLiteral("3"));
+    // Each confirm resumes in the flipped direction: forward -> reverse -> forward -> reverse.
+    QCOMPARE(resumes, (QList<QByteArray>{hex("AB 04 02 10 00 00 00 CD"), hex("AB 04 02 10 01 00 00 CD"),
+                                         hex("AB 04 02 10 00 00 00 CD")}));
+    QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+}
+
+void TestGameDisplayPage::overSpeedWatch()
+{
+    const auto promptVisible = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QuitBySpeedDialog") && w->isVisible())
+                return true;
+        return false;
+    };
+    startTraining(passiveLowerLimb());
+    const QByteArray fast = RealTimeFrame().lowerSpeed(100).bytes();
+    // 40 fast records, one at 99, 40 fast again: never 41 in a row.
+    for (int i = 0; i < 40; ++i)
+        sendFrame(fast);
+    sendFrame(RealTimeFrame().lowerSpeed(99).bytes());
+    for (int i = 0; i < 40; ++i)
+        sendFrame(fast);
+    QTest::qWait(500);
+    QVERIFY(!promptVisible());
+    sendFrame(fast);
+    QTRY_VERIFY_WITH_TIMEOUT(promptVisible(), 5000);
+
+    // The prompt runs out after its countdown: the training stops.
+    consoleFrames();
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 10000);
+    QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+    const QList<QByteArray> params = paramFrames(consoleFrames());
+    QVERIFY(!params.isEmpty());
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_STOP));
+}
+
+void TestGameDisplayPage::gameDataPerRecord()
+{
+    startTraining(passiveLowerLimb());
+    gameMessages();
+    sendFrame(RealTimeFrame().lowerSpeed(7).lowerBalance(60).bytes());
+    QTRY_COMPARE_WITH_TIMEOUT(label("downRealSpeed_Label")->text(), QStringLiteral("7"), 5000);
+    const QList<QByteArray> messages = gameMessages();
+    QCOMPARE(messages.size(), 1);
+    const QJsonObject data = QJsonDocument::fromJson(messages.first()).object();
+    QCOMPARE(data.value("MsgID").toInt(), 1);
+    QCOMPARE(data.value("speed").toDouble(), 2.0999999046325684);
+    // Lower limb: right = balance, left = 100 - balance, each x 0.7 (game 3: no cap).
+    QCOMPARE(data.value("forceRight").toDouble(), 60 * 0.7);
+    QCOMPARE(data.value("forceLeft").toDouble(), 40 * 0.7);
+    QCOMPARE(data.value("ID").toInt(), 100001);
+    QCOMPARE(label("leftBalance_Label")->text(), QStringLiteral("40%"));
+    QCOMPARE(label("rightBalance_Label")->text(), QStringLiteral("60%"));
+}
+
+QTEST_MAIN(TestGameDisplayPage)
+#include "tst_gamedisplaypage.moc"

@@ -1,0 +1,533 @@
+#include "comm/ccommunicateapi.h"
+#include "comm/configreader.h"
+#include "game/quitgamedialog.h"
+#include "settings/emergencystopdialog.h"
+#include "settings/horizontaltoverticaldialog.h"
+#include "settings/machinestartdialog.h"
+#include "settings/paramtipsdialog.h"
+#include "settings/quitbyspeeddialog.h"
+#include "settings/shutdeondialog.h"
+#include "settings/spasmtipsdialog.h"
+#include "settings/verticaltohorizondialog.h"
+#include "testinstalldir.h"
+#include "trainersimprocess.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QDataStream>
+#include <QLabel>
+#include <QPushButton>
+#include <QSoundEffect>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QPushButton *button(QWidget *dialog, const char *name)
+{
+    auto *found = dialog->findChild<QPushButton *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    auto *found = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found->text();
+}
+
+// Runs the action once the dialog is up in its own modal loop.
+void whenModal(QWidget *dialog, const std::function<void()> &action)
+{
+    auto *poll = new QTimer(dialog);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
+        if (QApplication::activeModalWidget() != dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+// A short, valid 16-bit mono PCM file.
+void writeWav(const QString &path)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = 800;
+    QFile file(path);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16((i / 10) % 2 ? 3000 : -3000);
+}
+
+QString controllerLine(const char *frame)
+{
+    return QStringLiteral("RX %1\n").arg(QLatin1String(frame));
+}
+
+} // namespace
+
+using DialogFactory = std::function<PromptDialogBase *()>;
+Q_DECLARE_METATYPE(DialogFactory)
+
+class TestPromptDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void confirmationResults_data();
+    void confirmationResults();
+
+    void emergencyPresses_data();
+    void emergencyPresses();
+    void emergencyAlarm_data();
+    void emergencyAlarm();
+
+    void spasmMessages_data();
+    void spasmMessages();
+    void spasmConfirmResumes_data();
+    void spasmConfirmResumes();
+    void spasmWhileOpenChangesMessageOnly();
+    void spasmAlarm_data();
+    void spasmAlarm();
+
+    void overSpeedCountDown();
+    void stopCountDownNeverSignals();
+
+    void machineStartBoarding();
+
+private:
+    int controllerLogMark();
+    void syncEmergencyCounter();
+    void setAlarmFile(const char *path, bool present);
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<TrainerSimProcess> m_sim;
+};
+
+void TestPromptDialogs::initTestCase()
+{
+    m_dir.reset(new TestInstallDir);
+    QVERIFY(m_dir->isValid());
+    const QString port = m_dir->filePath(QStringLiteral("ttyDialogs-%1").arg(QCoreApplication::applicationPid()));
+    m_sim.reset(new TrainerSimProcess);
+    QVERIFY(m_sim->start({"--pty", port, "--rate", "0"}));
+    m_dir->writeConfig(
+        QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>").arg(port));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+}
+
+void TestPromptDialogs::cleanupTestCase()
+{
+    m_sim.reset();
+}
+
+// Frames sent earlier may still be on their way; a heartbeat sent now arrives
+// after all of them. Returns the log position behind it.
+int TestPromptDialogs::controllerLogMark()
+{
+    const int before = m_sim->logSize();
+    CCommunicateAPI::getInstance()->sendHeartBeat();
+    if (!m_sim->waitForLog(controllerLine("AB 04 05 00 00 00 00 CD"), 5000, before))
+        return -1;
+    return m_sim->logSize();
+}
+
+void TestPromptDialogs::setAlarmFile(const char *path, bool present)
+{
+    if (present)
+        writeWav(QString::fromLatin1(path));
+    else
+        QFile::remove(QString::fromLatin1(path));
+}
+
+// --- confirmation dialogs ---------------------------------------------------
+
+void TestPromptDialogs::confirmationResults_data()
+{
+    QTest::addColumn<DialogFactory>("factory");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("result");
+
+    const QList<QPair<const char *, DialogFactory>> dialogs = {
+        {"ParamTipsDialog", [] { return new ParamTipsDialog; }},
+        {"ShutdeonDialog", [] { return new ShutdeonDialog; }},
+        {"HorizontalToVerticalDialog", [] { return new HorizontalToVerticalDialog; }},
+        {"VerticalToHorizonDialog", [] { return new VerticalToHorizonDialog; }},
+        {"QuitGameDialog", [] { return new QuitGameDialog; }},
+    };
+    for (const auto &dialog : dialogs) {
+        QTest::addRow("%s confirm", dialog.first) << dialog.second << "confirm_Btn" << 1;
+        QTest::addRow("%s cancel", dialog.first) << dialog.second << "cancel_Btn" << 0;
+        // Closed without a button after an earlier confirm: the old answer does not stick.
+        QTest::addRow("%s closed", dialog.first) << dialog.second << "" << 0;
+    }
+}
+
+void TestPromptDialogs::confirmationResults()
+{
+    QFETCH(DialogFactory, factory);
+    QFETCH(QString, action);
+    QFETCH(int, result);
+
+    std::unique_ptr<PromptDialogBase> dialog(factory());
+    QCOMPARE(int(dialog->getResult()), 0);
+    if (action.isEmpty()) {
+        whenModal(dialog.get(), [&dialog] { QTest::mouseClick(button(dialog.get(), "confirm_Btn"), Qt::LeftButton); });
+        dialog->exec();
+        QCOMPARE(int(dialog->getResult()), 1);
+    }
+    whenModal(dialog.get(), [&dialog, action] {
+        if (action.isEmpty())
+            dialog->close();
+        else
+            QTest::mouseClick(button(dialog.get(), qPrintable(action)), Qt::LeftButton);
+    });
+    dialog->exec();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(int(dialog->getResult()), result);
+}
+
+// --- emergency stop ------------------------------------------------------------
+
+// Presses until a dialog closes, which leaves the shared counter at 0.
+void TestPromptDialogs::syncEmergencyCounter()
+{
+    EmergencyStopDialog dialog;
+    dialog.show();
+    for (int i = 0; i < EmergencyStopDialog::ClosingPress && dialog.isVisible(); ++i)
+        QTest::mouseClick(button(&dialog, "emergency_Btn"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestPromptDialogs::emergencyPresses_data()
+{
+    QTest::addColumn<int>("pressesOnFirst");
+
+    QTest::newRow("all presses on one dialog") << 31;
+    QTest::newRow("presses shared by two dialogs") << 20;
+}
+
+void TestPromptDialogs::emergencyPresses()
+{
+    QFETCH(int, pressesOnFirst);
+    syncEmergencyCounter();
+
+    EmergencyStopDialog first;
+    EmergencyStopDialog second;
+    first.show();
+    for (int round = 0; round < 2; ++round) {
+        EmergencyStopDialog *pressed = &first;
+        for (int press = 1; press <= 31; ++press) {
+            if (press == pressesOnFirst + 1) {
+                second.show();
+                pressed = &second;
+            }
+            QVERIFY2(pressed->isVisible(), qPrintable(QStringLiteral("round %1, press %2").arg(round).arg(press)));
+            QTest::mouseClick(button(pressed, "emergency_Btn"), Qt::LeftButton);
+        }
+        // The 31st press closes the dialog it lands on, and only that one.
+        QVERIFY(!pressed->isVisible());
+        QCOMPARE(first.isVisible(), pressed != &first);
+        first.show();
+    }
+}
+
+void TestPromptDialogs::emergencyAlarm_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("sound file installed") << true;
+    QTest::newRow("sound file missing") << false;
+}
+
+void TestPromptDialogs::emergencyAlarm()
+{
+    QFETCH(bool, fileThere);
+    setAlarmFile(EmergencyStopDialog::SoundPath, fileThere);
+
+    EmergencyStopDialog dialog;
+    dialog.show();
+    auto *sound = dialog.findChild<QSoundEffect *>();
+    QCOMPARE(sound != nullptr, fileThere);
+    if (sound) {
+        QVERIFY(sound->isPlaying());
+        QCOMPARE(sound->loopCount(), int(QSoundEffect::Infinite));
+        QVERIFY(sound->source().toLocalFile().endsWith(QLatin1String("DependFile/Music/emergency.wav")));
+    }
+    QTest::qWait(50);
+    QVERIFY(dialog.isVisible());
+    dialog.close();
+    if (sound)
+        QVERIFY(!sound->isPlaying());
+    // Shown again, the alarm starts again.
+    dialog.show();
+    if (sound)
+        QVERIFY(sound->isPlaying());
+    dialog.close();
+}
+
+// --- spasm ---------------------------------------------------------------------------
+
+void TestPromptDialogs::spasmMessages_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("first") << 1 << QStringLiteral("请注意发生1次痉挛!");
+    QTest::newRow("second") << 2 << QStringLiteral("请注意发生2次痉挛!");
+    QTest::newRow("third stops the training") << 3 << QStringLiteral("请注意发生3次痉挛,训练将停止!");
+    QTest::newRow("fourth") << 4 << QString();
+    QTest::newRow("none") << 0 << QString();
+    QTest::newRow("negative") << -1 << QString();
+}
+
+void TestPromptDialogs::spasmMessages()
+{
+    QFETCH(int, count);
+    QFETCH(QString, message);
+
+    SpasmTipsDialog dialog;
+    QString shown = QStringLiteral("<not shown>");
+    whenModal(&dialog, [&dialog, &shown] {
+        shown = labelText(&dialog, "tips_Label");
+        QTest::mouseClick(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+    });
+    dialog.showSpasmTips(count);
+    QCOMPARE(shown, message);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestPromptDialogs::spasmConfirmResumes_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("frame");
+
+    QTest::newRow("forward") << 1 << controllerLine("AB 04 02 10 01 00 00 CD");
+    QTest::newRow("reverse") << 0 << controllerLine("AB 04 02 10 00 00 00 CD");
+}
+
+void TestPromptDialogs::spasmConfirmResumes()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, frame);
+
+    SpasmTipsDialog dialog;
+    dialog.setDirection(uint8_t(direction));
+    const int from = controllerLogMark();
+    QVERIFY(from >= 0);
+    bool sentBeforeConfirm = true;
+    whenModal(&dialog, [this, &dialog, &sentBeforeConfirm, from] {
+        QTest::qWait(100);
+        sentBeforeConfirm = m_sim->log().indexOf(QLatin1String("RX AB 04 02 10"), from) >= 0;
+        QTest::mouseClick(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+    });
+    dialog.showSpasmTips(2);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!sentBeforeConfirm);
+    QVERIFY2(m_sim->waitForLog(frame, 5000, from), qPrintable(m_sim->log().mid(from)));
+}
+
+// A spasm reported while the prompt is open changes its message; one confirm closes it.
+void TestPromptDialogs::spasmWhileOpenChangesMessageOnly()
+{
+    SpasmTipsDialog dialog;
+    QString shown;
+    whenModal(&dialog, [&dialog, &shown] {
+        dialog.showSpasmTips(2); // returns at once: no second modal loop
+        shown = labelText(&dialog, "tips_Label");
+        QTest::mouseClick(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+    });
+    dialog.showSpasmTips(1);
+    QCOMPARE(shown, QStringLiteral("请注意发生2次痉挛!"));
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestPromptDialogs::spasmAlarm_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<bool>("closeBySoundStop");
+    QTest::newRow("confirmed") << true << false;
+    QTest::newRow("stopped by the run page") << true << true;
+    QTest::newRow("sound file missing") << false << false;
+}
+
+void TestPromptDialogs::spasmAlarm()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(bool, closeBySoundStop);
+    setAlarmFile(SpasmTipsDialog::SoundPath, fileThere);
+
+    SpasmTipsDialog dialog;
+    QSoundEffect *sound = nullptr;
+    bool playingWhileOpen = false;
+    whenModal(&dialog, [&] {
+        sound = dialog.findChild<QSoundEffect *>();
+        playingWhileOpen = sound && sound->isPlaying() && sound->loopCount() == QSoundEffect::Infinite;
+        if (closeBySoundStop) {
+            dialog.stopSound();
+            dialog.close();
+        } else {
+            QTest::mouseClick(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+        }
+    });
+    dialog.showSpasmTips(1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(sound != nullptr, fileThere);
+    QCOMPARE(playingWhileOpen, fileThere);
+    if (sound)
+        QVERIFY(!sound->isPlaying());
+}
+
+// --- over-speed ---------------------------------------------------------------------
+
+namespace {
+
+struct Tick
+{
+    QString label;
+    int closedSignals;
+    bool visible;
+    bool operator==(const Tick &other) const
+    {
+        return label == other.label && closedSignals == other.closedSignals && visible == other.visible;
+    }
+};
+
+// Lists of ticks are compared element by element, each printed with this.
+char *toString(const Tick &tick)
+{
+    return QTest::toString(QStringLiteral("(%1, %2 signals, %3)")
+                               .arg(tick.label)
+                               .arg(tick.closedSignals)
+                               .arg(QLatin1String(tick.visible ? "shown" : "closed")));
+}
+
+// Records the label, the signals so far and the visibility after each tick of
+// the dialog's countdown.
+QTimer *watchTicks(QuitBySpeedDialog &dialog, const QSignalSpy &closed, QList<Tick> &ticks)
+{
+    auto *timer = dialog.findChild<QTimer *>();
+    Q_ASSERT(timer);
+    QObject::connect(timer, &QTimer::timeout, &dialog, [&dialog, &closed, &ticks] {
+        ticks.append({labelText(&dialog, "downTime_Label"), int(closed.count()), dialog.isVisible()});
+    });
+    return timer;
+}
+
+} // namespace
+
+void TestPromptDialogs::overSpeedCountDown()
+{
+    QuitBySpeedDialog dialog;
+    QSignalSpy closed(&dialog, &QuitBySpeedDialog::signalClosed);
+    QList<Tick> ticks;
+    QTimer *timer = watchTicks(dialog, closed, ticks);
+    QCOMPARE(timer->interval(), 1000);
+
+    dialog.startCountDown();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(labelText(&dialog, "downTime_Label"), QStringLiteral("5"));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 15000);
+    const QList<Tick> expected = {
+        {"5", 0, true}, {"4", 0, true}, {"3", 0, true}, {"2", 0, true}, {"1", 0, true}, {"0", 1, false},
+    };
+    QCOMPARE(ticks, expected);
+
+    // The countdown is over: no further ticks, no second signal.
+    QTest::qWait(1500);
+    QCOMPARE(ticks.size(), expected.size());
+    QCOMPARE(closed.count(), 1);
+
+    // Started again, it counts from 5 again.
+    ticks.clear();
+    dialog.startCountDown();
+    QCOMPARE(labelText(&dialog, "downTime_Label"), QStringLiteral("5"));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 2, 15000);
+    QList<Tick> expectedAgain = expected;
+    for (Tick &tick : expectedAgain)
+        ++tick.closedSignals;
+    QCOMPARE(ticks, expectedAgain);
+}
+
+void TestPromptDialogs::stopCountDownNeverSignals()
+{
+    QuitBySpeedDialog dialog;
+    QSignalSpy closed(&dialog, &QuitBySpeedDialog::signalClosed);
+    QList<Tick> ticks;
+    QTimer *timer = watchTicks(dialog, closed, ticks);
+
+    dialog.startCountDown();
+    QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 4, 10000); // showing 2
+    dialog.stopCountDown();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!timer->isActive());
+    QTest::qWait(2500);
+    QCOMPARE(ticks.size(), 4);
+    QCOMPARE(closed.count(), 0);
+
+    // Stopping a countdown that is not running changes nothing either.
+    dialog.stopCountDown();
+    QCOMPARE(closed.count(), 0);
+}
+
+// --- one-click boarding ---------------------------------------------------------
+
+void TestPromptDialogs::machineStartBoarding()
+{
+    const QString lower = controllerLine("AB 04 02 12 01 00 00 CD");
+    const QString upper = controllerLine("AB 04 02 12 02 00 00 CD");
+    const QString end = controllerLine("AB 04 02 12 00 00 00 CD");
+
+    MachineStartDialog dialog;
+    const int from = controllerLogMark();
+    QVERIFY(from >= 0);
+    bool pressSent = false;
+    bool upperSent = false;
+    bool openAfterCancelPress = false;
+    whenModal(&dialog, [&] {
+        // The lower-limb start goes out on press, before the button is released.
+        QTest::mousePress(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+        pressSent = m_sim->waitForLog(lower, 5000, from);
+        QTest::mouseRelease(button(&dialog, "confirm_Btn"), Qt::LeftButton);
+        QTest::mousePress(button(&dialog, "UpLimbOnClick_Btn"), Qt::LeftButton);
+        upperSent = m_sim->waitForLog(upper, 5000, from);
+        QTest::mouseRelease(button(&dialog, "UpLimbOnClick_Btn"), Qt::LeftButton);
+        // The end of boarding goes out on the click of cancel, which closes the dialog.
+        QTest::mousePress(button(&dialog, "cancel_Btn"), Qt::LeftButton);
+        openAfterCancelPress = dialog.isVisible();
+        QTest::mouseRelease(button(&dialog, "cancel_Btn"), Qt::LeftButton);
+    });
+    dialog.exec();
+    QVERIFY(pressSent);
+    QVERIFY(upperSent);
+    QVERIFY(openAfterCancelPress);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(int(dialog.getResult()), 0);
+    QVERIFY2(m_sim->waitForLog(end, 5000, from), qPrintable(m_sim->log().mid(from)));
+
+    // Each press sent once, releases sent nothing, in the order of the buttons.
+    const QString log = m_sim->log().mid(from);
+    QCOMPARE(log.count(QLatin1String("RX AB 04 02 12")), 3);
+    QVERIFY(log.indexOf(lower) < log.indexOf(upper));
+    QVERIFY(log.indexOf(upper) < log.indexOf(end));
+}
+
+QTEST_MAIN(TestPromptDialogs)
+#include "tst_promptdialogs.moc"

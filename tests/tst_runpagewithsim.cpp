@@ -1,0 +1,85 @@
+#include "comm/ccommunicateapi.h"
+#include "comm/configreader.h"
+#include "dialogcloser.h"
+#include "testinstalldir.h"
+#include "trainersimprocess.h"
+#include "training/gamedisplaypage.h"
+#include "training/icemodule.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// A training on the run page against the simulated controller, which streams
+// its own real-time records and reacts to the page's commands.
+class TestRunPageWithSimulator : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void trainingWithSpasmAndEmergency();
+
+private:
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<TrainerSimProcess> m_sim;
+};
+
+void TestRunPageWithSimulator::initTestCase()
+{
+    m_dir = std::make_unique<TestInstallDir>();
+    const QString link = m_dir->filePath(QStringLiteral("ttySimPage"));
+    m_sim = std::make_unique<TrainerSimProcess>();
+    QVERIFY(m_sim->start({"--pty", link, "--rate", "50"}));
+    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
+                           .arg(link));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+}
+
+void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
+{
+    DialogCloser closer;
+    closer.answer(QStringLiteral("SpasmTipsDialog"), QStringLiteral("confirm_Btn"), {"tips_Label"});
+    GameDisplayPage page;
+    page.show();
+    auto *speed = page.findChild<QLabel *>(QStringLiteral("downRealSpeed_Label"));
+
+    ST_BicycleParam param;
+    param.trainLimp = E_PART_LOWER;
+    param.trainMode = E_MODE_PASSIVE;
+    param.trainDirection = 1;
+    param.trainSpeed = 12;
+    param.trainResistance = 3;
+    param.trainTime = 20;
+    IceModule::getInstance()->setBicycleParam(param);
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 0 part 1 speed 12")));
+    QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 10000);
+
+    // The controller detects a spasm, reverses and waits; the prompt's confirm
+    // resumes it in the reversed direction.
+    const int logFrom = m_sim->logSize();
+    m_sim->command(QStringLiteral("spasm"));
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("SpasmTipsDialog")), 1, 10000);
+    QCOMPARE(closer.seen().first().texts.value("tips_Label"), QStringLiteral("请注意发生1次痉挛!"));
+    QVERIFY(m_sim->waitForLog(QStringLiteral("RX AB 04 02 10 00 00 00 CD"), 5000, logFrom));
+
+    // The emergency button: the dialog shows while it is pressed.
+    const auto emergencyShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("EmergencyStopDialog") && w->isVisible())
+                return true;
+        return false;
+    };
+    m_sim->command(QStringLiteral("emergency on"));
+    QTRY_VERIFY_WITH_TIMEOUT(emergencyShown(), 5000);
+    QVERIFY(!page.isCountingDown());
+    QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("0"), 10000);
+    m_sim->command(QStringLiteral("emergency off"));
+    QTRY_VERIFY_WITH_TIMEOUT(!emergencyShown(), 5000);
+}
+
+QTEST_MAIN(TestRunPageWithSimulator)
+#include "tst_runpagewithsim.moc"

@@ -1,0 +1,206 @@
+#ifndef GAMEDISPLAYPAGE_H
+#define GAMEDISPLAYPAGE_H
+
+#include "data/datarecords.h"
+#include "training/trainingsamples.h"
+#include "training/trainingtypes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace Ui {
+class GameDisplayPage;
+}
+
+class QButtonGroup;
+class QLabel;
+class QPropertyAnimation;
+class QTimer;
+class EmergencyStopDialog;
+class GameDataLink;
+class QuitBySpeedDialog;
+class QuitGameDialog;
+class SoundDialog;
+class SpasmTipsDialog;
+class TrainReport;
+class TrainReportThreeTwo;
+class TrainReportTwoThree;
+class TrainReportTwoTwo;
+struct RealTimeRecord;
+struct ST_GameData;
+
+enum E_RUN_STATE : quint8 {
+    E_RUN_RUNNING = 1,
+    E_RUN_PAUSED = 2,
+    E_RUN_STOPPED = 3
+};
+
+// The page patients train on. It lies over the embedded game window: the game
+// shows through, two side panels with readouts and controls slide in and out.
+// It drives the trainer (start, pause, stop, live speed, resistance and
+// direction), times the training, acts on the controller's real-time data and
+// safety events (emergency stop, spasm, over-speed), keeps the game informed and
+// fills the training report.
+class GameDisplayPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GameDisplayPage(QWidget *parent = nullptr);
+    ~GameDisplayPage() override;
+
+    // The game link operations the page owns.
+    void initGameSocket();
+    void sendGameData(ST_GameData &data);
+    void sendGameStart();
+    void sendGamePause();
+    void sendGameStop();
+
+    // State read by the main window and by tests.
+    quint8 runState() const { return m_runState; }
+    quint8 trainingFlag() const { return m_trainingFlag; }
+    const ST_BicycleParam &bicycleParam() const { return m_bicycleParam; }
+    const ST_TrainReport &trainReport() const { return m_trainReport; }
+    int remainSeconds() const { return m_remainSeconds; }
+    bool panelsShown() const { return m_panelsShown; }
+    bool isCountingDown() const;
+    GameDataLink *gameLink() const { return m_gameLink; }
+
+signals:
+    void signalGameStateChanged(int8_t state);
+
+public slots:
+    void slotSetBicycleParam(ST_BicycleParam param);
+    void slotSetChannelBData(int *data, int size);
+    void slotSetChannelAData(int *data, int size);
+    void slotReceiveData(QByteArray frame);
+    void slotHeartTimer();
+    void slotCountDownTimer();
+    void slotBackClicked();
+    void slotSpeedDialogClosed();
+    void slotReceiveGameData();
+    void open_Btn_clicked();
+    void close_Btn_clicked();
+
+private slots:
+    void on_start_Btn_clicked();
+    void on_pause_Btn_clicked();
+    void on_stop_Btn_clicked();
+    void on_upSpeedMinus_Btn_clicked();
+    void on_upSpeedPlus_Btn_clicked();
+    void on_upForceMinus_Btn_clicked();
+    void on_upForcePlus_Btn_clicked();
+    void on_forward_Btn_clicked();
+    void on_backward_Btn_clicked();
+    void on_sound_Button_clicked();
+    void on_upSpeedMinus_Btn_pressed();
+    void on_upSpeedMinus_Btn_released();
+    void on_upSpeedPlus_Btn_pressed();
+    void on_upSpeedPlus_Btn_released();
+    void on_upForceMinus_Btn_pressed();
+    void on_upForceMinus_Btn_released();
+    void on_upForcePlus_Btn_pressed();
+    void on_upForcePlus_Btn_released();
+    void slotSpeedHoldTick();
+    void slotForceHoldTick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Construction.
+    void createAnimations();
+    void createTimers();
+    void connectSources();
+    // Set-up from the training record.
+    void showTrainMode(int mode);
+    void setControlsByMode(int mode);
+    void setTrainPart(int part);
+    void fillReportPatient();
+    // Controls.
+    bool speedPlusStep();
+    void speedMinusStep();
+    void forcePlusStep();
+    void forceMinusStep();
+    void toggleDirection();
+    void sendBicycleParam(quint8 controlState);
+    void resetReadouts();
+    void setIdleButtons();
+    void playPrompt(const char *baseName);
+    void showReport(bool byPartAndMode);
+    void fullStop();
+    void updateLinkPicture(bool connected);
+    void applyLanguagePictures();
+    // Real-time data and safety events.
+    void handleTrainingData(const QByteArray &frame);
+    void handleIdleData(const QByteArray &frame);
+    bool handleEmergency(const RealTimeRecord &record, const QByteArray &frame, bool training);
+    void handleSpasm();
+    void watchOverSpeed(const QByteArray &frame);
+    void clearOverSpeedWatch();
+    void showReadouts(const RealTimeRecord &record);
+    void showBalance(const RealTimeRecord &record);
+    void takeSamples(const RealTimeRecord &record);
+    void showDeviceMode(int code);
+    void accountSecond();
+    void computeReportFigures();
+    void sendGameDataFor(const QByteArray &frame);
+
+    static int labelNumber(const QLabel *label);
+
+    Ui::GameDisplayPage *ui;
+    ST_BicycleParam m_bicycleParam;
+    ST_TrainReport m_trainReport;
+    quint8 m_trainPart = 0;
+    int m_remainSeconds = 0;
+    quint8 m_runState = E_RUN_STOPPED;
+    quint8 m_trainingFlag = 0;
+    quint8 m_direction = 1;
+    int m_spasmCount = 0;
+    int m_aliveCount = 0;
+    int m_heartTicks = 0;
+    int m_deviceMode = 0;
+    int m_lastDeviceMode = 1;
+    int m_measuredSpeed = 0;
+    int m_modeSwitchCount = 0;
+    QString m_modeTipText;
+    TrainingSamples m_samples;
+    bool m_panelsShown = true;
+
+    QTimer *m_heartTimer = nullptr;
+    QTimer *m_countDownTimer = nullptr;
+    QTimer *m_speedHoldTimer = nullptr;
+    QTimer *m_forceHoldTimer = nullptr;
+    bool m_speedPlusHeld = false;
+    bool m_speedMinusHeld = false;
+    bool m_forcePlusHeld = false;
+    bool m_forceMinusHeld = false;
+
+    QPropertyAnimation *m_leftAnimation = nullptr;
+    QPropertyAnimation *m_rightAnimation = nullptr;
+    QButtonGroup *m_directionGroup = nullptr;
+    QList<QLabel *> m_fesLabels;
+    GameDataLink *m_gameLink = nullptr;
+
+    SpasmTipsDialog *m_spasmDialog = nullptr;
+    EmergencyStopDialog *m_emergencyDialog = nullptr;
+    QuitGameDialog *m_quitGameDialog = nullptr;
+    QuitBySpeedDialog *m_quitBySpeedDialog = nullptr;
+    SoundDialog *m_soundDialog = nullptr;
+    TrainReport *m_trainReportDialog = nullptr;
+    TrainReportTwoTwo *m_reportTwoTwo = nullptr;
+    TrainReportTwoThree *m_reportTwoThree = nullptr;
+    TrainReportThreeTwo *m_reportThreeTwo = nullptr;
+
+    // Process-wide counters: the over-speed run and the records handled while
+    // training (the first 20 after program start are not sampled).
+    static int s_overSpeedCount;
+    static int s_sampledRecords;
+};
+
+#endif // GAMEDISPLAYPAGE_H

@@ -1,0 +1,40 @@
+#ifndef TRAININGSAMPLES_H
+#define TRAININGSAMPLES_H
+
+#include <QList>
+#include <QPair>
+#include <QtGlobal>
+
+struct ST_TrainReport;
+
+// The samples a training collects for its report (balance pairs and speeds per
+// real-time record, the resistance per second) and the report figures made
+// from them.
+class TrainingSamples
+{
+public:
+    void clear();
+    void addBalance(qint8 upper, qint8 lower) { m_balanceSamples.append({upper, lower}); }
+    void addSpeed(int speed) { m_speedSamples.append(speed); }
+    void addResistance(quint8 resistance) { m_resistanceSamples.append(resistance); }
+
+    int balanceCount() const { return m_balanceSamples.size(); }
+    int speedCount() const { return m_speedSamples.size(); }
+    int resistanceCount() const { return m_resistanceSamples.size(); }
+
+    // Fills the balance, resistance and speed figures of the report. The shown
+    // resistance and speed stand in when no sample was taken; without balance
+    // samples both balances are 50.
+    void computeReportFigures(int part, int shownResistance, int shownSpeed, ST_TrainReport &report) const;
+
+private:
+    void computeBalance(int part, ST_TrainReport &report) const;
+    void computeResistance(int shownResistance, ST_TrainReport &report) const;
+    void computeSpeed(int shownSpeed, ST_TrainReport &report) const;
+
+    QList<QPair<qint8, qint8>> m_balanceSamples;
+    QList<int> m_speedSamples;
+    QList<quint8> m_resistanceSamples;
+};
+
+#endif // TRAININGSAMPLES_H
