@@ -41,6 +41,7 @@ private slots:
     void spasmsThenStop();
     void overSpeedWatch();
     void gameDataPerRecord();
+    void backAsksBeforeLeaving();
 
 private:
     void startTraining(ST_BicycleParam param);
@@ -392,6 +393,28 @@ void TestGameDisplayPage::gameDataPerRecord()
     QCOMPARE(data.value("ID").toInt(), 100001);
     QCOMPARE(label("leftBalance_Label")->text(), QStringLiteral("40%"));
     QCOMPARE(label("rightBalance_Label")->text(), QStringLiteral("60%"));
+}
+
+void TestGameDisplayPage::backAsksBeforeLeaving()
+{
+    IceModule::getInstance()->setBicycleParam(passiveLowerLimb());
+    consoleFrames();
+    gameMessages();
+
+    // Cancelled before a start: the stop record goes out at once, nothing else.
+    m_closer->answer(QStringLiteral("QuitGameDialog"), QStringLiteral("cancel_Btn"));
+    button("back1_Btn")->click();
+    QCOMPARE(m_closer->count(QStringLiteral("QuitGameDialog")), 1);
+    QList<QByteArray> params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_STOP));
+    QVERIFY(!gameMessages().contains(QByteArray("{\"GameState\":0,\"MsgID\":2}")));
+
+    // Confirmed: the game is told to stop.
+    m_closer->answer(QStringLiteral("QuitGameDialog"), QStringLiteral("confirm_Btn"));
+    button("back2_Btn")->click();
+    QCOMPARE(m_closer->count(QStringLiteral("QuitGameDialog")), 2);
+    QVERIFY(gameMessages().contains(QByteArray("{\"GameState\":0,\"MsgID\":2}")));
 }
 
 QTEST_MAIN(TestGameDisplayPage)
