@@ -2,7 +2,9 @@
 
 #include "app/logcategories.h"
 #include "app/logfile.h"
+#include "app/cmainwindow.h"
 #include "app/languagemanager.h"
+#include "app/loginwidget.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
@@ -68,7 +70,7 @@ void StartUp::applyStoredLanguage()
     language->switchLanguage(language->getLanguage());
 }
 
-void StartUp::openDeviceLink()
+void StartUp::watchDeviceLink()
 {
     CCommunicateAPI *link = CCommunicateAPI::getInstance();
     QObject::connect(link, &CCommunicateAPI::signalCommunicateChanged, qApp, [](const QString &text) {
@@ -87,6 +89,7 @@ int StartUp::run(int &argc, char **argv)
 {
     prepareEnvironment();
     QApplication app(argc, argv);
+    TerminationSignals::install();
     TrainingTypes::registerMetaTypes();
     applyStoredLanguage();
 
@@ -104,18 +107,35 @@ int StartUp::run(int &argc, char **argv)
         return ExitOtherInstance;
     }
 
-    openDeviceLink();
+    // Building the main window builds every page, the run page with the
+    // device link among them.
+    auto *login = new LoginWidget;
+    auto *mainWindow = new CMainWindow;
+    watchDeviceLink();
 
     if (state == SingleInstanceGuard::State::Failed || !guard.create()) {
         qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
         QMessageBox::critical(nullptr, tr("Warning"),
                               tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
+        delete mainWindow;
+        delete login;
         return ExitGuardFailed;
     }
 
-    TerminationSignals::install();
-    qCInfo(lcApp) << "start-up complete, running the event loop";
-    const int exitCode = app.exec();
+    QObject::connect(mainWindow, &CMainWindow::signalShowCompleted, login, &LoginWidget::slotShowCompleted);
+    login->setWindowModality(Qt::WindowModal);
+    qCInfo(lcApp) << "start-up complete, showing the login dialog";
+    // Only a successful login opens the main window: the login's own exits
+    // (hidden exit, shutdown) end it without one.
+    const int loginResult = login->exec();
+    int exitCode = 0;
+    if (loginResult == 1 && !TerminationSignals::requested()) {
+        mainWindow->show();
+        qCInfo(lcApp) << "running the event loop";
+        exitCode = app.exec();
+    }
+    delete mainWindow;
+    delete login;
     guard.release();
     return exitCode;
 }

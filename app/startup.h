@@ -28,7 +28,7 @@ private:
     static bool readConfiguration();
     static void applyStyleSheet(QApplication &app);
     static void applyStoredLanguage();
-    static void openDeviceLink();
+    static void watchDeviceLink();
 };
 
 #endif // STARTUP_H

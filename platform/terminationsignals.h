@@ -14,6 +14,9 @@ class TerminationSignals : public QObject
 public:
     // Call once, after the application object exists.
     static void install();
+    // A termination was asked for; code that runs its own modal loop (the
+    // login) checks it when the loop returns.
+    static bool requested();
 
 private:
     explicit TerminationSignals(int fd, QObject *parent);

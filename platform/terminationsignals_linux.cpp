@@ -9,6 +9,15 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+namespace {
+bool g_requested = false;
+}
+
+bool TerminationSignals::requested()
+{
+    return g_requested;
+}
+
 void TerminationSignals::install()
 {
     sigset_t mask;
@@ -42,5 +51,7 @@ void TerminationSignals::slotSignalled()
     if (::read(m_fd, &info, sizeof info) != ssize_t(sizeof info))
         return;
     qCInfo(lcPlatform) << "termination signal" << info.ssi_signo << "- quitting";
+    g_requested = true;
+    // Ends the event loops that run, modal ones included.
     QCoreApplication::quit();
 }

@@ -40,7 +40,7 @@ Run runToEnd(const QString &program, int timeoutMs = 20000)
     return run;
 }
 
-// Starts the console and waits until it runs its event loop.
+// Starts the console and waits until its start-up reaches the login.
 bool startConsole(QProcess &process)
 {
     process.setProcessEnvironment(consoleEnvironment());
@@ -52,7 +52,8 @@ bool startConsole(QProcess &process)
     while (timer.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(100);
         output += QString::fromUtf8(process.readAll());
-        if (output.contains(QLatin1String("running the event loop")))
+        // It holds the single-instance guard from here on, and waits for a login.
+        if (output.contains(QLatin1String("showing the login dialog")))
             return true;
     }
     qWarning().noquote() << output;
@@ -213,6 +214,8 @@ void TestStartUp::logFileKept()
     const QString text = QString::fromUtf8(log.readAll());
     QVERIFY2(text.contains(QLatin1String("velmorant.comm: no transport for communicateType 7")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("velmorant.app: start-up complete")));
+    // The login went through with the installation's default credentials.
+    QVERIFY2(text.contains(QLatin1String("velmorant.app: running the event loop")), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("s3cr3t-pw")));
 }
 

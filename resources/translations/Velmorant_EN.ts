@@ -17,6 +17,52 @@
     </message>
   </context>
   <context>
+    <name>DeleteReportDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确认是否删除报告</source>
+      <translation>Delete this report?</translation>
+    </message>
+    <message>
+      <source>删除后无法恢复</source>
+      <translation>Deleted records cannot be restored.</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>DeleteUserDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确认是否删除用户</source>
+      <translation>Delete this user?</translation>
+    </message>
+    <message>
+      <source>删除后无法恢复</source>
+      <translation>Deleted records cannot be restored.</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
     <name>EmergencyStopDialog</name>
     <message>
       <source>急停</source>
@@ -243,6 +289,38 @@
       <source>Velmorant上下肢主被动康复训练系统</source>
       <translation>Velmorant Upper and Lower Limb Rehabilitation Trainer</translation>
     </message>
+    <message>
+      <source>登录</source>
+      <translation>Log In</translation>
+    </message>
+    <message>
+      <source>请输入用户名</source>
+      <translation>Please enter the user name</translation>
+    </message>
+    <message>
+      <source>用户名输入错误</source>
+      <translation>Incorrect user name</translation>
+    </message>
+    <message>
+      <source>请输入密码</source>
+      <translation>Please enter the password</translation>
+    </message>
+    <message>
+      <source>密码输入错误</source>
+      <translation>Incorrect password</translation>
+    </message>
+    <message>
+      <source>记住密码</source>
+      <translation>Remember password</translation>
+    </message>
+    <message>
+      <source>忘记密码</source>
+      <translation>Forgot password</translation>
+    </message>
+    <message>
+      <source>请联系管理员获取初始密码</source>
+      <translation>Please contact the administrator for the initial password</translation>
+    </message>
   </context>
   <context>
     <name>MachineStartDialog</name>
@@ -352,6 +430,33 @@
     </message>
   </context>
   <context>
+    <name>SelectUserDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确认选择当前用户?</source>
+      <translation>Select this user as the current user?</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+    <message>
+      <source>男</source>
+      <translation>Male</translation>
+    </message>
+    <message>
+      <source>女</source>
+      <translation>Female</translation>
+    </message>
+  </context>
+  <context>
     <name>ShutdeonDialog</name>
     <message>
       <source>提示</source>
@@ -429,6 +534,151 @@
     <message>
       <source>程序无法启动：单实例保护创建失败。</source>
       <translation>The program cannot start: the single-instance guard could not be created.</translation>
+    </message>
+  </context>
+  <context>
+    <name>TitleWidget</name>
+    <message>
+      <source>返回</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>功能选择</source>
+      <translation>Function selection</translation>
+    </message>
+    <message>
+      <source>用户管理</source>
+      <translation>User management</translation>
+    </message>
+    <message>
+      <source>软件设置</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>参数设置</source>
+      <translation>Parameter settings</translation>
+    </message>
+    <message>
+      <source>FES参数</source>
+      <translation>FES parameters</translation>
+    </message>
+    <message>
+      <source>踏车参数</source>
+      <translation>Cycling parameters</translation>
+    </message>
+    <message>
+      <source>脑控康复</source>
+      <translation>Brain-controlled rehabilitation</translation>
+    </message>
+    <message>
+      <source>视觉脑机康复训练</source>
+      <translation>Visual BCI rehabilitation training</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainManager</name>
+    <message>
+      <source>功能选择</source>
+      <translation>Function selection</translation>
+    </message>
+    <message>
+      <source>用户管理</source>
+      <translation>User management</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainRecord</name>
+    <message>
+      <source>训练记录</source>
+      <translation>Training records</translation>
+    </message>
+    <message>
+      <source>选择</source>
+      <translation>Select</translation>
+    </message>
+    <message>
+      <source>训练日期</source>
+      <translation>Training date</translation>
+    </message>
+    <message>
+      <source>训练时长(min)</source>
+      <translation>Duration (min)</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练部位</source>
+      <translation>Training part</translation>
+    </message>
+    <message>
+      <source>查看</source>
+      <translation>View</translation>
+    </message>
+    <message>
+      <source>删除</source>
+      <translation>Delete</translation>
+    </message>
+    <message>
+      <source>全选</source>
+      <translation>Select all</translation>
+    </message>
+    <message>
+      <source>跳转到</source>
+      <translation>Go to</translation>
+    </message>
+    <message>
+      <source>页</source>
+      <translation>page</translation>
+    </message>
+    <message>
+      <source>GO</source>
+      <translation>GO</translation>
+    </message>
+    <message>
+      <source>主动</source>
+      <translation>Active</translation>
+    </message>
+    <message>
+      <source>被动</source>
+      <translation>Passive</translation>
+    </message>
+    <message>
+      <source>主被动</source>
+      <translation>Passive&amp; Active</translation>
+    </message>
+    <message>
+      <source>等速</source>
+      <translation>Isokinetic</translation>
+    </message>
+    <message>
+      <source>助力</source>
+      <translation>Assisted</translation>
+    </message>
+    <message>
+      <source>上肢带下肢</source>
+      <translation>Upper drives lower</translation>
+    </message>
+    <message>
+      <source>下肢带上肢</source>
+      <translation>Lower drives upper</translation>
+    </message>
+    <message>
+      <source>水平上肢</source>
+      <translation>Horizontal Limb</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower Limb</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>Upper and Lower</translation>
+    </message>
+    <message>
+      <source>垂直上肢</source>
+      <translation>Vertical Limb</translation>
     </message>
   </context>
   <context>
@@ -892,6 +1142,144 @@
     <message>
       <source>导出</source>
       <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>UserDialog</name>
+    <message>
+      <source>新建用户</source>
+      <translation>New user</translation>
+    </message>
+    <message>
+      <source>姓名：</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>性别：</source>
+      <translation>Sex:</translation>
+    </message>
+    <message>
+      <source>男</source>
+      <translation>Male</translation>
+    </message>
+    <message>
+      <source>女</source>
+      <translation>Female</translation>
+    </message>
+    <message>
+      <source>电话：</source>
+      <translation>Phone:</translation>
+    </message>
+    <message>
+      <source>部位：</source>
+      <translation>Body part:</translation>
+    </message>
+    <message>
+      <source>上肢</source>
+      <translation>Upper limb</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower Limb</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>Upper and Lower</translation>
+    </message>
+    <message>
+      <source>生日：</source>
+      <translation>Birthday:</translation>
+    </message>
+    <message>
+      <source>ID：</source>
+      <translation>ID:</translation>
+    </message>
+    <message>
+      <source>备注：</source>
+      <translation>Remarks:</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>编辑用户</source>
+      <translation>Edit user</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>用户名不能为空</source>
+      <translation>The user name cannot be empty</translation>
+    </message>
+    <message>
+      <source>添加成功</source>
+      <translation>Added successfully</translation>
+    </message>
+    <message>
+      <source>更新成功</source>
+      <translation>Updated successfully</translation>
+    </message>
+  </context>
+  <context>
+    <name>UserManager</name>
+    <message>
+      <source>姓名或者ID</source>
+      <translation>Name or ID</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>姓名</source>
+      <translation>Name</translation>
+    </message>
+    <message>
+      <source>性别</source>
+      <translation>Sex</translation>
+    </message>
+    <message>
+      <source>ID</source>
+      <translation>ID</translation>
+    </message>
+    <message>
+      <source>新建</source>
+      <translation>New</translation>
+    </message>
+    <message>
+      <source>编辑</source>
+      <translation>Edit</translation>
+    </message>
+    <message>
+      <source>选择</source>
+      <translation>Select</translation>
+    </message>
+    <message>
+      <source>删除</source>
+      <translation>Delete</translation>
+    </message>
+    <message>
+      <source>男</source>
+      <translation>Male</translation>
+    </message>
+    <message>
+      <source>女</source>
+      <translation>Female</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>未查到该用户信息</source>
+      <translation>No information found for this user</translation>
     </message>
   </context>
   <context>

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 DialogCloser::DialogCloser(QObject *parent)
@@ -15,7 +16,14 @@ DialogCloser::DialogCloser(QObject *parent)
 
 void DialogCloser::answer(const QString &className, const QString &button, const QStringList &labels)
 {
-    m_rules.insert(className, {button, labels});
+    Rule &rule = m_rules[className];
+    rule.button = button;
+    rule.labels = labels;
+}
+
+void DialogCloser::fill(const QString &className, const QHash<QString, QString> &lineEdits)
+{
+    m_rules[className].fills = lineEdits;
 }
 
 void DialogCloser::forget(const QString &className)
@@ -49,6 +57,10 @@ void DialogCloser::slotPoll()
                 seen.texts.insert(name, label->text());
         }
         m_seen.append(seen);
+        for (auto it = rule->fills.constBegin(); it != rule->fills.constEnd(); ++it) {
+            if (auto *edit = widget->findChild<QLineEdit *>(it.key()))
+                edit->setText(it.value());
+        }
         // Pressing may open the next dialog in a nested loop; post it.
         QPointer<QAbstractButton> target(button);
         QTimer::singleShot(0, this, [target] {

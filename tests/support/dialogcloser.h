@@ -30,6 +30,8 @@ public:
     // Presses `button` on every visible `className` dialog, after noting the
     // texts of the named labels.
     void answer(const QString &className, const QString &button, const QStringList &labels = {});
+    // Types the given texts into the named line edits before pressing.
+    void fill(const QString &className, const QHash<QString, QString> &lineEdits);
     void forget(const QString &className);
     const QList<Seen> &seen() const { return m_seen; }
     int count(const QString &className) const;
@@ -43,6 +45,7 @@ private:
     {
         QString button;
         QStringList labels;
+        QHash<QString, QString> fills;
     };
 
     QHash<QString, Rule> m_rules;

@@ -1,8 +1,10 @@
-// Runs the console's real start-up sequence with its modal boxes answered, so
-// that tests can see the boxes and the exit code of a start. Every box answered
-// is printed as "BOX <title>|<text>". HARNESS_QUIT_MS ends the event loop after
-// that many milliseconds (default 1500).
+// Runs the console's real start-up sequence with its modal boxes answered and
+// the login confirmed with the form's default credentials, so that tests can see
+// the boxes and the exit code of a start. Every box answered is printed as
+// "BOX <title>|<text>". HARNESS_QUIT_MS ends the event loop after that many
+// milliseconds (default 1500).
 #include "app/startup.h"
+#include "dialogcloser.h"
 #include "modalanswerer.h"
 
 #include <QCoreApplication>
@@ -19,11 +21,20 @@ void installAnswerer()
         std::printf("BOX %s|%s\n", title.toUtf8().constData(), text.toUtf8().constData());
         std::fflush(stdout);
     });
+    auto *closer = new DialogCloser;
+    closer->answer(QStringLiteral("LoginWidget"), QStringLiteral("confirm_Btn"));
+    closer->fill(QStringLiteral("LoginWidget"), {{QStringLiteral("userName_LineEdit"), QStringLiteral("qtmv")},
+                                                 {QStringLiteral("password_LineEdit"), QStringLiteral("482915")}});
     bool ok = false;
     int quitMs = qEnvironmentVariableIntValue("HARNESS_QUIT_MS", &ok);
     if (!ok)
         quitMs = 1500;
-    QTimer::singleShot(quitMs, [] { QCoreApplication::exit(0); });
+    // Keeps asking until the main event loop has ended, in case a modal loop
+    // (the login) was running at the first request.
+    auto *quitTimer = new QTimer;
+    quitTimer->setInterval(100);
+    QObject::connect(quitTimer, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(quitMs, quitTimer, qOverload<>(&QTimer::start));
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#ifndef SELECTUSERDIALOG_H
+#define SELECTUSERDIALOG_H
+
+#include "data/datarecords.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QEvent;
+class QPaintEvent;
+class QShowEvent;
+
+namespace Ui {
+class SelectUserDialog;
+}
+
+// Asks whether the patient shown on the card becomes the current patient.
+// Frameless and full-screen, it dims the page behind its card; isConfirmed()
+// tells the caller the answer after the modal loop.
+class SelectUserDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SelectUserDialog(QWidget *parent = nullptr);
+    ~SelectUserDialog() override;
+
+    // Shows "name  sex  number" on the card.
+    void setUserMessage(const ST_PatientMsg &patient);
+    bool isConfirmed() const { return m_confirmed; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_confirm_Btn_clicked();
+    void on_cancel_Btn_clicked();
+
+private:
+    void showUserMessage();
+
+    std::unique_ptr<Ui::SelectUserDialog> ui;
+    ST_PatientMsg m_patient;
+    bool m_confirmed = false;
+};
+
+#endif // SELECTUSERDIALOG_H

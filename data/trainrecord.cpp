@@ -1,0 +1,450 @@
+#include "data/trainrecord.h"
+#include "ui_trainrecord.h"
+
+#include "app/logcategories.h"
+#include "data/cdatabaseinterface.h"
+#include "data/datarecords.h"
+#include "data/deletereportdialog.h"
+#include "data/trainreport.h"
+#include "data/trainreportchooser.h"
+#include "data/trainreportthreetwo.h"
+#include "data/trainreporttwothree.h"
+#include "data/trainreporttwotwo.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTableWidgetItem>
+
+#include <iterator>
+
+namespace {
+
+const char *const TrainRecordTable = "TrainRecordTable";
+const char *const OpenPicture = ":/DependFile/Source/User/import.png";
+const char *const DeletePicture = ":/DependFile/Source/User/delete.png";
+
+constexpr int ColumnWidths[] = {60, 300, 150, 150, 250, 150};
+constexpr int RowHeight = 80;
+constexpr int CheckBoxWidth = 40;
+
+// A part or mode name as the report stores it: the Chinese name, or the
+// English one when the report was saved under the English interface. Older
+// records carry the first English spelling, this console's report the last.
+struct StoredName
+{
+    const char *source;
+    const char *english[3];
+};
+
+const StoredName ModeNames[] = {
+    {QT_TRANSLATE_NOOP("TrainRecord", "主动"), {"Active"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "被动"), {"Passive"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "主被动"), {"Passive&Active", "Passive& Active", "Active-passive"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "等速"), {"Isokinetic"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "助力"), {"Assisted"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "上肢带下肢"), {"Upper drives lower"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "下肢带上肢"), {"Lower drives upper"}},
+};
+
+const StoredName PartNames[] = {
+    {QT_TRANSLATE_NOOP("TrainRecord", "水平上肢"), {"Horizontal Limb", "Horizontal upper limb"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "下肢"), {"Lower Limb", "Lower limb"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "上下肢"), {"Upper and Lower", "Upper and lower limb"}},
+    {QT_TRANSLATE_NOOP("TrainRecord", "垂直上肢"), {"Vertical Limb", "Vertical upper limb"}},
+};
+
+bool isSpellingOf(const StoredName &name, const QString &stored)
+{
+    if (stored == QString::fromUtf8(name.source))
+        return true;
+    for (const char *english : name.english) {
+        if (english && stored == QLatin1String(english))
+            return true;
+    }
+    return false;
+}
+
+// The stored name in the interface language; a name the table does not know
+// is shown as stored.
+template <std::size_t N>
+QString shownName(const StoredName (&names)[N], const QString &stored)
+{
+    for (const StoredName &name : names) {
+        if (isSpellingOf(name, stored))
+            return TrainRecord::tr(name.source);
+    }
+    return stored;
+}
+
+} // namespace
+
+// The pictures are compiled into the static library; their initialiser must be
+// called by name (and outside any namespace), or the linker drops it.
+static void registerRecordResources()
+{
+    Q_INIT_RESOURCE(records);
+}
+
+TrainRecord::TrainRecord(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::TrainRecord)
+{
+    static const bool registered = (registerRecordResources(), true);
+    Q_UNUSED(registered);
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    initTableWidget();
+
+    m_deleteDialog.reset(new DeleteReportDialog);
+    m_trainReport.reset(new TrainReport);
+    m_reportThreeTwo.reset(new TrainReportThreeTwo);
+    m_reportTwoThree.reset(new TrainReportTwoThree);
+    m_reportTwoTwo.reset(new TrainReportTwoTwo);
+}
+
+TrainRecord::~TrainRecord() = default;
+
+void TrainRecord::initTableWidget()
+{
+    QTableWidget *table = ui->trainRecord_TableWidget;
+    table->horizontalHeader()->setVisible(false);
+    table->verticalHeader()->setVisible(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setColumnCount(E_COLUMN_COUNT);
+    table->setRowCount(RowsPerPage);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
+        table->setColumnWidth(column, ColumnWidths[column]);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(RowHeight);
+    for (int row = 0; row < RowsPerPage; ++row)
+        table->setRowHeight(row, RowHeight);
+    table->setFont(QFont(QStringLiteral("黑体"), 15));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(table, &QTableWidget::cellClicked, this, &TrainRecord::slotCellWidgetClicked);
+
+    ui->trainRecordDestPage_LineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), this));
+}
+
+void TrainRecord::slotCheckUserChanged(int ID)
+{
+    updateTableByID(ID);
+}
+
+void TrainRecord::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        updateTableByID(m_currentUserID);
+}
+
+void TrainRecord::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        refreshNames();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TrainRecord::updateTableByID(int ID)
+{
+    m_currentPage = 1;
+    m_currentUserID = ID;
+    showPatientName(ID);
+
+    int count = 0;
+    if (!queryRecords(&count)) {
+        qCWarning(lcData) << "TrainRecord::updateTableByID" << CDatabaseInterface::getInstance()->getLastError();
+        return;
+    }
+    if (count < 1) {
+        qCDebug(lcData) << "TrainRecord::updateTableByID未查询到符合要求的数据";
+        m_currentPageRows = 0;
+        m_recordList.clear();
+        clearTable();
+        m_totalPage = 1;
+        setPageIndicator(1);
+        ui->trainRecordDestPage_LineEdit->setText(QStringLiteral("1"));
+        return;
+    }
+    setTotalPage(count);
+    m_recordList = CDatabaseInterface::getInstance()->getValues(0, count);
+    if (m_totalPage != 0)
+        showPage(1);
+}
+
+void TrainRecord::showPatientName(int ID)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString query = QStringLiteral("select * from PatientTable  where ID = '%1'")
+                              .arg(CDatabaseInterface::quoted(QString::number(ID)));
+    if (!db->exec(query)) {
+        qCWarning(lcData) << "TrainRecord::updateTableByID" << db->getLastError();
+        return;
+    }
+    if (db->getValuesSize() > 0) {
+        const QList<QVariantMap> rows = db->getValues(0, 1);
+        if (!rows.isEmpty())
+            ui->name_Label->setText(variantMapToPatientMsg(rows.first()).name);
+    }
+}
+
+// Leaves the rows ready for getValues when it returns true.
+bool TrainRecord::queryRecords(int *count)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString query = QStringLiteral("select * from TrainRecordTable  where ID = '%1' order by startTime DESC")
+                              .arg(CDatabaseInterface::quoted(QString::number(m_currentUserID)));
+    if (!db->exec(query))
+        return false;
+    *count = db->getValuesSize();
+    return true;
+}
+
+void TrainRecord::setTotalPage(int count)
+{
+    m_totalPage = quint16((qMax(count, 0) + RowsPerPage - 1) / RowsPerPage);
+    setPageIndicator(m_currentPage);
+    ui->trainRecordDestPage_LineEdit->setText(QStringLiteral("1"));
+}
+
+void TrainRecord::setPageIndicator(int page)
+{
+    ui->trainRecordIndexPage_Label->setText(QStringLiteral("%1/%2").arg(page).arg(m_totalPage));
+}
+
+void TrainRecord::showPage(int page)
+{
+    ui->allSelect_CheckBox->setChecked(false);
+    clearTable();
+    const int start = (page - 1) * RowsPerPage;
+    const int rows = qBound(0, m_recordList.size() - start, RowsPerPage);
+    m_currentPageRows = quint16(rows);
+    fillPage(start, rows);
+}
+
+void TrainRecord::fillPage(int start, int count)
+{
+    if (count <= 0)
+        return;
+    for (int row = 0; row < count; ++row) {
+        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(start + row));
+        auto *checkBox = new QCheckBox;
+        checkBox->setFixedWidth(CheckBoxWidth);
+        checkBox->setLayoutDirection(Qt::RightToLeft);
+        checkBox->setFocusPolicy(Qt::NoFocus);
+        ui->trainRecord_TableWidget->setCellWidget(row, E_COLUMN_SELECT, checkBox);
+        setCentredText(row, E_COLUMN_DATE, record.startTimeStr);
+        setCentredText(row, E_COLUMN_TIME, QString::number(record.trainTime));
+        setCentredText(row, E_COLUMN_MODE, shownName(ModeNames, record.trainMode));
+        setCentredText(row, E_COLUMN_PART, shownName(PartNames, record.bodyPart));
+        setIconCell(row, E_COLUMN_OPEN, QString::fromLatin1(OpenPicture));
+        setIconCell(row, E_COLUMN_DELETE, QString::fromLatin1(DeletePicture));
+    }
+    qCDebug(lcData) << "index" << start << m_totalPage;
+    if (m_totalPage == m_currentPage)
+        fillBlankIconCells(count);
+}
+
+// The icon columns of the rows a last page leaves empty get blank cells.
+void TrainRecord::fillBlankIconCells(int firstRow)
+{
+    for (int row = firstRow; row < RowsPerPage; ++row) {
+        for (int column : {int(E_COLUMN_OPEN), int(E_COLUMN_DELETE)})
+            ui->trainRecord_TableWidget->setCellWidget(row, column, new QLabel);
+    }
+}
+
+// Taking a cell widget off the table leaves it on the viewport, so it is
+// hidden and deleted here.
+void TrainRecord::clearTable()
+{
+    QTableWidget *table = ui->trainRecord_TableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QPointer<QWidget> widget = table->cellWidget(row, column);
+            table->removeCellWidget(row, column);
+            if (widget) {
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+    }
+    table->clearContents();
+}
+
+void TrainRecord::setCentredText(int row, int column, const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    ui->trainRecord_TableWidget->setItem(row, column, item);
+}
+
+void TrainRecord::setIconCell(int row, int column, const QString &picture)
+{
+    auto *label = new QLabel;
+    label->setPixmap(QPixmap(picture));
+    label->setAlignment(Qt::AlignCenter);
+    ui->trainRecord_TableWidget->setCellWidget(row, column, label);
+}
+
+// After a change of language the shown names follow it; ticks stay.
+void TrainRecord::refreshNames()
+{
+    const int start = (m_currentPage - 1) * RowsPerPage;
+    for (int row = 0; row < m_currentPageRows && start + row < m_recordList.size(); ++row) {
+        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(start + row));
+        setCentredText(row, E_COLUMN_MODE, shownName(ModeNames, record.trainMode));
+        setCentredText(row, E_COLUMN_PART, shownName(PartNames, record.bodyPart));
+    }
+}
+
+void TrainRecord::on_allSelect_CheckBox_clicked(bool checked)
+{
+    for (int row = 0; row < m_currentPageRows; ++row) {
+        if (auto *box = qobject_cast<QCheckBox *>(ui->trainRecord_TableWidget->cellWidget(row, E_COLUMN_SELECT)))
+            box->setChecked(checked);
+    }
+}
+
+void TrainRecord::on_trainRecordFrontPage_btn_clicked()
+{
+    if (m_currentPage < 2)
+        return;
+    --m_currentPage;
+    showPage(m_currentPage);
+    setPageIndicator(m_currentPage);
+}
+
+void TrainRecord::on_trainRecordBackPage_btn_clicked()
+{
+    if (m_currentPage >= m_totalPage)
+        return;
+    ++m_currentPage;
+    showPage(m_currentPage);
+    setPageIndicator(m_currentPage);
+}
+
+void TrainRecord::on_trainRecordGo_btn_clicked()
+{
+    const uint page = ui->trainRecordDestPage_LineEdit->text().toUInt();
+    if (page == 0 || page > m_totalPage)
+        return;
+    int count = 0;
+    if (!queryRecords(&count)) {
+        qCWarning(lcData) << "TrainRecord::on_trainRecordGo_btn_clicked"
+                          << CDatabaseInterface::getInstance()->getLastError();
+        return;
+    }
+    qCDebug(lcData) << "该用户总记录数据：" << count;
+    if (count < 1)
+        return;
+    setPageIndicator(int(page));
+    m_currentPage = quint16(page);
+    showPage(int(page));
+}
+
+void TrainRecord::slotCellWidgetClicked(int row, int column)
+{
+    if (row >= m_currentPageRows)
+        return;
+    const QString startTimeStr = startTimeOfRow(row);
+    if (column == E_COLUMN_OPEN)
+        openReport(startTimeStr);
+    else if (column == E_COLUMN_DELETE)
+        deleteOneRecord(startTimeStr);
+}
+
+QString TrainRecord::startTimeOfRow(int row) const
+{
+    const QTableWidgetItem *item = ui->trainRecord_TableWidget->item(row, E_COLUMN_DATE);
+    return item ? item->text() : QString();
+}
+
+bool TrainRecord::isRowTicked(int row) const
+{
+    const auto *box = qobject_cast<QCheckBox *>(ui->trainRecord_TableWidget->cellWidget(row, E_COLUMN_SELECT));
+    return box && box->isChecked();
+}
+
+void TrainRecord::openReport(const QString &startTimeStr)
+{
+    const ST_TrainReport report = TrainReport::getReportDataByStartTime(startTimeStr);
+    TrainReportChooser::pick(report.bodyIndex, report.trainMode, m_trainReport.get(), m_reportThreeTwo.get(),
+                             m_reportTwoThree.get(), m_reportTwoTwo.get())
+        ->setReportData(report, TrainReportBase::E_REPORT_VIEW);
+}
+
+void TrainRecord::deleteOneRecord(const QString &startTimeStr)
+{
+    m_deleteDialog->exec();
+    if (!m_deleteDialog->isConfirmed())
+        return;
+    deleteRecord(startTimeStr);
+    reloadAfterDelete(m_currentPageRows == 1);
+}
+
+void TrainRecord::on_delete_Btn_clicked()
+{
+    m_deleteDialog->exec();
+    if (!m_deleteDialog->isConfirmed())
+        return;
+    int deleted = 0;
+    for (int row = 0; row < m_currentPageRows; ++row) {
+        if (isRowTicked(row) && deleteRecord(startTimeOfRow(row)))
+            ++deleted;
+    }
+    reloadAfterDelete(deleted > 0 && deleted == m_currentPageRows);
+    if (m_currentPageRows > 0)
+        ui->allSelect_CheckBox->setChecked(false);
+}
+
+bool TrainRecord::deleteRecord(const QString &startTimeStr)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const bool deleted = db->deleteRowTable(QString::fromLatin1(TrainRecordTable), QStringLiteral("startTimeStr"),
+                                            startTimeStr);
+    if (!deleted)
+        qCWarning(lcData) << "TrainRecord: delete record failed" << startTimeStr << db->getLastError();
+    if (!TrainReport::deleteReportByStartTime(startTimeStr))
+        qCWarning(lcData) << "删除报告失败" << startTimeStr << db->getLastError();
+    return deleted;
+}
+
+// stepBack: the deletion emptied the page shown, so the page before it is shown.
+void TrainRecord::reloadAfterDelete(bool stepBack)
+{
+    int count = 0;
+    if (!queryRecords(&count)) {
+        qCWarning(lcData) << "TrainRecord::reloadAfterDelete" << CDatabaseInterface::getInstance()->getLastError();
+        setTotalPage(0);
+        return;
+    }
+    if (count < 1) {
+        clearTable();
+        m_currentPageRows = 0;
+        m_recordList.clear();
+        qCDebug(lcData) << "所有数据都已删除";
+        return;
+    }
+    m_recordList = CDatabaseInterface::getInstance()->getValues(0, count);
+    if (stepBack && m_currentPage > 1)
+        --m_currentPage;
+    setTotalPage(count);
+    if (m_totalPage >= m_currentPage)
+        showPage(m_currentPage);
+}

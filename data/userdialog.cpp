@@ -1,0 +1,190 @@
+#include "data/userdialog.h"
+#include "ui_userdialog.h"
+
+#include "app/logcategories.h"
+#include "data/cdatabaseinterface.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace {
+const char *const PatientTable = "PatientTable";
+const QDate DefaultBirthday(1990, 1, 1);
+
+// Age in years as the patient list keeps it: current year minus year of
+// birth; a birthday later this year or in a later year gives 0, never a
+// negative age.
+quint32 ageFromBirthday(const QDate &birthday)
+{
+    const int years = QDate::currentDate().year() - birthday.year();
+    return years > 0 ? quint32(years) : 0;
+}
+} // namespace
+
+// The form's pictures are compiled into the static library; their
+// initialiser must be called by name (and outside any namespace).
+static void registerUserFormResources()
+{
+    Q_INIT_RESOURCE(users);
+}
+
+UserDialog::UserDialog(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::UserDialog)
+{
+    registerUserFormResources();
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // Names: CJK ideographs, Latin letters and digits; phone: digits only.
+    ui->name_LineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[一-龥A-Za-z0-9]+$")), this));
+    ui->phone_LineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), this));
+    ui->phone_LineEdit->setMaxLength(11);
+    ui->dateEdit->setDateRange(QDate(1920, 9, 14), QDate(2050, 12, 31));
+    ui->ID_LineEdit->setReadOnly(true);
+}
+
+UserDialog::~UserDialog() = default;
+
+void UserDialog::setUserMsgType(int type, quint32 ID)
+{
+    if (type == NEW_USER) {
+        m_type = NEW_USER;
+        initNewUser();
+    } else if (type == EDIT_USER) {
+        m_type = EDIT_USER;
+        initEditUser(ID);
+    }
+}
+
+void UserDialog::showTitle()
+{
+    ui->title_Label->setText(m_type == EDIT_USER ? tr("编辑用户") : tr("新建用户"));
+}
+
+// The highest patient number + 1; 100000 for the first patient (or when the
+// table cannot be read).
+quint32 UserDialog::nextPatientID()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable  order by ID DESC"))) {
+        qCWarning(lcData) << db->getLastError();
+        return FirstPatientID;
+    }
+    if (db->getValuesSize() < 1)
+        return FirstPatientID;
+    const QList<QVariantMap> rows = db->getValues(0, 1);
+    return rows.isEmpty() ? FirstPatientID : variantMapToPatientMsg(rows.first()).ID + 1;
+}
+
+void UserDialog::initNewUser()
+{
+    showTitle();
+    ui->name_LineEdit->clear();
+    ui->phone_LineEdit->clear();
+    ui->textEdit->clear();
+    ui->sex_ComboBox->setCurrentIndex(0);
+    ui->bodyIndex_ComboBox->setCurrentIndex(0);
+    ui->dateEdit->setDate(DefaultBirthday);
+    ui->ID_LineEdit->setText(QString::number(nextPatientID()));
+    show();
+}
+
+void UserDialog::initEditUser(quint32 ID)
+{
+    showTitle();
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString sql = QStringLiteral("select * from PatientTable  where ID = '%1'")
+                            .arg(CDatabaseInterface::quoted(QString::number(ID)));
+    if (!db->exec(sql)) {
+        qCWarning(lcData) << db->getLastError();
+        return;
+    }
+    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
+    if (rows.isEmpty()) {
+        qCDebug(lcData) << "未查询到符合条件的数据";
+        return;
+    }
+    fillForm(variantMapToPatientMsg(rows.first()));
+    show();
+}
+
+void UserDialog::fillForm(const ST_PatientMsg &patient)
+{
+    ui->name_LineEdit->setText(patient.name);
+    ui->sex_ComboBox->setCurrentIndex(int(patient.sex));
+    ui->bodyIndex_ComboBox->setCurrentIndex(patient.bodyIndex);
+    ui->textEdit->setPlainText(patient.markMsg);
+    ui->phone_LineEdit->setText(patient.phone);
+    ui->dateEdit->setDate(patient.birthday);
+    ui->ID_LineEdit->setText(QString::number(patient.ID));
+}
+
+ST_PatientMsg UserDialog::readForm() const
+{
+    ST_PatientMsg patient;
+    patient.ID = ui->ID_LineEdit->text().toUInt();
+    patient.birthday = ui->dateEdit->date();
+    patient.age = ageFromBirthday(patient.birthday);
+    patient.bodyIndex = ui->bodyIndex_ComboBox->currentIndex();
+    patient.markMsg = ui->textEdit->toPlainText();
+    patient.name = ui->name_LineEdit->text();
+    patient.phone = ui->phone_LineEdit->text();
+    patient.sex = quint32(ui->sex_ComboBox->currentIndex());
+    return patient;
+}
+
+bool UserDialog::writePatient(const ST_PatientMsg &patient)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QVariantMap row = patientMsgToVariantMap(patient);
+    if (m_type == NEW_USER)
+        return db->insertRowTable(QLatin1String(PatientTable), row);
+    return db->updateRowTable(QLatin1String(PatientTable), QStringLiteral("ID"), row);
+}
+
+void UserDialog::on_save_Btn_clicked()
+{
+    const ST_PatientMsg patient = readForm();
+    if (QString(patient.name).remove(QRegularExpression(QStringLiteral("\\s"))).isEmpty()) {
+        QMessageBox::information(nullptr, tr("提示"), tr("用户名不能为空"));
+        return;
+    }
+    if (m_type != NEW_USER && m_type != EDIT_USER)
+        return;
+    if (writePatient(patient)) {
+        emit signalUpdateUserTable();
+        QMessageBox::information(nullptr, tr("提示"), m_type == NEW_USER ? tr("添加成功") : tr("更新成功"));
+    } else {
+        QMessageBox::information(nullptr, tr("提示"), CDatabaseInterface::getInstance()->getLastError());
+    }
+    close();
+}
+
+void UserDialog::on_cancel_Btn_clicked()
+{
+    close();
+}
+
+void UserDialog::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+void UserDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showTitle();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,288 @@
+#include "data/usermanager.h"
+#include "ui_usermanager.h"
+
+#include "app/languagemanager.h"
+#include "app/logcategories.h"
+#include "app/passwordstore.h"
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/deleteuserdialog.h"
+#include "data/selectuserdialog.h"
+#include "data/trainrecord.h"
+#include "data/userdialog.h"
+
+#include <QCompleter>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QStringListModel>
+#include <QTableWidgetItem>
+#include <QTimer>
+
+namespace {
+constexpr int DefaultUserDelayMs = 500;
+
+enum E_USER_COLUMN {
+    NameColumn = 0,
+    SexColumn = 1,
+    IDColumn = 2,
+    ColumnCount = 3
+};
+constexpr int ColumnWidths[ColumnCount] = {140, 90, 240};
+constexpr int RowHeight = 68;
+constexpr int CompleterVisibleItems = 7;
+
+QTableWidgetItem *centredItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+} // namespace
+
+// The page's pictures are compiled into the static library; their
+// initialiser must be called by name (and outside any namespace).
+static void registerUserPageResources()
+{
+    Q_INIT_RESOURCE(users);
+}
+
+UserManager::UserManager(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::UserManager)
+    , m_completerModel(new QStringListModel(this))
+{
+    registerUserPageResources();
+    ui->setupUi(this);
+    m_userDialog.reset(new UserDialog);
+    connect(m_userDialog.get(), &UserDialog::signalUpdateUserTable, this, &UserManager::slotUpdateUserTable);
+
+    initTableWidget();
+    updateUserTableWidget();
+    QTimer::singleShot(DefaultUserDelayMs, this, &UserManager::setDefaultUser);
+    connect(this, &UserManager::signalCheckUserChanged, ui->trainRecord_Widget, &TrainRecord::slotCheckUserChanged);
+    initCompleter();
+    connect(ui->searchUser_LineEdit, &QLineEdit::textChanged, this, &UserManager::slotSearchTextChanged);
+
+    m_selectUserDialog.reset(new SelectUserDialog);
+    m_deleteUserDialog.reset(new DeleteUserDialog);
+}
+
+UserManager::~UserManager() = default;
+
+void UserManager::initTableWidget()
+{
+    QTableWidget *table = ui->user_TableWidget;
+    table->horizontalHeader()->setVisible(false);
+    table->verticalHeader()->setVisible(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setAlternatingRowColors(true);
+    table->setColumnCount(ColumnCount);
+    table->setRowCount(MaxListRows);
+    table->setShowGrid(false);
+    for (int column = 0; column < ColumnCount; ++column)
+        table->setColumnWidth(column, ColumnWidths[column]);
+    QFont font(QStringLiteral("黑体"), 15);
+    table->setFont(font);
+    table->verticalHeader()->setDefaultSectionSize(RowHeight);
+    for (int row = 0; row < MaxListRows; ++row)
+        table->setRowHeight(row, RowHeight);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(table, &QTableWidget::cellClicked, this, &UserManager::slotUserCellClicked);
+}
+
+void UserManager::initCompleter()
+{
+    m_completer = new QCompleter(m_completerModel, this);
+    m_completer->setFilterMode(Qt::MatchStartsWith);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_completer->setMaxVisibleItems(CompleterVisibleItems);
+    ui->searchUser_LineEdit->setCompleter(m_completer);
+    connect(ui->searchUser_LineEdit, &QLineEdit::editingFinished, this, &UserManager::editComplete);
+}
+
+QString UserManager::sexText(quint32 sex)
+{
+    const bool english = LanguageManager::getInstance()->getLanguage() == E_LANGUAGE_EN;
+    switch (sex) {
+    case 0: return english ? QStringLiteral("Male") : tr("男");
+    case 1: return english ? QStringLiteral("Female") : tr("女");
+    default: return QString();
+    }
+}
+
+// Lists the patients with the highest numbers, newest first.
+void UserManager::updateUserTableWidget()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable order by ID DESC"))) {
+        qCWarning(lcData) << db->getLastError();
+        return;
+    }
+    const int count = db->getValuesSize();
+    m_currentRows = qBound(0, count, MaxListRows);
+    if (count < 1) {
+        ui->user_TableWidget->clearContents();
+        qCDebug(lcData) << "updateUserTableWidget()未查询到符合条件的数据";
+        return;
+    }
+    fillUserTable(db->getValues(0, m_currentRows));
+}
+
+void UserManager::fillUserTable(const QList<QVariantMap> &rows)
+{
+    QTableWidget *table = ui->user_TableWidget;
+    table->clearContents();
+    m_completerWords.clear();
+    for (int row = 0; row < rows.size() && row < table->rowCount(); ++row) {
+        const ST_PatientMsg patient = variantMapToPatientMsg(rows.at(row));
+        const QString number = QString::number(patient.ID);
+        m_completerWords << patient.name << number;
+        table->setItem(row, NameColumn, centredItem(patient.name));
+        QTableWidgetItem *sexItem = centredItem(sexText(patient.sex));
+        sexItem->setData(Qt::UserRole, patient.sex);
+        table->setItem(row, SexColumn, sexItem);
+        table->setItem(row, IDColumn, centredItem(number));
+    }
+    m_completerModel->setStringList(m_completerWords);
+}
+
+// The sex cells follow the interface language without a new listing.
+void UserManager::retranslateSexColumn()
+{
+    QTableWidget *table = ui->user_TableWidget;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, SexColumn);
+        if (item)
+            item->setText(sexText(item->data(Qt::UserRole).toUInt()));
+    }
+}
+
+void UserManager::slotUserCellClicked(int row, int column)
+{
+    qCDebug(lcData) << "row colume m_currentRows" << row << column << m_currentRows;
+    if (row >= m_currentRows)
+        return;
+    const QTableWidgetItem *item = ui->user_TableWidget->item(row, IDColumn);
+    if (!item || item->text().isEmpty())
+        return;
+    m_currentID = item->text().toUInt();
+    emit signalCheckUserChanged(int(m_currentID));
+}
+
+void UserManager::on_searchUser_Btn_clicked()
+{
+    ui->user_TableWidget->clearContents();
+    const QString text = CDatabaseInterface::quoted(ui->searchUser_LineEdit->text());
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable where  name like '%1%' or id like '%2%'").arg(text, text))) {
+        qCWarning(lcData) << db->getLastError();
+        return;
+    }
+    const int count = db->getValuesSize();
+    if (count < 1) {
+        qCDebug(lcData) << "未找到合适数据";
+        return;
+    }
+    fillUserTable(db->getValues(0, qMin(count, MaxSearchRows)));
+}
+
+void UserManager::slotSearchTextChanged(const QString &text)
+{
+    if (text.isEmpty())
+        updateUserTableWidget();
+}
+
+void UserManager::editComplete()
+{
+}
+
+void UserManager::slotUpdateUserTable()
+{
+    updateUserTableWidget();
+}
+
+void UserManager::setDefaultUser()
+{
+    ST_PatientMsg patient;
+    patient.ID = DefaultUserID;
+    patient.name = PasswordStore::LoginDefaults::userName();
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+}
+
+// The patient of the row clicked last. Warns when there is none; a lookup
+// that cannot run is only logged.
+bool UserManager::findClickedUser(ST_PatientMsg &patient)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString sql = QStringLiteral("select * from PatientTable where ID = '%1'")
+                            .arg(CDatabaseInterface::quoted(QString::number(m_currentID)));
+    if (!db->exec(sql)) {
+        qCWarning(lcData) << db->getLastError();
+        return false;
+    }
+    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
+    if (rows.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("提示"), tr("未查到该用户信息"), QMessageBox::Ok);
+        return false;
+    }
+    patient = variantMapToPatientMsg(rows.first());
+    return true;
+}
+
+void UserManager::on_newUser_Btn_clicked()
+{
+    m_userDialog->setUserMsgType(UserDialog::NEW_USER, 0);
+}
+
+void UserManager::on_EditUser_Btn_clicked()
+{
+    ST_PatientMsg patient;
+    if (findClickedUser(patient))
+        m_userDialog->setUserMsgType(UserDialog::EDIT_USER, m_currentID);
+}
+
+void UserManager::on_selectUser_Btn_clicked()
+{
+    ST_PatientMsg patient;
+    if (!findClickedUser(patient))
+        return;
+    m_selectUserDialog->setUserMessage(patient);
+    m_selectUserDialog->exec();
+    if (m_selectUserDialog->isConfirmed())
+        CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+}
+
+// Only the patient row goes; the patient's records stay, and the current
+// patient is kept even when it is the one deleted.
+void UserManager::on_deleteUser_Btn_clicked()
+{
+    ST_PatientMsg patient;
+    if (!findClickedUser(patient))
+        return;
+    m_deleteUserDialog->exec();
+    if (!m_deleteUserDialog->isConfirmed())
+        return;
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->deleteRowTable(QStringLiteral("PatientTable"), QStringLiteral("ID"), QString::number(m_currentID)))
+        qCWarning(lcData) << "delete user failed" << db->getLastError();
+    updateUserTableWidget();
+}
+
+void UserManager::showEvent(QShowEvent *event)
+{
+    ui->searchUser_LineEdit->clear();
+    QWidget::showEvent(event);
+}
+
+void UserManager::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslateSexColumn();
+    }
+    QWidget::changeEvent(event);
+}
