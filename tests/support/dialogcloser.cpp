@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -41,8 +42,10 @@ int DialogCloser::count(const QString &className) const
 
 void DialogCloser::slotPoll()
 {
+    // A dialog already answered is left alone until it has been hidden.
+    m_pressed.removeAll(QPointer<QWidget>());
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible())
+        if (!widget->isVisible() || m_pressed.contains(widget))
             continue;
         const QString className = QString::fromLatin1(widget->metaObject()->className());
         const auto rule = m_rules.constFind(className);
@@ -67,8 +70,18 @@ void DialogCloser::slotPoll()
             if (target)
                 target->click();
         });
-        m_timer.stop();
-        QTimer::singleShot(60, &m_timer, qOverload<>(&QTimer::start));
+        m_pressed.append(widget);
+        widget->installEventFilter(this);
         return;
     }
+}
+
+bool DialogCloser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        m_pressed.removeAll(QPointer<QWidget>(widget));
+        watched->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }

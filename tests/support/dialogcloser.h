@@ -37,6 +37,9 @@ public:
     int count(const QString &className) const;
     void clear() { m_seen.clear(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void slotPoll();
 

@@ -319,7 +319,9 @@ QByteArray TrainerModel::realtimeRecord() const
     putU16(record, RecUpperDistance, int(qint64(m_upper.revolutions) & 0xFFFF));
     putU16(record, RecLowerDistance, int(qint64(m_lower.revolutions) & 0xFFFF));
     record[RecEmergency] = char(m_emergency ? 1 : 0);
-    record[RecSpasm] = char(m_spasm ? 1 : 0);
+    record[RecSpasm] = char(m_spasm && !m_spasmReported ? 1 : 0);
+    if (m_spasm)
+        m_spasmReported = true;
     putU16(record, RecUpperPower, power(m_upper));
     putU16(record, RecLowerPower, power(m_lower));
     return record;
@@ -371,6 +373,7 @@ void TrainerModel::stopBySafety(const QString &reason)
 void TrainerModel::triggerSpasm()
 {
     m_spasm = true;
+    m_spasmReported = false;
     m_params[ParDirection] = m_params[ParDirection] == 1 ? 0 : 1;
     stopCranks();
     emit eventOccurred(QStringLiteral("spasm: direction reversed to %1, motor held until resume")

@@ -149,5 +149,8 @@ private:
     bool m_activePhase = false;
     bool m_emergency = false;
     bool m_spasm = false;
+    // A detected spasm is flagged in one record only; the motor then waits
+    // for the resume command.
+    mutable bool m_spasmReported = false;
     bool m_overspeed = false;
 };
