@@ -1,0 +1,131 @@
+#include "app/cmainwindow.h"
+#include "app/mainwindowpagecontrol.h"
+#include "comm/configreader.h"
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "testinstalldir.h"
+#include "training/gamedisplaypage.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void navigation_data();
+    void navigation();
+    void unknownPageChangesNothing();
+    void gameStateShowsAndClosesRunPage();
+    void currentPatientShownInTitle();
+    void showCompletedOnShow();
+
+private:
+    QStackedWidget *stack() const { return m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget")); }
+    QWidget *title() const { return m_window->findChild<QWidget *>(QStringLiteral("title_Widget")); }
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<CMainWindow> m_window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    m_dir = std::make_unique<TestInstallDir>();
+    m_dir->writeConfig(QStringLiteral("<communicateType type=\"-1\"/>"));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                       QString::fromLatin1(CDatabaseInterface::DriverName)));
+    QVERIFY(db->ensureSchema());
+    m_window = std::make_unique<CMainWindow>();
+    m_window->show();
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+void TestMainWindow::navigation_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("titleBar");
+    QTest::addColumn<QString>("titleText");
+
+    const QRect below(0, 100, 1920, 980);
+    QTest::newRow("0 home") << 0 << "Main_Page" << QRect(0, 0, 1920, 1080) << false << "功能选择";
+    QTest::newRow("2 patients") << 2 << "userMsg_Page" << below << true << "用户管理";
+    QTest::newRow("3 settings") << 3 << "setting_Page" << below << true << "软件设置";
+    QTest::newRow("4 set-up") << 4 << "FESCar_Page" << below << true << "参数设置";
+    QTest::newRow("5 FES") << 5 << "FES_Page" << below << true << "FES参数";
+    QTest::newRow("6 FES cycling set-up") << 6 << "FESCar_Page" << below << true << "踏车参数";
+    QTest::newRow("7 FES cycling FES page") << 7 << "FES_Page" << below << true << "";
+    QTest::newRow("8 training parameters") << 8 << "trainParam_Page" << below << true << "参数设置";
+    QTest::newRow("9 brain") << 9 << "Brain_Page" << below << true << "脑控康复";
+    QTest::newRow("10 vision") << 10 << "Vision_Page" << below << true << "视觉脑机康复训练";
+}
+
+void TestMainWindow::navigation()
+{
+    QFETCH(int, page);
+    MainWindowPageControl::getInstance()->switchPage(page);
+    QTEST(stack()->currentWidget()->objectName(), "shown");
+    QTEST(stack()->geometry(), "geometry");
+    QTEST(title()->isVisible(), "titleBar");
+    QTEST(title()->findChild<QLabel *>(QStringLiteral("title_Label"))->text(), "titleText");
+    QCOMPARE(MainWindowPageControl::getInstance()->getCurrentPage(), page);
+}
+
+void TestMainWindow::unknownPageChangesNothing()
+{
+    MainWindowPageControl::getInstance()->switchPage(USER_PAGE);
+    for (int page : {1, 11, -1}) {
+        MainWindowPageControl::getInstance()->switchPage(page);
+        QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("userMsg_Page"));
+    }
+}
+
+void TestMainWindow::gameStateShowsAndClosesRunPage()
+{
+    MainWindowPageControl::getInstance()->switchPage(USER_PAGE);
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    QVERIFY(runPage->isWindow());
+    m_window->slotGameStateChanged(1);
+    QVERIFY(runPage->isVisible());
+    m_window->slotGameStateChanged(0);
+    QVERIFY(!runPage->isVisible());
+    QVERIFY(!m_window->gameHostDialog()->isVisible());
+    // The game's end brings the user home, with the title bar hidden.
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+    QVERIFY(!title()->isVisible());
+}
+
+void TestMainWindow::currentPatientShownInTitle()
+{
+    ST_PatientMsg patient;
+    patient.ID = 100007;
+    patient.name = QStringLiteral("李四");
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    auto *user = title()->findChild<QAbstractButton *>(QStringLiteral("user_Btn"));
+    QVERIFY(user);
+    QCOMPARE(user->text(), QStringLiteral("李四"));
+}
+
+void TestMainWindow::showCompletedOnShow()
+{
+    CMainWindow window;
+    QSignalSpy shown(&window, &CMainWindow::signalShowCompleted);
+    window.show();
+    QCOMPARE(shown.size(), 1);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
