@@ -1,7 +1,7 @@
 #ifndef DELETEREPORTDIALOG_H
 #define DELETEREPORTDIALOG_H
 
-#include <QDialog>
+#include "settings/promptdialogbase.h"
 
 #include <memory>
 
@@ -9,13 +9,10 @@ namespace Ui {
 class DeleteReportDialog;
 }
 
-class QEvent;
-class QPaintEvent;
-class QShowEvent;
 
 // Asks before training records and their reports are deleted. Run it modally,
 // then read isConfirmed().
-class DeleteReportDialog : public QDialog
+class DeleteReportDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
@@ -23,12 +20,10 @@ public:
     ~DeleteReportDialog() override;
 
     // True only when the last showing was answered with confirm.
-    bool isConfirmed() const { return m_confirmed; }
+    bool isConfirmed() const { return getResult() == ResultConfirm; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslateForm() override;
 
 private slots:
     void on_confirm_Btn_clicked();
@@ -36,7 +31,6 @@ private slots:
 
 private:
     std::unique_ptr<Ui::DeleteReportDialog> ui;
-    bool m_confirmed = false;
 };
 
 #endif // DELETEREPORTDIALOG_H

@@ -1,13 +1,10 @@
 #ifndef DELETEUSERDIALOG_H
 #define DELETEUSERDIALOG_H
 
-#include <QDialog>
+#include "settings/promptdialogbase.h"
 
 #include <memory>
 
-class QEvent;
-class QPaintEvent;
-class QShowEvent;
 
 namespace Ui {
 class DeleteUserDialog;
@@ -16,19 +13,17 @@ class DeleteUserDialog;
 // Asks whether the chosen patient is to be deleted. Frameless and full-screen,
 // it dims the page behind its card; isConfirmed() tells the caller the answer
 // after the modal loop.
-class DeleteUserDialog : public QDialog
+class DeleteUserDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
     explicit DeleteUserDialog(QWidget *parent = nullptr);
     ~DeleteUserDialog() override;
 
-    bool isConfirmed() const { return m_confirmed; }
+    bool isConfirmed() const { return getResult() == ResultConfirm; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslateForm() override;
 
 private slots:
     void on_confirm_Btn_clicked();
@@ -36,7 +31,6 @@ private slots:
 
 private:
     std::unique_ptr<Ui::DeleteUserDialog> ui;
-    bool m_confirmed = false;
 };
 
 #endif // DELETEUSERDIALOG_H

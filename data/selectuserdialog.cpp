@@ -1,17 +1,11 @@
 #include "data/selectuserdialog.h"
 #include "ui_selectuserdialog.h"
 
-#include <QColor>
-#include <QEvent>
-#include <QPainter>
-
 SelectUserDialog::SelectUserDialog(QWidget *parent)
-    : QDialog(parent)
+    : PromptDialogBase(parent)
     , ui(new Ui::SelectUserDialog)
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
 }
 
 SelectUserDialog::~SelectUserDialog() = default;
@@ -33,38 +27,18 @@ void SelectUserDialog::showUserMessage()
                                    + QString::number(m_patient.ID));
 }
 
-void SelectUserDialog::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 100));
-    QDialog::paintEvent(event);
-}
-
-// Every showing asks anew: closing the dialog without a button (Escape)
-// answers "no", whatever the previous answer was.
-void SelectUserDialog::showEvent(QShowEvent *event)
-{
-    m_confirmed = false;
-    QDialog::showEvent(event);
-}
-
-void SelectUserDialog::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        showUserMessage();
-    }
-    QDialog::changeEvent(event);
-}
-
 void SelectUserDialog::on_confirm_Btn_clicked()
 {
-    m_confirmed = true;
-    close();
+    finishWith(ResultConfirm);
 }
 
 void SelectUserDialog::on_cancel_Btn_clicked()
 {
-    m_confirmed = false;
-    close();
+    finishWith(ResultCancel);
+}
+
+void SelectUserDialog::retranslateForm()
+{
+    ui->retranslateUi(this);
+    showUserMessage();
 }

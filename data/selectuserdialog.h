@@ -3,13 +3,10 @@
 
 #include "data/datarecords.h"
 
-#include <QDialog>
+#include "settings/promptdialogbase.h"
 
 #include <memory>
 
-class QEvent;
-class QPaintEvent;
-class QShowEvent;
 
 namespace Ui {
 class SelectUserDialog;
@@ -18,7 +15,7 @@ class SelectUserDialog;
 // Asks whether the patient shown on the card becomes the current patient.
 // Frameless and full-screen, it dims the page behind its card; isConfirmed()
 // tells the caller the answer after the modal loop.
-class SelectUserDialog : public QDialog
+class SelectUserDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
@@ -27,12 +24,10 @@ public:
 
     // Shows "name  sex  number" on the card.
     void setUserMessage(const ST_PatientMsg &patient);
-    bool isConfirmed() const { return m_confirmed; }
+    bool isConfirmed() const { return getResult() == ResultConfirm; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void retranslateForm() override;
 
 private slots:
     void on_confirm_Btn_clicked();
@@ -43,7 +38,6 @@ private:
 
     std::unique_ptr<Ui::SelectUserDialog> ui;
     ST_PatientMsg m_patient;
-    bool m_confirmed = false;
 };
 
 #endif // SELECTUSERDIALOG_H
