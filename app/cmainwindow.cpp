@@ -6,7 +6,9 @@
 #include "app/titlewidget.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
+#include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
+#include "training/trainingparamsetting.h"
 
 namespace {
 const QRect FullScreen(0, 0, 1920, 1080);
@@ -38,6 +40,18 @@ CMainWindow::CMainWindow(QWidget *parent)
     m_gameHostDialog = new QDialog;
     m_gameHostDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     m_gameHostDialog->setGeometry(FullScreen);
+    connectPages();
+}
+
+void CMainWindow::connectPages()
+{
+    ArmOrLeg *setUp = ui->FESCar_Page;
+    TrainingParamSetting *parameters = ui->trainParam_Page;
+    connect(parameters, &TrainingParamSetting::signalTrainParamChanged, setUp, &ArmOrLeg::slotRecvTrainParamChanged);
+    connect(setUp, &ArmOrLeg::signalBicycleParamChanged, parameters, &TrainingParamSetting::slotBicycleParamChanged);
+    connect(setUp, &ArmOrLeg::signalReturnPageChanged, parameters, &TrainingParamSetting::setReturnPage);
+    connect(setUp, &ArmOrLeg::saveUpPictureSignal, ui->title_Widget, &TitleWidget::saveUpPicture);
+    connect(ui->Main_Page, &TrainManager::signalOpenTrainManagerPage, parameters, &TrainingParamSetting::slotResetParam);
 }
 
 CMainWindow::~CMainWindow()
@@ -84,6 +98,7 @@ void CMainWindow::slotSwitchPage(E_PAGENAME page)
     case SETTING_PAGE: showPageBelowTitle(ui->setting_Page); break;
     case BICYCLE_PARAM_PAGE:
         title->setFlowFlag(0);
+        ui->FESCar_Page->setPageVariant(ArmOrLeg::VariantOrdinary);
         showPageBelowTitle(ui->FESCar_Page);
         break;
     case FES_PARAM_PAGE:
@@ -92,6 +107,7 @@ void CMainWindow::slotSwitchPage(E_PAGENAME page)
         break;
     case FES_BICYCLE_PARAM_PAGE:
         title->setFlowFlag(1);
+        ui->FESCar_Page->setPageVariant(ArmOrLeg::VariantFesCycling);
         showPageBelowTitle(ui->FESCar_Page);
         break;
     case FES_BICYCLE_FES_PAGE: showPageBelowTitle(ui->FES_Page); break;

@@ -40,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void connectPages();
     void showFullScreenPage();
     void showPageBelowTitle(QWidget *page);
 

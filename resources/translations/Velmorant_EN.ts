@@ -2,6 +2,232 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="zh_CN">
   <context>
+    <name>AdvancedDialog</name>
+    <message>
+      <source>高级设置</source>
+      <translation>Advanced Settings</translation>
+    </message>
+    <message>
+      <source>预热治疗阶段</source>
+      <translation>Warm-up Phase</translation>
+    </message>
+    <message>
+      <source>预热期</source>
+      <translation>Warm-up</translation>
+    </message>
+    <message>
+      <source>持续时间</source>
+      <translation>Duration</translation>
+    </message>
+    <message>
+      <source>min</source>
+      <translation>min</translation>
+    </message>
+    <message>
+      <source>加速持续时间</source>
+      <translation>Acceleration duration</translation>
+    </message>
+    <message>
+      <source>转速补偿</source>
+      <translation>Speed compensation</translation>
+    </message>
+    <message>
+      <source>r/min</source>
+      <translation>r/min</translation>
+    </message>
+    <message>
+      <source>启用电刺激</source>
+      <translation>Enable FES</translation>
+    </message>
+    <message>
+      <source>预热期最大电量</source>
+      <translation>Max. warm-up intensity</translation>
+    </message>
+    <message>
+      <source>%</source>
+      <translation>%</translation>
+    </message>
+    <message>
+      <source>过渡期</source>
+      <translation>Transition</translation>
+    </message>
+    <message>
+      <source>电刺激上升幅度</source>
+      <translation>FES ramp-up</translation>
+    </message>
+    <message>
+      <source>积极治疗阶段</source>
+      <translation>Active Phase</translation>
+    </message>
+    <message>
+      <source>积极治疗期</source>
+      <translation>Active therapy</translation>
+    </message>
+    <message>
+      <source>(向前)持续时间</source>
+      <translation>(Forward) duration</translation>
+    </message>
+    <message>
+      <source>s</source>
+      <translation>s</translation>
+    </message>
+    <message>
+      <source>(向前)控制速度</source>
+      <translation>(Forward) control speed</translation>
+    </message>
+    <message>
+      <source>(向后)持续时间</source>
+      <translation>(Backward) duration</translation>
+    </message>
+    <message>
+      <source>(向后)转速补偿</source>
+      <translation>(Backward) speed compensation</translation>
+    </message>
+    <message>
+      <source>(向后)阻力扭矩补偿</source>
+      <translation>(Backward) torque compensation</translation>
+    </message>
+    <message>
+      <source>N·m</source>
+      <translation>N·m</translation>
+    </message>
+    <message>
+      <source>疲劳侦测</source>
+      <translation>Fatigue detection</translation>
+    </message>
+    <message>
+      <source>时间阈值</source>
+      <translation>Time threshold</translation>
+    </message>
+    <message>
+      <source>转速阈值</source>
+      <translation>Speed threshold</translation>
+    </message>
+    <message>
+      <source>消极治疗阶段</source>
+      <translation>Passive Phase</translation>
+    </message>
+    <message>
+      <source>跳过此阶段</source>
+      <translation>Skip this phase</translation>
+    </message>
+    <message>
+      <source>消极治疗期</source>
+      <translation>Passive therapy</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>ArmOrLeg</name>
+    <message>
+      <source>训练部位</source>
+      <translation>Training part</translation>
+    </message>
+    <message>
+      <source>水平上肢</source>
+      <translation>Horizontal upper limb</translation>
+    </message>
+    <message>
+      <source>垂直上肢</source>
+      <translation>Vertical upper limb</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower limb</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>Upper &amp; lower limbs</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>被动训练</source>
+      <translation>Passive training</translation>
+    </message>
+    <message>
+      <source>被动模式</source>
+      <translation>Passive mode</translation>
+    </message>
+    <message>
+      <source>主动训练</source>
+      <translation>Active training</translation>
+    </message>
+    <message>
+      <source>主动模式</source>
+      <translation>Active mode</translation>
+    </message>
+    <message>
+      <source>助力训练</source>
+      <translation>Assisted training</translation>
+    </message>
+    <message>
+      <source>助力模式</source>
+      <translation>Assisted mode</translation>
+    </message>
+    <message>
+      <source>等速训练</source>
+      <translation>Isokinetic training</translation>
+    </message>
+    <message>
+      <source>等速模式</source>
+      <translation>Isokinetic mode</translation>
+    </message>
+    <message>
+      <source>主被动训练</source>
+      <translation>Active-passive training</translation>
+    </message>
+    <message>
+      <source>主被动模式</source>
+      <translation>Active-passive mode</translation>
+    </message>
+    <message>
+      <source>游戏</source>
+      <translation>Game</translation>
+    </message>
+    <message>
+      <source>更多设置</source>
+      <translation>More settings</translation>
+    </message>
+    <message>
+      <source>导入处方</source>
+      <translation>Import prescription</translation>
+    </message>
+    <message>
+      <source>高级设置</source>
+      <translation>Advanced Settings</translation>
+    </message>
+    <message>
+      <source>一键上机</source>
+      <translation>One-click boarding</translation>
+    </message>
+    <message>
+      <source>下一步</source>
+      <translation>Next</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>上肢</source>
+      <translation>Upper limb</translation>
+    </message>
+    <message>
+      <source>训练速度</source>
+      <translation>Speed</translation>
+    </message>
+  </context>
+  <context>
     <name>CSerialportInterface</name>
     <message>
       <source>警告</source>
@@ -358,6 +584,28 @@
     <message>
       <source>确认</source>
       <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>PrescriptionDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>未查询到您上一次训练处方！</source>
+      <translation>No previous training prescription was found!</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>ProtectGameStart</name>
+    <message>
+      <source>加载中...</source>
+      <translation>Loading...</translation>
     </message>
   </context>
   <context>
@@ -1142,6 +1390,69 @@
     <message>
       <source>导出</source>
       <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainingParamSetting</name>
+    <message>
+      <source>训练时间</source>
+      <translation>Training time</translation>
+    </message>
+    <message>
+      <source>训练阻力</source>
+      <translation>Resistance</translation>
+    </message>
+    <message>
+      <source>档</source>
+      <translation>level</translation>
+    </message>
+    <message>
+      <source>训练速度</source>
+      <translation>Speed</translation>
+    </message>
+    <message>
+      <source>转向</source>
+      <translation>Direction</translation>
+    </message>
+    <message>
+      <source>正向</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>逆向</source>
+      <translation>Reverse</translation>
+    </message>
+    <message>
+      <source>痉挛保护</source>
+      <translation>Spasm protection</translation>
+    </message>
+    <message>
+      <source>痉挛等级</source>
+      <translation>Spasm level</translation>
+    </message>
+    <message>
+      <source>高</source>
+      <translation>High</translation>
+    </message>
+    <message>
+      <source>中</source>
+      <translation>Medium</translation>
+    </message>
+    <message>
+      <source>低</source>
+      <translation>Low</translation>
+    </message>
+    <message>
+      <source>高度调节</source>
+      <translation>Height adjustment</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
+      <translation>The set speed exceeds 30 r/min. Train at this speed?</translation>
     </message>
   </context>
   <context>

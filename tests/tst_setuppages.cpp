@@ -1,0 +1,398 @@
+// The training set-up pages: part and mode choice, game choice, the speed
+// question, prescription import, the start guard and the record handed to the
+// parameter hub.
+
+#include "app/mainwindowpagecontrol.h"
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/datarecords.h"
+#include "game/gamecontrol.h"
+#include "training/armorleg.h"
+#include "training/icemodule.h"
+#include "training/trainingparamsetting.h"
+
+#include "dialogcloser.h"
+#include "testinstalldir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QAbstractButton *button(QWidget *page, const char *name)
+{
+    return page->findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
+
+QComboBox *combo(QWidget *page, const char *name)
+{
+    return page->findChild<QComboBox *>(QString::fromLatin1(name));
+}
+
+QByteArray bytesOf(const ST_BicycleParam &param)
+{
+    return QByteArray(reinterpret_cast<const char *>(&param), sizeof param);
+}
+
+} // namespace
+
+class TestSetupPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recordCodes_data();
+    void recordCodes();
+    void verticalUpperLimbFixesGameFour();
+    void gameArrowsStepThroughThreeGames();
+    void recordReachesHubByteForByte();
+    void doubleTapStartsOneTraining();
+    void declinedOrientationStartsNothing();
+    void highSpeedAsks_data();
+    void highSpeedAsks();
+    void prescriptionWithoutRowOpensDialog();
+    void prescriptionRowSetsPage();
+    void settingPageReturnsByVariant_data();
+    void settingPageReturnsByVariant();
+    void spasmSwitchGatesLevels();
+
+private:
+    std::unique_ptr<ArmOrLeg> newPage();
+    ST_BicycleParam startAndCatch(ArmOrLeg *page);
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<DialogCloser> m_dialogs;
+};
+
+void TestSetupPages::initTestCase()
+{
+    TrainingTypes::registerMetaTypes();
+    m_dir.reset(new TestInstallDir);
+    QVERIFY(m_dir->isValid());
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                       QString::fromLatin1(CDatabaseInterface::DriverName)));
+    QVERIFY(db->ensureSchema());
+}
+
+void TestSetupPages::init()
+{
+    ST_PatientMsg patient;
+    patient.ID = 7;
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    m_dialogs.reset(new DialogCloser);
+    m_dialogs->answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
+    m_dialogs->answer(QStringLiteral("HorizontalToVerticalDialog"), QStringLiteral("confirm_Btn"));
+}
+
+void TestSetupPages::cleanup()
+{
+    m_dialogs.reset();
+    CDatabaseInterface::getInstance()->exec(QStringLiteral("delete from TrainParamTable"));
+}
+
+std::unique_ptr<ArmOrLeg> TestSetupPages::newPage()
+{
+    std::unique_ptr<ArmOrLeg> page(new ArmOrLeg);
+    page->setStartWaitMs(0);
+    page->setPageVariant(ArmOrLeg::VariantOrdinary);
+    page->show();
+    return page;
+}
+
+ST_BicycleParam TestSetupPages::startAndCatch(ArmOrLeg *page)
+{
+    QSignalSpy spy(IceModule::getInstance(), &IceModule::signalSetBicycleParam);
+    button(page, "confirm_Btn")->click();
+    if (spy.count() != 1)
+        return ST_BicycleParam();
+    return spy.at(0).at(0).value<ST_BicycleParam>();
+}
+
+void TestSetupPages::recordCodes_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("partCode");
+    QTest::addColumn<int>("modeCode");
+
+    const QStringList parts{"upLimp_Button", "downLimp_Button", "verticalUpLimp_Button"};
+    const QList<int> partCodes{0, 1, 3};
+    const QStringList modes{"passive1_Button", "active1_Button", "assistant1_Button", "speedTrain_Button",
+                            "activePassive1_Button"};
+    const QList<int> modeCodes{0, 1, 2, 3, 10};
+    for (int p = 0; p < parts.size(); ++p)
+        for (int m = 0; m < modes.size(); ++m)
+            QTest::addRow("%s/%s", qPrintable(parts[p]), qPrintable(modes[m]))
+                << parts[p] << modes[m] << partCodes[p] << modeCodes[m];
+    QTest::newRow("both limbs/passive") << "upDownLimp_Button" << "passive1_Button" << 2 << 4;
+    QTest::newRow("both limbs/active-passive") << "upDownLimp_Button" << "activePassive1_Button" << 2 << 7;
+    // With both limbs the other modes cannot be chosen: active-passive stays.
+    QTest::newRow("both limbs/active refused") << "upDownLimp_Button" << "active1_Button" << 2 << 7;
+    QTest::newRow("both limbs/isokinetic refused") << "upDownLimp_Button" << "speedTrain_Button" << 2 << 7;
+}
+
+void TestSetupPages::recordCodes()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, mode);
+    QFETCH(int, partCode);
+    QFETCH(int, modeCode);
+
+    auto page = newPage();
+    button(page.get(), qPrintable(part))->click();
+    button(page.get(), qPrintable(mode))->click();
+    const ST_BicycleParam param = startAndCatch(page.get());
+    QCOMPARE(int(param.trainLimp), partCode);
+    QCOMPARE(int(param.trainMode), modeCode);
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainLimp, partCode);
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainMode, modeCode);
+}
+
+void TestSetupPages::verticalUpperLimbFixesGameFour()
+{
+    auto page = newPage();
+    button(page.get(), "forward_Btn")->click();
+    button(page.get(), "verticalUpLimp_Button")->click();
+    QCOMPARE(page->gameIndex(), 3);
+    button(page.get(), "forward_Btn")->click();
+    button(page.get(), "backward_Btn")->click();
+    button(page.get(), "backward_Btn")->click();
+    QCOMPARE(page->gameIndex(), 3);
+    startAndCatch(page.get());
+    QCOMPARE(GameControl::getInstance()->getCurrentGameID(), 4);
+    QCOMPARE(GameControl::getInstance()->getTrainParam().gameID, 4);
+
+    button(page.get(), "downLimp_Button")->click();
+    QCOMPARE(page->gameIndex(), 0);
+}
+
+void TestSetupPages::gameArrowsStepThroughThreeGames()
+{
+    auto page = newPage();
+    QList<int> forward;
+    for (int i = 0; i < 3; ++i) {
+        button(page.get(), "forward_Btn")->click();
+        forward << page->gameIndex();
+    }
+    QCOMPARE(forward, (QList<int>{1, 2, 0}));
+    QList<int> backward;
+    for (int i = 0; i < 3; ++i) {
+        button(page.get(), "backward_Btn")->click();
+        backward << page->gameIndex();
+    }
+    QCOMPARE(backward, (QList<int>{2, 1, 0}));
+}
+
+void TestSetupPages::recordReachesHubByteForByte()
+{
+    auto page = newPage();
+    ST_BicycleParam received;
+    received.controlState = 3;   // not taken: a start record always says stop
+    received.torqueLevel = 2;    // not taken: the run page writes it
+    received.spasmProtect = 1;
+    received.spasmLevel = 3;
+    received.trainDirection = 0;
+    received.trainSpeed = 42;
+    received.trainResistance = 17;
+    received.spasmDirection = 1; // not taken
+    received.trainTime = 95;
+    page->slotRecvTrainParamChanged(received);
+    button(page.get(), "downLimp_Button")->click();
+    button(page.get(), "assistant1_Button")->click();
+
+    const ST_BicycleParam param = startAndCatch(page.get());
+    const QByteArray expected = QByteArray::fromHex("00 01 02 01 03 00 00 00 00 2a 11 00 5f");
+    QCOMPARE(bytesOf(param).toHex(' '), expected.toHex(' '));
+}
+
+void TestSetupPages::doubleTapStartsOneTraining()
+{
+    auto page = newPage();
+    QSignalSpy hub(IceModule::getInstance(), &IceModule::signalSetBicycleParam);
+    QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
+    button(page.get(), "confirm_Btn")->click();
+    button(page.get(), "confirm_Btn")->click();
+    QCOMPARE(hub.count(), 1);
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.at(0).at(0).value<E_PAGENAME>(), GAME_START);
+
+    // A fresh show re-arms the button, but the start guard still holds.
+    page->hide();
+    page->show();
+    button(page.get(), "confirm_Btn")->click();
+    QCOMPARE(hub.count(), 1);
+}
+
+void TestSetupPages::declinedOrientationStartsNothing()
+{
+    m_dialogs->answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("cancel_Btn"));
+    auto page = newPage();
+    QSignalSpy hub(IceModule::getInstance(), &IceModule::signalSetBicycleParam);
+    button(page.get(), "confirm_Btn")->click();
+    QCOMPARE(hub.count(), 0);
+    QCOMPARE(m_dialogs->count(QStringLiteral("VerticalToHorizonDialog")), 1);
+
+    // Declining re-arms the button: the next click asks again.
+    m_dialogs->answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
+    button(page.get(), "confirm_Btn")->click();
+    QCOMPARE(hub.count(), 1);
+}
+
+void TestSetupPages::highSpeedAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("30 not asked") << "cancel_Btn" << "30" << "30" << 0;
+    QTest::newRow("31 declined") << "cancel_Btn" << "31" << "30" << 1;
+    QTest::newRow("31 confirmed") << "confirm_Btn" << "31" << "31" << 1;
+    QTest::newRow("55 declined") << "cancel_Btn" << "55" << "30" << 1;
+}
+
+void TestSetupPages::highSpeedAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, speed);
+    QFETCH(QString, expected);
+    QFETCH(int, questions);
+
+    m_dialogs->answer(QStringLiteral("ParamTipsDialog"), answer);
+    TrainingParamSetting setting;
+    ArmOrLeg page;
+    for (QComboBox *box : {combo(&setting, "speed1_ComboBox"), combo(&page, "upSpeed2_ComboBox")}) {
+        m_dialogs->clear();
+        box->setCurrentText(speed);
+        QCOMPARE(box->currentText(), expected);
+        QCOMPARE(m_dialogs->count(QStringLiteral("ParamTipsDialog")), questions);
+    }
+}
+
+void TestSetupPages::prescriptionWithoutRowOpensDialog()
+{
+    auto page = newPage();
+    bool seen = false;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits("PrescriptionDialog")) {
+            seen = true;
+            modal->close();
+        }
+    });
+    closer.start(20);
+    QSignalSpy changed(page.get(), &ArmOrLeg::signalBicycleParamChanged);
+    button(page.get(), "importPrescription_Btn")->click();
+    QVERIFY(seen);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(button(page.get(), "upLimp_Button")->isChecked());
+    QVERIFY(button(page.get(), "activePassive1_Button")->isChecked());
+    QCOMPARE(page->gameIndex(), 0);
+}
+
+void TestSetupPages::prescriptionRowSetsPage()
+{
+    ST_TrainParam row;
+    row.ID = 7;
+    row.trainLimp = 1;
+    row.trainMode = 2;
+    row.trainTime = 45;
+    row.trainResistance = 9;
+    row.trainSpeed = 24;
+    row.trainDirection = 0;
+    row.spasmProtect = 1;
+    row.spasmLevel = 3;
+    row.gameID = 3;
+    QVERIFY(CDatabaseInterface::getInstance()->insertRowTable(QStringLiteral("TrainParamTable"),
+                                                              trainParamToVariantMap(row)));
+    ST_TrainParam other = row;
+    other.ID = 8;
+    other.trainLimp = 3;
+    QVERIFY(CDatabaseInterface::getInstance()->insertRowTable(QStringLiteral("TrainParamTable"),
+                                                              trainParamToVariantMap(other)));
+
+    auto page = newPage();
+    TrainingParamSetting setting;
+    connect(page.get(), &ArmOrLeg::signalBicycleParamChanged, &setting, &TrainingParamSetting::slotBicycleParamChanged);
+    button(page.get(), "importPrescription_Btn")->click();
+
+    QVERIFY(button(page.get(), "downLimp_Button")->isChecked());
+    QVERIFY(button(page.get(), "assistant1_Button")->isChecked());
+    QCOMPARE(page->gameIndex(), 2);
+    QCOMPARE(combo(&setting, "trainTime1_ComboBox")->currentText(), QStringLiteral("45"));
+    QCOMPARE(combo(&setting, "resistance1_ComboBox")->currentText(), QStringLiteral("9"));
+    QCOMPARE(combo(&setting, "speed1_ComboBox")->currentText(), QStringLiteral("24"));
+    QVERIFY(button(&setting, "ACW1_Button")->isChecked());
+    QVERIFY(button(&setting, "spasmHigh1_Button")->isChecked());
+
+    const ST_BicycleParam param = startAndCatch(page.get());
+    QCOMPARE(bytesOf(param).toHex(' '), QByteArray::fromHex("00 01 02 01 03 00 00 00 00 18 09 00 2d").toHex(' '));
+}
+
+void TestSetupPages::settingPageReturnsByVariant_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("page");
+    QTest::newRow("ordinary") << int(ArmOrLeg::VariantOrdinary) << int(BICYCLE_PARAM_PAGE);
+    QTest::newRow("FES cycling") << int(ArmOrLeg::VariantFesCycling) << int(FES_BICYCLE_PARAM_PAGE);
+}
+
+void TestSetupPages::settingPageReturnsByVariant()
+{
+    QFETCH(int, variant);
+    QFETCH(int, page);
+
+    ArmOrLeg armOrLeg;
+    TrainingParamSetting setting;
+    connect(&armOrLeg, &ArmOrLeg::signalReturnPageChanged, &setting, &TrainingParamSetting::setReturnPage);
+    connect(&setting, &TrainingParamSetting::signalTrainParamChanged, &armOrLeg, &ArmOrLeg::slotRecvTrainParamChanged);
+    armOrLeg.setPageVariant(variant);
+    setting.show();
+    combo(&setting, "trainTime1_ComboBox")->setCurrentText(QStringLiteral("33"));
+    button(&setting, "spasmClose1_Button")->click(); // protection off
+
+    QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
+    QSignalSpy params(&setting, &TrainingParamSetting::signalTrainParamChanged);
+    button(&setting, "confirm_Btn")->click();
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(int(pages.at(0).at(0).value<E_PAGENAME>()), page);
+    QCOMPARE(params.count(), 1);
+    const ST_BicycleParam sent = params.at(0).at(0).value<ST_BicycleParam>();
+    QCOMPARE(int(sent.trainTime), 33);
+    QCOMPARE(int(sent.spasmProtect), 0);
+    QCOMPARE(int(sent.trainDirection), 1);
+    QCOMPARE(int(sent.trainSpeed), 10);
+    QCOMPARE(int(sent.trainResistance), 5);
+}
+
+void TestSetupPages::spasmSwitchGatesLevels()
+{
+    TrainingParamSetting setting;
+    setting.show();
+    QAbstractButton *protect = button(&setting, "spasmClose1_Button");
+    QVERIFY(protect->isChecked());
+    QVERIFY(button(&setting, "spasmLow1_Button")->isChecked());
+    protect->click();
+    for (const char *name : {"spasmHigh1_Button", "spasmMidd1_Button", "spasmLow1_Button"})
+        QVERIFY(!button(&setting, name)->isCheckable());
+    protect->click();
+    QVERIFY(button(&setting, "spasmMidd1_Button")->isChecked());
+    setting.slotResetParam();
+    QVERIFY(button(&setting, "spasmLow1_Button")->isChecked());
+    QCOMPARE(combo(&setting, "speed1_ComboBox")->currentText(), QStringLiteral("10"));
+}
+
+QTEST_MAIN(TestSetupPages)
+#include "tst_setuppages.moc"

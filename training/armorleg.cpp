@@ -1,0 +1,502 @@
+#include "training/armorleg.h"
+#include "ui_armorleg.h"
+
+#include "app/logcategories.h"
+#include "app/mainwindowpagecontrol.h"
+#include "app/waitms.h"
+#include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/datarecords.h"
+#include "game/gamecontrol.h"
+#include "game/protectgamestart.h"
+#include "settings/horizontaltoverticaldialog.h"
+#include "settings/machinestartdialog.h"
+#include "settings/soundprompts.h"
+#include "settings/verticaltohorizondialog.h"
+#include "training/advanceddialog.h"
+#include "training/icemodule.h"
+#include "training/prescriptiondialog.h"
+#include "training/trainingparamsetting.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QIcon>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+const QString PicturePath = QStringLiteral(":/DependFile/Source/setup/%1.png");
+
+QIcon choiceIcon(const QString &picture)
+{
+    QIcon icon;
+    icon.addFile(PicturePath.arg(picture), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(PicturePath.arg(picture + QStringLiteral("_checked")), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+QIcon forbiddenIcon(const QString &picture)
+{
+    return QIcon(PicturePath.arg(picture + QStringLiteral("_forbidden")));
+}
+
+constexpr int SpeedMin = 2;
+constexpr int SpeedMax = 55;
+
+} // namespace
+
+ArmOrLeg::ArmOrLeg(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::ArmOrLeg)
+    , m_advancedDialog(new AdvancedDialog(this))
+    , m_prescriptionDialog(new PrescriptionDialog(this))
+    , m_machineStartDialog(new MachineStartDialog(this))
+    , m_verticalToHorizonDialog(new VerticalToHorizonDialog(this))
+    , m_horizontalToVerticalDialog(new HorizontalToVerticalDialog(this))
+    , m_protectGameStart(new ProtectGameStart)
+    , m_param(defaultParam())
+{
+    Q_INIT_RESOURCE(setup);
+    ui->setupUi(this);
+    ui->stackedWidget->setCurrentWidget(ui->armOrLeg_Page);
+    setupButtons();
+    {
+        const QSignalBlocker blocker(ui->upSpeed2_ComboBox);
+        for (int speed = SpeedMin; speed <= SpeedMax; ++speed)
+            ui->upSpeed2_ComboBox->addItem(QString::number(speed));
+    }
+    ui->advanced1_Btn->hide();
+    ui->next_Btn->hide();
+    selectDefaultChoice();
+}
+
+ArmOrLeg::~ArmOrLeg()
+{
+    delete m_protectGameStart;
+}
+
+ST_BicycleParam ArmOrLeg::defaultParam()
+{
+    ST_BicycleParam param;
+    param.trainTime = 20;
+    param.trainDirection = 1;
+    param.trainSpeed = 10;
+    param.trainResistance = 5;
+    param.spasmProtect = 1;
+    param.spasmLevel = 2;
+    return param;
+}
+
+void ArmOrLeg::setupButtons()
+{
+    auto *parts = new QButtonGroup(this);
+    auto *modes = new QButtonGroup(this);
+    parts->addButton(ui->upLimp_Button);
+    parts->addButton(ui->verticalUpLimp_Button);
+    parts->addButton(ui->downLimp_Button);
+    parts->addButton(ui->upDownLimp_Button);
+    modes->addButton(ui->passive1_Button);
+    modes->addButton(ui->active1_Button);
+    modes->addButton(ui->assistant1_Button);
+    modes->addButton(ui->speedTrain_Button);
+    modes->addButton(ui->activePassive1_Button);
+    setAllChoicesAllowed();
+    ui->forward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowRight"))));
+    ui->backward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowLeft"))));
+}
+
+void ArmOrLeg::setButtonAllowed(QAbstractButton *button, const QString &picture, bool allowed)
+{
+    button->setCheckable(allowed);
+    button->setIcon(allowed ? choiceIcon(picture) : forbiddenIcon(picture));
+    button->setProperty("forbidden", !allowed);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+void ArmOrLeg::setAllChoicesAllowed()
+{
+    setButtonAllowed(ui->upLimp_Button, QStringLiteral("upLimp"), true);
+    setButtonAllowed(ui->verticalUpLimp_Button, QStringLiteral("verticalUpLimp"), true);
+    setButtonAllowed(ui->downLimp_Button, QStringLiteral("downLimp"), true);
+    setButtonAllowed(ui->upDownLimp_Button, QStringLiteral("upDownLimp"), true);
+    setButtonAllowed(ui->passive1_Button, QStringLiteral("passive"), true);
+    setButtonAllowed(ui->activePassive1_Button, QStringLiteral("activePassive"), true);
+    // With both limbs only passive and active-passive training exist.
+    const bool freeModes = !ui->upDownLimp_Button->isChecked();
+    setButtonAllowed(ui->active1_Button, QStringLiteral("active"), freeModes);
+    setButtonAllowed(ui->assistant1_Button, QStringLiteral("assistant"), freeModes);
+    setButtonAllowed(ui->speedTrain_Button, QStringLiteral("speedTrain"), freeModes);
+}
+
+void ArmOrLeg::setPageVariant(int variant)
+{
+    m_variant = variant == VariantFesCycling ? VariantFesCycling : VariantOrdinary;
+    if (m_variant == VariantFesCycling) {
+        emit signalReturnPageChanged(FES_BICYCLE_PARAM_PAGE);
+        if (!ui->downLimp_Button->isChecked())
+            ui->upLimp_Button->setChecked(true);
+        ui->activePassive1_Button->setChecked(true);
+        setButtonAllowed(ui->upDownLimp_Button, QStringLiteral("upDownLimp"), false);
+        setButtonAllowed(ui->verticalUpLimp_Button, QStringLiteral("verticalUpLimp"), false);
+        setButtonAllowed(ui->passive1_Button, QStringLiteral("passive"), false);
+        setButtonAllowed(ui->active1_Button, QStringLiteral("active"), false);
+        setButtonAllowed(ui->assistant1_Button, QStringLiteral("assistant"), false);
+        setButtonAllowed(ui->speedTrain_Button, QStringLiteral("speedTrain"), false);
+        ui->confirm_Btn->hide();
+        ui->next_Btn->show();
+        return;
+    }
+    emit signalReturnPageChanged(BICYCLE_PARAM_PAGE);
+    qCDebug(lcTraining) << "isMoreConfgClick:" << isMoreConfgClick;
+    if (isMoreConfgClick)
+        return;
+    setAllChoicesAllowed();
+    ui->confirm_Btn->show();
+    ui->next_Btn->hide();
+}
+
+void ArmOrLeg::showEvent(QShowEvent *event)
+{
+    m_clickCount = 0;
+    if (m_paramReceived || m_paramReceivedUntilStart)
+        m_paramReceived = false;
+    else
+        m_param = defaultParam();
+    if (isMoreConfgClick)
+        isMoreConfgClick = false;
+    else
+        selectDefaultChoice();
+    const quint32 userID = CurrentUserData::getInstance()->getCurrentUserMsg().ID;
+    if (userID != m_preparedUserID) {
+        selectDefaultChoice();
+        m_preparedUserID = userID;
+    }
+    QWidget::showEvent(event);
+}
+
+void ArmOrLeg::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+void ArmOrLeg::selectDefaultChoice()
+{
+    ui->upLimp_Button->setChecked(true);
+    ui->activePassive1_Button->setChecked(true);
+    selectGame(0);
+}
+
+void ArmOrLeg::selectGame(int index)
+{
+    m_gameIndex = ui->verticalUpLimp_Button->isChecked() ? VerticalGameIndex : index;
+    qCDebug(lcTraining) << "游戏ID：" << m_gameIndex + 1;
+    showGamePicture();
+}
+
+void ArmOrLeg::showGamePicture()
+{
+    ui->gameDisplay_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("game%1").arg(m_gameIndex + 1))));
+}
+
+void ArmOrLeg::on_forward_Btn_clicked()
+{
+    if (ui->verticalUpLimp_Button->isChecked())
+        return;
+    selectGame((m_gameIndex + 1) % GameCount);
+}
+
+void ArmOrLeg::on_backward_Btn_clicked()
+{
+    if (ui->verticalUpLimp_Button->isChecked())
+        return;
+    selectGame((m_gameIndex + GameCount - 1) % GameCount);
+}
+
+void ArmOrLeg::on_upLimp_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "水平上肢" << checked;
+}
+
+void ArmOrLeg::on_verticalUpLimp_Button_toggled(bool checked)
+{
+    const QString suffix = checked ? QStringLiteral("_forbidden") : QString();
+    ui->forward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowRight") + suffix)));
+    ui->backward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowLeft") + suffix)));
+    selectGame(checked ? VerticalGameIndex : 0);
+}
+
+void ArmOrLeg::on_downLimp_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "下肢" << checked;
+}
+
+void ArmOrLeg::on_upDownLimp_Button_toggled(bool checked)
+{
+    if (checked)
+        ui->activePassive1_Button->setChecked(true);
+    setButtonAllowed(ui->active1_Button, QStringLiteral("active"), !checked);
+    setButtonAllowed(ui->assistant1_Button, QStringLiteral("assistant"), !checked);
+    setButtonAllowed(ui->speedTrain_Button, QStringLiteral("speedTrain"), !checked);
+}
+
+void ArmOrLeg::on_passive1_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "被动模式" << checked;
+}
+
+void ArmOrLeg::on_active1_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "主动模式" << checked;
+}
+
+void ArmOrLeg::on_assistant1_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "助力模式" << checked;
+}
+
+void ArmOrLeg::on_speedTrain_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "等速模式" << checked;
+}
+
+void ArmOrLeg::on_activePassive1_Button_toggled(bool checked)
+{
+    qCDebug(lcTraining) << "主被动模式" << checked;
+}
+
+quint8 ArmOrLeg::partCode() const
+{
+    if (ui->verticalUpLimp_Button->isChecked())
+        return E_PART_UPPER_VERTICAL;
+    if (ui->downLimp_Button->isChecked())
+        return E_PART_LOWER;
+    if (ui->upDownLimp_Button->isChecked())
+        return E_PART_UPPER_AND_LOWER;
+    return E_PART_UPPER_HORIZONTAL;
+}
+
+quint8 ArmOrLeg::modeCode() const
+{
+    if (ui->upDownLimp_Button->isChecked())
+        return ui->passive1_Button->isChecked() ? E_MODE_PASSIVE_UPPER_AND_LOWER
+                                                : E_MODE_ACTIVE_PASSIVE_UPPER_AND_LOWER;
+    if (ui->passive1_Button->isChecked())
+        return E_MODE_PASSIVE;
+    if (ui->active1_Button->isChecked())
+        return E_MODE_ACTIVE;
+    if (ui->assistant1_Button->isChecked())
+        return E_MODE_ASSISTED;
+    if (ui->speedTrain_Button->isChecked())
+        return E_MODE_ISOKINETIC;
+    return E_MODE_ACTIVE_PASSIVE;
+}
+
+ST_BicycleParam ArmOrLeg::buildBicycleParam() const
+{
+    ST_BicycleParam param;
+    param.controlState = E_CONTROL_STOP;
+    param.trainLimp = partCode();
+    param.trainMode = modeCode();
+    param.spasmProtect = m_param.spasmProtect;
+    param.spasmLevel = m_param.spasmLevel;
+    param.trainDirection = m_param.trainDirection;
+    param.trainSpeed = m_param.trainSpeed;
+    param.trainResistance = m_param.trainResistance;
+    param.trainTime = m_param.trainTime;
+    return param;
+}
+
+bool ArmOrLeg::confirmOrientation()
+{
+    if (ui->downLimp_Button->isChecked())
+        return true;
+    if (ui->verticalUpLimp_Button->isChecked()) {
+        m_horizontalToVerticalDialog->exec();
+        return m_horizontalToVerticalDialog->getResult() == HorizontalToVerticalDialog::ResultConfirm;
+    }
+    m_verticalToHorizonDialog->exec();
+    return m_verticalToHorizonDialog->getResult() == VerticalToHorizonDialog::ResultConfirm;
+}
+
+void ArmOrLeg::handTrainParamToGame()
+{
+    ST_TrainParam row;
+    row.ID = static_cast<qint32>(CurrentUserData::getInstance()->getCurrentUserMsg().ID);
+    row.trainLimp = partCode();
+    row.trainMode = modeCode();
+    row.trainTime = m_param.trainTime;
+    row.trainResistance = m_param.trainResistance;
+    row.trainSpeed = m_param.trainSpeed;
+    row.trainDirection = m_param.trainDirection;
+    row.spasmProtect = m_param.spasmProtect;
+    row.spasmLevel = m_param.spasmLevel;
+    row.gameID = m_gameIndex + 1;
+    GameControl::getInstance()->setTrainParam(row);
+    qCDebug(lcTraining) << "st_trainParam.trainDirection：" << row.trainDirection;
+}
+
+bool ArmOrLeg::beginStart()
+{
+    if (m_starting)
+        return false;
+    m_starting = true;
+    QTimer::singleShot(StartBlockMs, this, [this] { m_starting = false; });
+    return true;
+}
+
+void ArmOrLeg::on_confirm_Btn_clicked()
+{
+    if (++m_clickCount > 1)
+        return;
+    if (!confirmOrientation()) {
+        m_clickCount = 0;
+        return;
+    }
+    startTraining(false);
+}
+
+void ArmOrLeg::slotStartGame()
+{
+    IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_FES_CYCLING);
+    if (++m_clickCount >= 2)
+        return;
+    if (!confirmOrientation()) {
+        m_clickCount = 0;
+        return;
+    }
+    startTraining(true);
+}
+
+void ArmOrLeg::startTraining(bool fesCycling)
+{
+    m_paramReceivedUntilStart = false;
+    handTrainParamToGame();
+    if (!beginStart())
+        return;
+    if (!fesCycling)
+        IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING);
+    SoundPrompts::play(QString::fromLatin1(SoundPrompts::SitDown));
+
+    emit signalGetBicycleParam();
+    const ST_BicycleParam param = buildBicycleParam();
+    GameControl::getInstance()->setCurrentGameID(m_gameIndex + 1);
+    IceModule::getInstance()->setBicycleParam(param);
+    qCDebug(lcTraining) << "游戏方向：" << param.trainDirection;
+    qCDebug(lcTraining) << "训练时间：" << param.trainTime;
+    qCDebug(lcTraining) << "训练阻力：" << param.trainResistance;
+    if (fesCycling)
+        IceModule::getInstance()->emitChannelCurrents();
+
+    m_protectGameStart->show();
+    MainWindowPageControl::getInstance()->switchPage(GAME_START);
+    waitMs(m_startWaitMs);
+    m_protectGameStart->close();
+}
+
+void ArmOrLeg::slotRecvTrainParamChanged(ST_BicycleParam param)
+{
+    qCDebug(lcTraining) << "时间、阻力、速度、转向、等级、是否保护" << param.trainTime << param.trainResistance
+                        << param.trainSpeed << param.trainDirection << param.spasmLevel << param.spasmProtect;
+    m_param = param;
+    m_paramReceived = true;
+    m_paramReceivedUntilStart = true;
+}
+
+void ArmOrLeg::on_importPrescription_Btn_clicked()
+{
+    const quint32 userID = CurrentUserData::getInstance()->getCurrentUserMsg().ID;
+    const QString sql = QStringLiteral("select * from TrainParamTable  where ID = '%1' order by 'ID'")
+                            .arg(CDatabaseInterface::quoted(QString::number(userID)));
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(sql)) {
+        qCWarning(lcTraining) << "prescription query failed:" << db->getLastError();
+        return;
+    }
+    if (db->getValuesSize() <= 0) {
+        m_prescriptionDialog->exec();
+        return;
+    }
+    applyPrescription(variantMapToTrainParam(db->getValues(0, 1).first()));
+}
+
+void ArmOrLeg::checkPart(int part)
+{
+    switch (part) {
+    case E_PART_UPPER_HORIZONTAL: ui->upLimp_Button->setChecked(true); break;
+    case E_PART_LOWER: ui->downLimp_Button->setChecked(true); break;
+    case E_PART_UPPER_AND_LOWER: ui->upDownLimp_Button->setChecked(true); break;
+    case E_PART_UPPER_VERTICAL: ui->verticalUpLimp_Button->setChecked(true); break;
+    default: break;
+    }
+}
+
+void ArmOrLeg::checkMode(int mode)
+{
+    switch (mode) {
+    case E_MODE_PASSIVE:
+    case E_MODE_PASSIVE_UPPER_AND_LOWER: ui->passive1_Button->setChecked(true); break;
+    case E_MODE_ACTIVE: ui->active1_Button->setChecked(true); break;
+    case E_MODE_ASSISTED: ui->assistant1_Button->setChecked(true); break;
+    case E_MODE_ISOKINETIC: ui->speedTrain_Button->setChecked(true); break;
+    case E_MODE_ACTIVE_PASSIVE_UPPER_AND_LOWER:
+    case E_MODE_ACTIVE_PASSIVE: ui->activePassive1_Button->setChecked(true); break;
+    default: break;
+    }
+}
+
+void ArmOrLeg::applyPrescription(const ST_TrainParam &row)
+{
+    checkPart(row.trainLimp);
+    checkMode(row.trainMode);
+    if (row.gameID >= 1 && row.gameID <= VerticalGameIndex + 1)
+        selectGame(row.gameID - 1);
+    m_param.trainTime = static_cast<quint8>(row.trainTime);
+    m_param.trainResistance = static_cast<quint8>(row.trainResistance);
+    m_param.trainSpeed = static_cast<quint8>(row.trainSpeed);
+    m_param.trainDirection = static_cast<quint8>(row.trainDirection);
+    m_param.spasmProtect = static_cast<quint8>(row.spasmProtect);
+    m_param.spasmLevel = static_cast<quint8>(row.spasmLevel);
+    qCDebug(lcTraining) << "速度、阻力：" << m_param.trainSpeed << m_param.trainResistance;
+    emit signalBicycleParamChanged(m_param);
+}
+
+void ArmOrLeg::on_moreConfigure_Btn_clicked()
+{
+    isMoreConfgClick = true;
+    MainWindowPageControl::getInstance()->switchPage(TRAIN_PARAM_PAGE);
+}
+
+void ArmOrLeg::on_next_Btn_clicked()
+{
+    MainWindowPageControl::getInstance()->switchPage(FES_BICYCLE_FES_PAGE);
+}
+
+void ArmOrLeg::on_YiJianShangJi_Btn_clicked()
+{
+    m_machineStartDialog->exec();
+}
+
+void ArmOrLeg::on_advanced1_Btn_clicked()
+{
+    m_advancedDialog->exec();
+}
+
+void ArmOrLeg::on_upAdvanced2_Btn_clicked()
+{
+    m_advancedDialog->exec();
+}
+
+void ArmOrLeg::on_downAdvanced2_Btn_clicked()
+{
+    m_advancedDialog->exec();
+}
+
+void ArmOrLeg::on_upSpeed2_ComboBox_currentTextChanged(const QString &text)
+{
+    TrainingParamSetting::confirmHighSpeed(ui->upSpeed2_ComboBox, text, this);
+}
