@@ -4,6 +4,8 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "testinstalldir.h"
+#include "dialogcloser.h"
+#include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@ private slots:
     void gameStateShowsAndClosesRunPage();
     void currentPatientShownInTitle();
     void showCompletedOnShow();
+    void setUpHandsTheRecordToTheRunPage();
 
 private:
     QStackedWidget *stack() const { return m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget")); }
@@ -125,6 +128,30 @@ void TestMainWindow::showCompletedOnShow()
     QSignalSpy shown(&window, &CMainWindow::signalShowCompleted);
     window.show();
     QCOMPARE(shown.size(), 1);
+}
+
+void TestMainWindow::setUpHandsTheRecordToTheRunPage()
+{
+    DialogCloser closer;
+    closer.answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
+    MainWindowPageControl::getInstance()->switchPage(BICYCLE_PARAM_PAGE);
+    auto *setUp = qobject_cast<ArmOrLeg *>(stack()->currentWidget());
+    QVERIFY(setUp);
+    setUp->setStartWaitMs(0);
+    auto *confirm = setUp->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"));
+    QVERIFY(confirm && confirm->isVisible());
+
+    QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
+    confirm->click();
+    // The orientation question was asked and the game start requested; the
+    // record reached the run page through the hub.
+    QCOMPARE(closer.count(QStringLiteral("VerticalToHorizonDialog")), 1);
+    QVERIFY(!pages.isEmpty());
+    QCOMPARE(pages.last().at(0).value<E_PAGENAME>(), GAME_START);
+    const ST_BicycleParam &param = m_window->gameDisplayPage()->bicycleParam();
+    QCOMPARE(int(param.controlState), 0);
+    QVERIFY(param.trainTime >= 1);
+    QVERIFY(param.trainResistance >= 1 && param.trainResistance <= 20);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -50,16 +50,19 @@ constexpr int SpeedMax = 55;
 ArmOrLeg::ArmOrLeg(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::ArmOrLeg)
-    , m_advancedDialog(new AdvancedDialog(this))
-    , m_prescriptionDialog(new PrescriptionDialog(this))
-    , m_machineStartDialog(new MachineStartDialog(this))
-    , m_verticalToHorizonDialog(new VerticalToHorizonDialog(this))
-    , m_horizontalToVerticalDialog(new HorizontalToVerticalDialog(this))
-    , m_protectGameStart(new ProtectGameStart)
     , m_param(defaultParam())
 {
     Q_INIT_RESOURCE(setup);
     ui->setupUi(this);
+    // The dialogs are made after the form: their buttons share names with the
+    // page's (confirm_Btn), and the form connects its slots by name to the
+    // first child it finds.
+    m_advancedDialog = new AdvancedDialog(this);
+    m_prescriptionDialog = new PrescriptionDialog(this);
+    m_machineStartDialog = new MachineStartDialog(this);
+    m_verticalToHorizonDialog = new VerticalToHorizonDialog(this);
+    m_horizontalToVerticalDialog = new HorizontalToVerticalDialog(this);
+    m_protectGameStart = new ProtectGameStart;
     ui->stackedWidget->setCurrentWidget(ui->armOrLeg_Page);
     setupButtons();
     {
