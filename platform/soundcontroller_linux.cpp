@@ -165,6 +165,20 @@ bool reportFailure(const PulseConnection &connection, const char *what)
     return false;
 }
 
+// Opens a connection for one request, reads the default sink and runs the
+// request on it; false when the output cannot be reached.
+template <typename Request>
+bool onDefaultSink(bool available, Request request)
+{
+    if (!available)
+        return false;
+    PulseConnection connection;
+    SinkState sink;
+    if (!reachSink(connection, &sink))
+        return false;
+    return request(connection, sink);
+}
+
 } // namespace
 
 SoundController::SoundController(QObject *parent)
@@ -193,50 +207,34 @@ SoundController::~SoundController() = default;
 
 bool SoundController::volumeLevel(double *level) const
 {
-    if (!m_available)
-        return false;
-    PulseConnection connection;
-    SinkState sink;
-    if (!reachSink(connection, &sink))
-        return false;
-    *level = double(pa_cvolume_max(&sink.volume)) / PA_VOLUME_NORM;
-    return true;
+    return onDefaultSink(m_available, [level](PulseConnection &, const SinkState &sink) {
+        *level = double(pa_cvolume_max(&sink.volume)) / PA_VOLUME_NORM;
+        return true;
+    });
 }
 
 bool SoundController::setVolumeLevel(double level)
 {
-    if (!m_available)
-        return false;
-    PulseConnection connection;
-    SinkState sink;
-    if (!reachSink(connection, &sink))
-        return false;
-    pa_cvolume volume = sink.volume;
-    pa_cvolume_scale(&volume, rawVolume(level));
-    return connection.setSinkVolume(volume) || reportFailure(connection, "setting the volume");
+    return onDefaultSink(m_available, [level](PulseConnection &connection, const SinkState &sink) {
+        pa_cvolume volume = sink.volume;
+        pa_cvolume_scale(&volume, rawVolume(level));
+        return connection.setSinkVolume(volume) || reportFailure(connection, "setting the volume");
+    });
 }
 
 bool SoundController::isMuted(bool *muted) const
 {
-    if (!m_available)
-        return false;
-    PulseConnection connection;
-    SinkState sink;
-    if (!reachSink(connection, &sink))
-        return false;
-    *muted = sink.muted;
-    return true;
+    return onDefaultSink(m_available, [muted](PulseConnection &, const SinkState &sink) {
+        *muted = sink.muted;
+        return true;
+    });
 }
 
 bool SoundController::setMuted(bool muted)
 {
-    if (!m_available)
-        return false;
-    PulseConnection connection;
-    SinkState sink;
-    if (!reachSink(connection, &sink))
-        return false;
-    return connection.setSinkMute(muted) || reportFailure(connection, "muting");
+    return onDefaultSink(m_available, [muted](PulseConnection &connection, const SinkState &) {
+        return connection.setSinkMute(muted) || reportFailure(connection, "muting");
+    });
 }
 
 int SoundController::readVolume() const
