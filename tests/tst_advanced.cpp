@@ -2,6 +2,7 @@
 #include "game/protectgamestart.h"
 #include "training/advanceddialog.h"
 #include "training/prescriptiondialog.h"
+#include "whenmodal.h"
 #include "testinstalldir.h"
 
 #include <QtTest>
@@ -24,21 +25,6 @@ T *child(QWidget *parent, const QString &name)
     auto *found = parent->findChild<T *>(name);
     Q_ASSERT(found);
     return found;
-}
-
-// Runs the action once the dialog is up in its own modal loop.
-void whenModal(QWidget *dialog, const std::function<void()> &action)
-{
-    auto *poll = new QTimer(dialog);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
-        if (QApplication::activeModalWidget() != dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action();
-    });
-    poll->start();
 }
 
 QImage imageOf(const QIcon &icon)

@@ -9,6 +9,7 @@
 #include "settings/shutdeondialog.h"
 #include "settings/spasmtipsdialog.h"
 #include "settings/verticaltohorizondialog.h"
+#include "whenmodal.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 
@@ -37,21 +38,6 @@ QString labelText(QWidget *dialog, const char *name)
     auto *found = dialog->findChild<QLabel *>(QString::fromLatin1(name));
     Q_ASSERT(found);
     return found->text();
-}
-
-// Runs the action once the dialog is up in its own modal loop.
-void whenModal(QWidget *dialog, const std::function<void()> &action)
-{
-    auto *poll = new QTimer(dialog);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
-        if (QApplication::activeModalWidget() != dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action();
-    });
-    poll->start();
 }
 
 // A short, valid 16-bit mono PCM file.
