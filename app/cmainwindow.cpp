@@ -6,9 +6,14 @@
 #include "app/titlewidget.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
+#include "game/gamedatalink.h"
+#include "game/gamehost.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 #include "training/trainingparamsetting.h"
+
+#include <QMessageBox>
+#include <QTimer>
 
 namespace {
 const QRect FullScreen(0, 0, 1920, 1080);
@@ -37,10 +42,20 @@ CMainWindow::CMainWindow(QWidget *parent)
     // The run page also brings up the device link.
     m_gameDisplayPage = new GameDisplayPage;
     connect(m_gameDisplayPage, &GameDisplayPage::signalGameStateChanged, this, &CMainWindow::slotGameStateChanged);
-    m_gameHostDialog = new QDialog;
-    m_gameHostDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    m_gameHostDialog->setGeometry(FullScreen);
+    m_gameHost = new GameHost(this);
+    m_gameHostDialog = m_gameHost->hostDialog();
+    connectGameHost();
     connectPages();
+}
+
+void CMainWindow::connectGameHost()
+{
+    GameDataLink *link = m_gameDisplayPage->gameLink();
+    connect(m_gameHost->searchTimer(), &QTimer::timeout, this, &CMainWindow::slotGrabWindow);
+    connect(m_gameHost, &GameHost::signalGameDidNotStart, this, &CMainWindow::slotGameDidNotStart);
+    connect(m_gameHost, &GameHost::signalWindowEmbedded, this, &CMainWindow::slotGameWindowEmbedded);
+    connect(link, &GameDataLink::signalStopPending, m_gameHost, &GameHost::watchGameEnd);
+    connect(m_gameHost, &GameHost::signalGameGone, link, &GameDataLink::declareGameEnded);
 }
 
 void CMainWindow::connectPages()
@@ -56,8 +71,13 @@ void CMainWindow::connectPages()
 
 CMainWindow::~CMainWindow()
 {
+    // A game must not go on running invisibly once its host is gone: it is
+    // told to stop, and its window goes back to the desktop.
+    if (m_gameHost->hasLiveWindow())
+        m_gameDisplayPage->gameLink()->sendGameStop();
+    m_gameHost->releaseGame();
+    delete m_gameHost;
     delete m_gameDisplayPage;
-    delete m_gameHostDialog;
     delete ui;
 }
 
@@ -84,6 +104,8 @@ void CMainWindow::showPageBelowTitle(QWidget *page)
 void CMainWindow::slotSwitchPage(E_PAGENAME page)
 {
     TitleWidget *title = ui->title_Widget;
+    if (page != GAME_START && page >= MAIN_PAGE && page <= VISION_PAGE)
+        m_pageBeforeGame = page;
     switch (page) {
     case MAIN_PAGE:
         m_gameHostDialog->close();
@@ -91,9 +113,7 @@ void CMainWindow::slotSwitchPage(E_PAGENAME page)
         qCDebug(lcApp).noquote() << QStringLiteral("来到了主页");
         emit ui->Main_Page->signalOpenTrainManagerPage();
         break;
-    case GAME_START:
-        // The chosen game is started by the launcher.
-        break;
+    case GAME_START: startGame_Btn_clicked(); break;
     case USER_PAGE: showPageBelowTitle(ui->userMsg_Page); break;
     case SETTING_PAGE: showPageBelowTitle(ui->setting_Page); break;
     case BICYCLE_PARAM_PAGE:
@@ -127,11 +147,13 @@ void CMainWindow::slotCurrentUserChanged()
 void CMainWindow::slotGameStateChanged(int8_t state)
 {
     if (state == 1) {
+        m_gameHost->gameRunning();
         m_gameDisplayPage->show();
         m_gameDisplayPage->raise();
         return;
     }
     if (state == 0) {
+        m_gameHost->gameEnded();
         m_gameDisplayPage->close();
         m_gameHostDialog->close();
         slotSwitchPage(MAIN_PAGE);
@@ -142,4 +164,35 @@ void CMainWindow::closeWindow()
 {
     qCDebug(lcApp).noquote() << QStringLiteral("运行了");
     close();
+}
+
+void CMainWindow::startGame_Btn_clicked()
+{
+    m_gameHost->startGame();
+}
+
+void CMainWindow::startGameProcess(const QString &path)
+{
+    m_gameHost->startGameProcess(path);
+}
+
+void CMainWindow::slotGrabWindow()
+{
+    m_gameHost->grabWindow();
+}
+
+// The run page stays above the game: a window found after the game said it
+// runs must not cover the page.
+void CMainWindow::slotGameWindowEmbedded()
+{
+    if (m_gameDisplayPage->isVisible())
+        m_gameDisplayPage->raise();
+}
+
+// A game whose window never appeared: the set-up page comes back with its
+// title bar, so that the therapist can try again.
+void CMainWindow::slotGameDidNotStart()
+{
+    QMessageBox::warning(this, tr("提示"), tr("游戏未能启动，请检查游戏的安装后重试。"), QMessageBox::Ok);
+    MainWindowPageControl::getInstance()->switchPage(m_pageBeforeGame);
 }

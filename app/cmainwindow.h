@@ -13,6 +13,7 @@ class CMainWindow;
 }
 
 class GameDisplayPage;
+class GameHost;
 
 // The console's one full-screen frameless window: the title bar over a stack of
 // pages. Every page change comes through MainWindowPageControl. The training
@@ -26,6 +27,10 @@ public:
 
     GameDisplayPage *gameDisplayPage() const { return m_gameDisplayPage; }
     QDialog *gameHostDialog() const { return m_gameHostDialog; }
+    GameHost *gameHost() const { return m_gameHost; }
+
+    // Starts an executable through the platform's launcher.
+    void startGameProcess(const QString &path);
 
 signals:
     void signalShowCompleted();
@@ -35,18 +40,30 @@ public slots:
     void slotCurrentUserChanged();
     void slotGameStateChanged(int8_t state);
     void closeWindow();
+    // The page switch to the run page: starts the chosen game and the search
+    // for its window.
+    void startGame_Btn_clicked();
+    void slotGrabWindow();
+
+private slots:
+    void slotGameDidNotStart();
+    void slotGameWindowEmbedded();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void connectPages();
+    void connectGameHost();
     void showFullScreenPage();
     void showPageBelowTitle(QWidget *page);
 
     Ui::CMainWindow *ui;
     GameDisplayPage *m_gameDisplayPage = nullptr;
     QDialog *m_gameHostDialog = nullptr;
+    GameHost *m_gameHost = nullptr;
+    // The page a game was started from, shown again when the game does not start.
+    E_PAGENAME m_pageBeforeGame = MAIN_PAGE;
 };
 
 #endif // CMAINWINDOW_H

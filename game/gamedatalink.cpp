@@ -77,6 +77,7 @@ double gameShare(int share, int gameID)
 GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *parent)
     : QObject(parent)
     , m_stopRetryTimer(new QTimer(this))
+    , m_gameEndTimeout(new QTimer(this))
     , m_consolePort(consolePort)
     , m_gamePort(gamePort)
 {
@@ -85,6 +86,9 @@ GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *paren
     m_stopRetryTimer->setSingleShot(true);
     m_stopRetryTimer->setInterval(StopRetryMs);
     connect(m_stopRetryTimer, &QTimer::timeout, this, &GameDataLink::slotStopRetry);
+    m_gameEndTimeout->setSingleShot(true);
+    m_gameEndTimeout->setInterval(GameEndTimeoutMs);
+    connect(m_gameEndTimeout, &QTimer::timeout, this, &GameDataLink::slotGameEndTimeout);
     initGameSocket();
 }
 
@@ -130,8 +134,7 @@ void GameDataLink::parseGameData(const QByteArray &datagram)
         emit signalGameStateChanged(1);
         break;
     case MsgGameEnded:
-        m_gameRunning = false;
-        QTimer::singleShot(GameEndDelayMs, this, [this] { emit signalGameStateChanged(0); });
+        gameEnded();
         break;
     default:
         break;
@@ -154,10 +157,43 @@ void GameDataLink::sendGamePause()
     send(stateMessage(GameStatePause));
 }
 
+void GameDataLink::gameEnded()
+{
+    m_gameRunning = false;
+    m_gameEndTimeout->stop();
+    QTimer::singleShot(GameEndDelayMs, this, [this] { emit signalGameStateChanged(0); });
+}
+
 void GameDataLink::sendGameStop()
 {
     send(stateMessage(GameStateStop));
     m_stopRetryTimer->start();
+    if (m_gameRunning && !m_gameEndTimeout->isActive()) {
+        m_gameEndTimeout->start();
+        emit signalStopPending();
+    }
+}
+
+bool GameDataLink::isStopPending() const
+{
+    return m_gameRunning && m_gameEndTimeout->isActive();
+}
+
+void GameDataLink::declareGameEnded()
+{
+    if (!m_gameRunning)
+        return;
+    m_stopRetryTimer->stop();
+    gameEnded();
+}
+
+void GameDataLink::slotGameEndTimeout()
+{
+    if (!m_gameRunning)
+        return;
+    qCWarning(lcGame) << "the game did not answer the stop within" << GameEndTimeoutMs
+                      << "ms; it is taken as ended";
+    declareGameEnded();
 }
 
 void GameDataLink::slotStopRetry()

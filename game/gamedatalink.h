@@ -23,6 +23,8 @@ public:
     static constexpr quint16 DefaultGamePort = 12000;
     static constexpr int StopRetryMs = 100;
     static constexpr int GameEndDelayMs = 200;
+    // A game that does not answer a stop within this time is taken as ended.
+    static constexpr int GameEndTimeoutMs = 5000;
     static constexpr int RealTimeFrameSize = 34;
 
     // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
@@ -43,7 +45,14 @@ public:
     void sendGameStart();
     void sendGamePause();
     // Sends the stop command, and again every 100 ms while the game runs.
+    // When the running game has not answered it within GameEndTimeoutMs, it is
+    // taken as ended.
     void sendGameStop();
+    // Whether a stop was sent to the running game and its answer is awaited.
+    bool isStopPending() const;
+    // Acts as if the running game had reported its end (a game that died or
+    // never answers the stop): nothing when no game runs.
+    void declareGameEnded();
 
     // The data record for one real-time frame (at least 34 bytes; record
     // byte k is frame byte 3 + k). trainPart is E_TRAIN_PART; before the
@@ -60,19 +69,24 @@ public:
 signals:
     // 1: the game is up and running; 0: the game has ended.
     void signalGameStateChanged(int8_t state);
+    // The first stop sent to a running game; its answer is now awaited.
+    void signalStopPending();
 
 public slots:
     void slotReceiveGameData();
 
 private slots:
     void slotStopRetry();
+    void slotGameEndTimeout();
 
 private:
     void initGameSocket();
     void send(const QByteArray &message);
+    void gameEnded();
 
     QUdpSocket *m_socket = nullptr;
     QTimer *m_stopRetryTimer;
+    QTimer *m_gameEndTimeout;
     const quint16 m_consolePort;
     const quint16 m_gamePort;
     bool m_gameRunning = false;

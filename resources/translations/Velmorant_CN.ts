@@ -228,6 +228,17 @@
     </message>
   </context>
   <context>
+    <name>CMainWindow</name>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>游戏未能启动，请检查游戏的安装后重试。</source>
+      <translation>游戏未能启动，请检查游戏的安装后重试。</translation>
+    </message>
+  </context>
+  <context>
     <name>CSerialportInterface</name>
     <message>
       <source>警告</source>

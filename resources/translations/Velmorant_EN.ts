@@ -228,6 +228,17 @@
     </message>
   </context>
   <context>
+    <name>CMainWindow</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>游戏未能启动，请检查游戏的安装后重试。</source>
+      <translation>The game did not start. Check the game installation and try again.</translation>
+    </message>
+  </context>
+  <context>
     <name>CSerialportInterface</name>
     <message>
       <source>警告</source>

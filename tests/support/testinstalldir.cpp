@@ -69,6 +69,18 @@ QString TestInstallDir::installProgram(const QString &program) const
     return QFile::copy(program, target) ? target : QString();
 }
 
+bool TestInstallDir::installGames() const
+{
+    const QString games = m_dir.filePath(QStringLiteral("games"));
+    if (!QDir().mkpath(games) || !QFile::copy(QStringLiteral(DEMO_GAME_PATH), games + QStringLiteral("/demo-game")))
+        return false;
+    for (int id = 1; id <= 4; ++id) {
+        if (!QFile::link(QStringLiteral("demo-game"), games + QStringLiteral("/demo-game-%1").arg(id)))
+            return false;
+    }
+    return true;
+}
+
 bool TestInstallDir::copyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -26,6 +26,9 @@ public:
     // Copies a program into the directory, as the installation has its
     // executable at its root; returns the copy's path (empty on failure).
     QString installProgram(const QString &program) const;
+    // Installs the demo game as the installation has it: games/demo-game and
+    // the links demo-game-1 .. demo-game-4 the catalogue names.
+    bool installGames() const;
 
     static QString configPath();
 

@@ -1,0 +1,176 @@
+#include "game/gamehost.h"
+
+#include "app/logcategories.h"
+#include "game/gamecontrol.h"
+#include "platform/gameprocesslauncher.h"
+#include "platform/gamewindowfinder.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QMetaEnum>
+#include <QTimer>
+
+namespace {
+const QRect HostGeometry(0, 100, 1920, 980);
+} // namespace
+
+const char *const GameHost::WindowClass = "UnityWndClass";
+
+GameHost::GameHost(QObject *parent)
+    : QObject(parent)
+    , m_launcher(new GameProcessLauncher(this))
+    , m_finder(new GameWindowFinder)
+    , m_hostDialog(new QDialog)
+    , m_searchTimer(new QTimer(this))
+    , m_startTimeout(new QTimer(this))
+    , m_livenessTimer(new QTimer(this))
+{
+    m_hostDialog->setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    m_hostDialog->setGeometry(HostGeometry);
+    m_searchTimer->setInterval(SearchIntervalMs);
+    m_startTimeout->setSingleShot(true);
+    m_startTimeout->setInterval(DefaultStartTimeoutMs);
+    m_livenessTimer->setInterval(LivenessCheckMs);
+    connect(m_startTimeout, &QTimer::timeout, this, &GameHost::slotStartTimeout);
+    connect(m_livenessTimer, &QTimer::timeout, this, &GameHost::slotCheckLiveness);
+    connect(m_launcher, &GameProcessLauncher::errorOccurred, this, [](QProcess::ProcessError error) {
+        qCDebug(lcGame) << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
+    });
+}
+
+GameHost::~GameHost()
+{
+    delete m_hostDialog;
+    delete m_finder;
+}
+
+QString GameHost::windowTitle(int gameID)
+{
+    switch (gameID) {
+    case 1: return QStringLiteral("QV_KRB001_SingleplayerBicycleRace");
+    case 2: return QStringLiteral("QV_KRB002_MultiplayerBicycleRace_LBY");
+    case 3: return QStringLiteral("QV_KRB003_MultiplayerRaceSciFi");
+    case 4: return QStringLiteral("QV_KRB004_CatchFish");
+    default: return QString();
+    }
+}
+
+void GameHost::setStartTimeoutMs(int ms)
+{
+    m_startTimeout->setInterval(ms);
+}
+
+qint64 GameHost::processId() const
+{
+    return m_launcher->processId();
+}
+
+void GameHost::startGame()
+{
+    const ST_GameMsg game = GameControl::getInstance()->getCurrentGameMsg();
+    startGameProcess(game.path + game.gameName);
+    m_searchTimer->start(SearchIntervalMs);
+    m_startTimeout->start();
+}
+
+void GameHost::startGameProcess(const QString &path)
+{
+    m_launcher->start(path);
+}
+
+void GameHost::grabWindow()
+{
+    const QString title = windowTitle(GameControl::getInstance()->getCurrentGameMsg().ID);
+    if (title.isEmpty())
+        return;
+    const WId window = m_finder->findWindow(QString::fromLatin1(WindowClass), title);
+    if (window == 0)
+        return;
+    if (m_finder->isHung(window))
+        qCDebug(lcGame).noquote() << QStringLiteral("正在运行");
+    m_searchTimer->stop();
+    m_startTimeout->stop();
+    embed(window);
+}
+
+void GameHost::embed(WId window)
+{
+    dropEmbedding();
+    m_embeddedId = window;
+    m_embeddedWindow = QWindow::fromWinId(window);
+    m_container = QWidget::createWindowContainer(m_embeddedWindow, m_hostDialog);
+    GameWindowFinder::keepOnConsoleExit(window);
+    auto *layout = new QGridLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_container);
+    delete m_hostDialog->layout();
+    m_hostDialog->setLayout(layout);
+    m_hostDialog->show();
+    m_hostDialog->resize(HostGeometry.size());
+    m_hostDialog->move(HostGeometry.topLeft());
+    qCInfo(lcGame) << "game window" << window << "embedded";
+    emit signalWindowEmbedded();
+}
+
+// The previous game's wrappers go; a window that still lives is handed back
+// to the desktop, or it would be destroyed with its container.
+void GameHost::dropEmbedding()
+{
+    const WId window = m_embeddedId;
+    const bool live = hasLiveWindow();
+    if (live)
+        GameWindowFinder::detachToDesktop(window);
+    delete m_container; // and with it the window's wrapper
+    m_embeddedId = 0;
+    if (live)
+        GameWindowFinder::showOnDesktop(window);
+}
+
+void GameHost::gameRunning()
+{
+    m_startTimeout->stop();
+}
+
+void GameHost::gameEnded()
+{
+    m_searchTimer->stop();
+    m_startTimeout->stop();
+    m_livenessTimer->stop();
+}
+
+void GameHost::watchGameEnd()
+{
+    m_livenessTimer->start();
+}
+
+bool GameHost::hasLiveWindow()
+{
+    return m_embeddedId != 0 && m_finder->windowExists(m_embeddedId);
+}
+
+void GameHost::releaseGame()
+{
+    gameEnded();
+    if (hasLiveWindow())
+        qCInfo(lcGame) << "handing the game window" << m_embeddedId << "back to the desktop";
+    dropEmbedding();
+}
+
+void GameHost::slotStartTimeout()
+{
+    if (!m_searchTimer->isActive())
+        return;
+    m_searchTimer->stop();
+    qCWarning(lcGame) << "the game's window did not appear within" << m_startTimeout->interval() << "ms";
+    emit signalGameDidNotStart();
+}
+
+void GameHost::slotCheckLiveness()
+{
+    const bool windowGone = m_embeddedId != 0 && !m_finder->windowExists(m_embeddedId);
+    if (m_launcher->isRunning() && !windowGone)
+        return;
+    m_livenessTimer->stop();
+    qCWarning(lcGame) << "the game's process or window is gone";
+    emit signalGameGone();
+}

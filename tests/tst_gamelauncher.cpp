@@ -1,0 +1,112 @@
+// The game launcher: the command interpreter's lines, and on Linux the game
+// started as a program of its own, in its own directory, never through a shell.
+
+#include "platform/gameprocesslauncher.h"
+#include "testinstalldir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+class TestGameLauncher : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commandLines_data();
+    void commandLines();
+    void startsTheGameInItsOwnDirectory();
+    void entryWithShellCharactersStartsNothingElse_data();
+    void entryWithShellCharactersStartsNothingElse();
+    void emptyPathStartsNothing();
+};
+
+void TestGameLauncher::commandLines_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("drive");
+    QTest::addColumn<QByteArray>("directory");
+    QTest::addColumn<QByteArray>("start");
+
+    QTest::newRow("drive, directory, program") << "D:/games/race/race.exe" << QByteArray("D:\n\r")
+                                               << QByteArray("cd D:/games/race\n\r")
+                                               << QByteArray("start race.exe\n\r");
+    QTest::newRow("no slash: both lines carry the whole path")
+        << "race.exe" << QByteArray("ra\n\r") << QByteArray("cd race.exe\n\r") << QByteArray("start race.exe\n\r");
+    QTest::newRow("characters outside Latin-1 are replaced")
+        << QStringLiteral("C:/游戏/鱼.exe") << QByteArray("C:\n\r") << QByteArray("cd C:/??\n\r")
+        << QByteArray("start ?.exe\n\r");
+    QTest::newRow("Latin-1 letters pass") << QStringLiteral("E:/jeux/café.exe") << QByteArray("E:\n\r")
+                                          << QByteArray("cd E:/jeux\n\r") << QByteArray("start caf\xe9.exe\n\r");
+}
+
+void TestGameLauncher::commandLines()
+{
+    QFETCH(QString, path);
+    const QList<QByteArray> lines = GameProcessLauncher::commandLines(path);
+    QCOMPARE(lines.size(), 4);
+    QTEST(lines.at(0), "drive");
+    QTEST(lines.at(1), "directory");
+    QTEST(lines.at(2), "start");
+    QCOMPARE(lines.at(3), QByteArray("exit\n\r"));
+}
+
+void TestGameLauncher::startsTheGameInItsOwnDirectory()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.installGames());
+    GameProcessLauncher launcher;
+    QSignalSpy errors(&launcher, &GameProcessLauncher::errorOccurred);
+    QVERIFY(launcher.start(QStringLiteral("./games/demo-game-2")));
+    QVERIFY(errors.isEmpty());
+    const qint64 pid = launcher.processId();
+    QVERIFY(pid > 0);
+    QVERIFY(launcher.isRunning());
+    const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
+    QCOMPARE(cwd, QFileInfo(dir.filePath(QStringLiteral("games"))).canonicalFilePath());
+
+    ::kill(pid_t(pid), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isRunning(), 10000);
+}
+
+void TestGameLauncher::entryWithShellCharactersStartsNothingElse_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("command separator") << "./games/demo-game-1; touch pwned";
+    QTest::newRow("and-list") << "./games/demo-game-1 && touch pwned";
+    QTest::newRow("command substitution in the directory") << "./games/$(touch pwned)/demo-game-1";
+    QTest::newRow("back quotes") << "./games/`touch pwned`demo-game-1";
+    QTest::newRow("pipe") << "./games/demo-game-1 | touch pwned";
+    QTest::newRow("line break") << "./games/demo-game-1\ntouch pwned";
+}
+
+void TestGameLauncher::entryWithShellCharactersStartsNothingElse()
+{
+    QFETCH(QString, path);
+    TestInstallDir dir;
+    QVERIFY(dir.installGames());
+    GameProcessLauncher launcher;
+    QSignalSpy errors(&launcher, &GameProcessLauncher::errorOccurred);
+    QVERIFY(!launcher.start(path));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).value<QProcess::ProcessError>(), QProcess::FailedToStart);
+    // Give a shell, had one been started, the time to do its work.
+    QTest::qWait(300);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("games/pwned"))));
+}
+
+void TestGameLauncher::emptyPathStartsNothing()
+{
+    GameProcessLauncher launcher;
+    QSignalSpy errors(&launcher, &GameProcessLauncher::errorOccurred);
+    QVERIFY(!launcher.start(QString()));
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(launcher.processId(), qint64(0));
+}
+
+QTEST_MAIN(TestGameLauncher)
+#include "tst_gamelauncher.moc"

@@ -1,0 +1,335 @@
+// The game's window under a real X server: lookup by class and title, the
+// responsiveness test, embedding into the game host, and the road of a game
+// from its launch to the home page, with real demo-game processes.
+
+#include "app/cmainwindow.h"
+#include "app/mainwindowpagecontrol.h"
+#include "comm/configreader.h"
+#include "data/cdatabaseinterface.h"
+#include "game/gamecontrol.h"
+#include "game/gamedatalink.h"
+#include "game/gamehost.h"
+#include "modalanswerer.h"
+#include "platform/gamewindowfinder.h"
+#include "testinstalldir.h"
+#include "training/gamedisplaypage.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLayout>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+const QString WindowClass = QStringLiteral("UnityWndClass");
+
+// A demo game started by the test itself, with options the catalogue cannot give.
+class DemoGame
+{
+public:
+    explicit DemoGame(const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(DEMO_GAME_PATH), arguments);
+    }
+    ~DemoGame()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    bool saw(const QByteArray &text)
+    {
+        m_output += m_process.readAllStandardOutput();
+        return m_output.contains(text);
+    }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+void writeCatalogue(const QString &games)
+{
+    QFile file(QStringLiteral("./DependFile/ConfigFile/gameListConfig.xml"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("<gameList>%1</gameList>").arg(games).toUtf8());
+    file.close();
+    GameControl::getInstance()->readGameConfig();
+}
+
+bool isProcessGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+} // namespace
+
+class TestGameWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void lookupByClassAndTitle();
+    void windowFoundOnFirstTickStopsTheSearch();
+    void secondLaunchReplacesTheEmbedding();
+    void gameRoadFromLaunchToHome();
+    void killedGameReturnsHomeAfterStop();
+    void gameIgnoringStopIsTakenAsEnded();
+    void gameWithoutWindowGivesUp();
+    void quitHandsTheWindowBack();
+
+private:
+    QStackedWidget *stack() const { return m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget")); }
+    GameHost *host() const { return m_window->gameHost(); }
+    GameDataLink *link() const { return m_window->gameDisplayPage()->gameLink(); }
+    WId waitForWindow(int gameID);
+    bool waitForEmbedding(QSignalSpy &embedded, bool runPageShown);
+    void startFromCatalogue(int gameID);
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<CMainWindow> m_window;
+    GameWindowFinder m_finder;
+};
+
+void TestGameWindow::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_dir = std::make_unique<TestInstallDir>();
+    QVERIFY(m_dir->installGames());
+    m_dir->writeConfig(QStringLiteral("<communicateType type=\"-1\"/>"));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                       QString::fromLatin1(CDatabaseInterface::DriverName)));
+    QVERIFY(db->ensureSchema());
+    GameControl::getInstance()->readGameConfig();
+    m_window = std::make_unique<CMainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestGameWindow::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+void TestGameWindow::init()
+{
+    MainWindowPageControl::getInstance()->switchPage(MAIN_PAGE);
+}
+
+WId TestGameWindow::waitForWindow(int gameID)
+{
+    WId window = 0;
+    (void)QTest::qWaitFor([&] { return (window = m_finder.findWindow(WindowClass, GameHost::windowTitle(gameID))) != 0; },
+                    20000);
+    return window;
+}
+
+// A window embedded since the spy was made (window ids are reused by the X
+// server), and the run page shown when asked for.
+bool TestGameWindow::waitForEmbedding(QSignalSpy &embedded, bool runPageShown)
+{
+    return QTest::qWaitFor(
+        [&] { return !embedded.isEmpty() && (!runPageShown || m_window->gameDisplayPage()->isVisible()); }, 20000);
+}
+
+// The set-up page's hand-over: the chosen game, then the page switch to the run page.
+void TestGameWindow::startFromCatalogue(int gameID)
+{
+    GameControl::getInstance()->setCurrentGameID(gameID);
+    MainWindowPageControl::getInstance()->switchPage(GAME_START);
+}
+
+void TestGameWindow::lookupByClassAndTitle()
+{
+    DemoGame game({QStringLiteral("--id"), QStringLiteral("3"), QStringLiteral("--port"), QStringLiteral("12001"),
+                   QStringLiteral("--no-ready")});
+    const WId window = waitForWindow(3);
+    QVERIFY(window != 0);
+    QCOMPARE(m_finder.findWindow(WindowClass, GameHost::windowTitle(4)), WId(0));
+    QCOMPARE(m_finder.findWindow(QStringLiteral("OtherClass"), GameHost::windowTitle(3)), WId(0));
+    QCOMPARE(m_finder.findWindow(WindowClass, GameHost::windowTitle(3).left(10)), WId(0));
+
+    QVERIFY(!m_finder.isHung(window));
+    ::kill(pid_t(game.process().processId()), SIGSTOP);
+    QVERIFY(m_finder.isHung(window));
+    ::kill(pid_t(game.process().processId()), SIGCONT);
+    QVERIFY(!m_finder.isHung(window, 2000));
+
+    game.process().kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_finder.windowExists(window), 10000);
+}
+
+void TestGameWindow::windowFoundOnFirstTickStopsTheSearch()
+{
+    // The game runs already; its catalogue entry starts nothing.
+    writeCatalogue(QStringLiteral("<game ID=\"1\" path=\"\" gameName=\"\"/>"));
+    DemoGame game({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--port"), QStringLiteral("12001"),
+                   QStringLiteral("--no-ready")});
+    const WId window = waitForWindow(1);
+    QVERIFY(window != 0);
+
+    QSignalSpy ticks(host()->searchTimer(), &QTimer::timeout);
+    startFromCatalogue(1);
+    QVERIFY(host()->searchTimer()->isActive());
+    QCOMPARE(host()->searchTimer()->interval(), GameHost::SearchIntervalMs);
+    QTRY_VERIFY_WITH_TIMEOUT(host()->container() != nullptr, 5000);
+    QVERIFY(!host()->searchTimer()->isActive());
+    QTest::qWait(3 * GameHost::SearchIntervalMs);
+    QCOMPARE(ticks.size(), 1);
+
+    QDialog *hostDialog = m_window->gameHostDialog();
+    QVERIFY(hostDialog->isVisible());
+    QCOMPARE(hostDialog->geometry(), QRect(0, 100, 1920, 980));
+    QVERIFY(hostDialog->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(host()->embeddedWindow()->winId(), window);
+    QCOMPARE(hostDialog->layout()->contentsMargins(), QMargins());
+    QCOMPARE(hostDialog->layout()->indexOf(host()->container()), 0);
+    // Embedded, it is no longer a top-level window.
+    QTRY_COMPARE_WITH_TIMEOUT(m_finder.findWindow(WindowClass, GameHost::windowTitle(1)), WId(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(host()->container()->size(), QSize(1920, 980), 5000);
+}
+
+void TestGameWindow::secondLaunchReplacesTheEmbedding()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"1\" path=\"\" gameName=\"\"/>"));
+    DemoGame first({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--port"), QStringLiteral("12001"),
+                    QStringLiteral("--no-ready")});
+    const WId firstWindow = waitForWindow(1);
+    QVERIFY(firstWindow != 0);
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(1);
+    QVERIFY(waitForEmbedding(embedded, false));
+    QCOMPARE(host()->embeddedWindow()->winId(), firstWindow);
+    const QPointer<QLayout> firstLayout = m_window->gameHostDialog()->layout();
+    const QPointer<QWidget> firstContainer = host()->container();
+
+    // The second game comes from the installed catalogue.
+    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/\" gameName=\"demo-game-2\"/>"));
+    embedded.clear();
+    startFromCatalogue(2);
+    QVERIFY(waitForEmbedding(embedded, false));
+    QVERIFY(firstLayout.isNull());
+    QVERIFY(firstContainer.isNull());
+    QCOMPARE(m_window->gameHostDialog()->layout()->indexOf(host()->container()), 0);
+    // The first game, still running, is back on the desktop rather than destroyed.
+    QVERIFY(m_finder.windowExists(firstWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(m_finder.findWindow(WindowClass, GameHost::windowTitle(1)), firstWindow, 5000);
+
+    // The second game said it runs; stopping it ends it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->gameDisplayPage()->isVisible(), 10000);
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 10000);
+}
+
+void TestGameWindow::gameRoadFromLaunchToHome()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"3\" path=\"./games/\" gameName=\"demo-game-3\"/>"));
+    MainWindowPageControl::getInstance()->switchPage(BICYCLE_PARAM_PAGE);
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(3);
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    QVERIFY(waitForEmbedding(embedded, true));
+    QVERIFY(link()->isGameRunning());
+    QVERIFY(m_window->gameHostDialog()->isVisible());
+    QVERIFY(!runPage->isAncestorOf(m_window->gameHostDialog()));
+
+    const qint64 pid = host()->processId();
+    QVERIFY(pid > 0);
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 10000);
+    QVERIFY(!m_window->gameHostDialog()->isVisible());
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+    QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(pid), 10000);
+}
+
+void TestGameWindow::killedGameReturnsHomeAfterStop()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"4\" path=\"./games/\" gameName=\"demo-game-4\"/>"));
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(4);
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    QVERIFY(waitForEmbedding(embedded, true));
+    ::kill(pid_t(host()->processId()), SIGKILL);
+
+    QSignalSpy gone(host(), &GameHost::signalGameGone);
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 10000);
+    QCOMPARE(gone.size(), 1);
+    QVERIFY(!link()->isGameRunning());
+    QVERIFY(!m_window->gameHostDialog()->isVisible());
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+}
+
+void TestGameWindow::gameIgnoringStopIsTakenAsEnded()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"1\" path=\"\" gameName=\"\"/>"));
+    DemoGame game({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--ignore-stop")});
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(1);
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    QVERIFY(waitForEmbedding(embedded, true));
+
+    QSignalSpy gone(host(), &GameHost::signalGameGone);
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 3 * GameDataLink::GameEndTimeoutMs);
+    QVERIFY(gone.isEmpty());
+    QVERIFY(game.saw("\"GameState\":0"));
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+    // The stop is no longer repeated.
+    game.saw(QByteArray());
+    QTest::qWait(500);
+    QVERIFY(!game.process().readAllStandardOutput().contains("GameState"));
+}
+
+void TestGameWindow::gameWithoutWindowGivesUp()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/none/\" gameName=\"missing\"/>"));
+    MainWindowPageControl::getInstance()->switchPage(BICYCLE_PARAM_PAGE);
+    host()->setStartTimeoutMs(1000);
+    ModalAnswerer answerer;
+    startFromCatalogue(2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 10000);
+    host()->setStartTimeoutMs(GameHost::DefaultStartTimeoutMs);
+    QCOMPARE(answerer.seen().at(0).text, QStringLiteral("游戏未能启动，请检查游戏的安装后重试。"));
+    QVERIFY(!host()->searchTimer()->isActive());
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("FESCar_Page"));
+    QWidget *back = m_window->findChild<QWidget *>(QStringLiteral("back1_Btn"));
+    QVERIFY(back->isVisible());
+}
+
+// Last: the main window goes.
+void TestGameWindow::quitHandsTheWindowBack()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"1\" path=\"\" gameName=\"\"/>"));
+    DemoGame game({QStringLiteral("--id"), QStringLiteral("1"), QStringLiteral("--ignore-stop")});
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(1);
+    QVERIFY(waitForEmbedding(embedded, false));
+    const WId window = host()->embeddedWindow()->winId();
+
+    m_window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(game.saw("\"GameState\":0"), 5000);
+    QVERIFY(m_finder.windowExists(window));
+    QTRY_COMPARE_WITH_TIMEOUT(m_finder.findWindow(WindowClass, GameHost::windowTitle(1)), window, 5000);
+    QCOMPARE(game.process().state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestGameWindow)
+#include "tst_gamewindow.moc"
