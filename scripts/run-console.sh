@@ -39,5 +39,14 @@ tree.write(path, encoding="UTF-8", xml_declaration=True)
 PY
 echo "trainer-sim runs on $PTY_LINK (log: $SIM_LOG); config.xml points at it."
 
+# The run page is a translucent window laid over the game; on X11 that takes a
+# compositing manager. A desktop normally runs one; xcompmgr stands in when
+# there is none (it ends by itself when another one runs already).
+if [ -n "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xcompmgr > /dev/null; then
+    xcompmgr -n 2> /dev/null &
+    COMPOSITOR_PID=$!
+    trap 'kill "$SIM_PID" "$COMPOSITOR_PID" 2>/dev/null || true' EXIT
+fi
+
 cd "$DIST"
 ./Velmorant

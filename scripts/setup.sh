@@ -12,7 +12,7 @@ PACKAGES=(
     libx11-dev libxcb1-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-wqy-microhei
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils xcompmgr
     sqlite3 poppler-utils
     libpulse-dev pulseaudio pulseaudio-utils
     librsvg2-bin espeak-ng lame sox

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -71,6 +72,17 @@ bool isProcessGone(qint64 pid)
         return true;
     const QByteArray line = stat.readAll();
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there: the
+// game's window and the console's windows over it, as the therapist sees them.
+void saveScreen(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORANT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -151,6 +163,7 @@ void TestGameRoad::trainingWithGameFromSetUpToHome()
     GameHost *host = m_window->gameHost();
     QTRY_VERIFY_WITH_TIMEOUT(runPage->isVisible() && host->container() != nullptr, 20000);
     QVERIFY(m_window->gameHostDialog()->isVisible());
+    saveScreen(QStringLiteral("game-embedded.png"));
 
     // Start: the controller runs and its records reach the game.
     const int logFrom = m_sim->logSize();
@@ -158,6 +171,7 @@ void TestGameRoad::trainingWithGameFromSetUpToHome()
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start"), 10000, logFrom));
     QTRY_VERIFY_WITH_TIMEOUT(gameGotState(m_gameLog, 1), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(gameGotPedalling(m_gameLog), 15000);
+    saveScreen(QStringLiteral("run-page-over-game.png"));
 
     // Stop: the report is saved, the game is told to stop and answers; the
     // home page comes back.

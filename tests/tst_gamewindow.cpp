@@ -23,7 +23,13 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <QX11Info>
+
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/types.h>
 
@@ -66,6 +72,34 @@ void writeCatalogue(const QString &games)
     GameControl::getInstance()->readGameConfig();
 }
 
+// Whether the window is mapped and all its ancestors too.
+bool isViewable(WId window)
+{
+    xcb_connection_t *connection = QX11Info::connection();
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window)), &error);
+    std::free(error);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// Run as a child by the crash test: a console's game host embeds the game's
+// window, then the process dies without any clean-up.
+int embedAndDie(int gameID)
+{
+    GameControl::getInstance()->setCurrentGameID(gameID);
+    GameHost host;
+    if (!QTest::qWaitFor([&] { host.grabWindow(); return host.container() != nullptr; }, 20000))
+        return 1;
+    QTest::qWait(500);
+    std::printf("embedded\n");
+    std::fflush(stdout);
+    ::raise(SIGKILL);
+    return 1;
+}
+
 bool isProcessGone(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -91,6 +125,7 @@ private slots:
     void killedGameReturnsHomeAfterStop();
     void gameIgnoringStopIsTakenAsEnded();
     void gameWithoutWindowGivesUp();
+    void crashedConsoleLeavesTheGameOnTheDesktop();
     void quitHandsTheWindowBack();
 
 private:
@@ -314,6 +349,28 @@ void TestGameWindow::gameWithoutWindowGivesUp()
     QVERIFY(back->isVisible());
 }
 
+void TestGameWindow::crashedConsoleLeavesTheGameOnTheDesktop()
+{
+    DemoGame game({QStringLiteral("--id"), QStringLiteral("2"), QStringLiteral("--port"), QStringLiteral("12001"),
+                   QStringLiteral("--no-ready")});
+    const WId window = waitForWindow(2);
+    QVERIFY(window != 0);
+
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("EMBED_AND_DIE"), QStringLiteral("2"));
+    console.setProcessEnvironment(environment);
+    console.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(console.waitForFinished(30000));
+    QVERIFY(console.readAllStandardOutput().contains("embedded"));
+    QCOMPARE(console.exitStatus(), QProcess::CrashExit);
+
+    // The X server handed the window back to the root, mapped.
+    QTRY_COMPARE_WITH_TIMEOUT(m_finder.findWindow(WindowClass, GameHost::windowTitle(2)), window, 5000);
+    QVERIFY(isViewable(window));
+    QCOMPARE(game.process().state(), QProcess::Running);
+}
+
 // Last: the main window goes.
 void TestGameWindow::quitHandsTheWindowBack()
 {
@@ -328,8 +385,18 @@ void TestGameWindow::quitHandsTheWindowBack()
     QTRY_VERIFY_WITH_TIMEOUT(game.saw("\"GameState\":0"), 5000);
     QVERIFY(m_finder.windowExists(window));
     QTRY_COMPARE_WITH_TIMEOUT(m_finder.findWindow(WindowClass, GameHost::windowTitle(1)), window, 5000);
+    QVERIFY(isViewable(window));
     QCOMPARE(game.process().state(), QProcess::Running);
 }
 
-QTEST_MAIN(TestGameWindow)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int crashGameID = qEnvironmentVariableIntValue("EMBED_AND_DIE");
+    if (crashGameID > 0)
+        return embedAndDie(crashGameID);
+    TestGameWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_gamewindow.moc"

@@ -20,6 +20,8 @@ constexpr double CrankLength = 42.0;
 constexpr double ThighLength = 128.0;
 constexpr double ShinLength = 124.0;
 constexpr double Margin = 28.0;
+// Share of the width on each side that the console's run page covers.
+constexpr double SideBand = 0.235;
 
 const QColor Panel(20, 28, 40, 170);
 const QColor PanelText(245, 247, 250);
@@ -373,11 +375,23 @@ void ScenePainter::drawPanel(const QRectF &rect)
     m_painter.drawRoundedRect(rect, px(18), px(18));
 }
 
+// The console lays its side panels over the left and right edges of the
+// game; the game's own panels keep to the middle band.
+double ScenePainter::hudLeft() const
+{
+    return std::max(px(Margin), m_width * SideBand);
+}
+
+double ScenePainter::hudRight() const
+{
+    return m_width - hudLeft();
+}
+
 void ScenePainter::drawTitlePanel()
 {
     const QFont titleFont = font(34, true);
     const double width = QFontMetricsF(titleFont).horizontalAdvance(m_state.title) + px(56);
-    const QRectF rect(px(Margin), px(Margin), width, px(112));
+    const QRectF rect(hudLeft(), px(Margin), width, px(112));
     drawPanel(rect);
     m_painter.setPen(PanelText);
     m_painter.setFont(titleFont);
@@ -390,7 +404,7 @@ void ScenePainter::drawTitlePanel()
 
 void ScenePainter::drawStateBadge()
 {
-    const QRectF rect(m_width - px(Margin + 250), px(Margin), px(250), px(72));
+    const QRectF rect(hudRight() - px(250), px(Margin), px(250), px(72));
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(runColour(m_state.run));
     m_painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
@@ -401,7 +415,7 @@ void ScenePainter::drawStateBadge()
 
 void ScenePainter::drawSpeedPanel()
 {
-    const QRectF rect(px(Margin), px(Margin + 132), px(420), px(190));
+    const QRectF rect(hudLeft(), px(Margin + 132), px(420), px(190));
     drawPanel(rect);
     m_painter.setPen(DimText);
     m_painter.setFont(font(22));
@@ -437,7 +451,7 @@ void ScenePainter::drawDial(const QPointF &centre, double radius)
 
 void ScenePainter::drawForcePanel()
 {
-    const QRectF rect(m_width - px(Margin + 300), px(Margin + 96), px(300), px(330));
+    const QRectF rect(hudRight() - px(300), px(Margin + 96), px(300), px(330));
     drawPanel(rect);
     m_painter.setPen(DimText);
     m_painter.setFont(font(22));

@@ -29,6 +29,8 @@ private:
 
     static Palette paletteFor(int id);
     double px(double units) const { return units * m_unit; }
+    double hudLeft() const;
+    double hudRight() const;
     double scrolled(double factor, double period) const;
     QFont font(double units, bool bold = false) const;
 
