@@ -1,5 +1,7 @@
 #include "platform/gameprocesslauncher.h"
 
+#include <QTimer>
+
 namespace {
 const char LineEnd[] = "\n\r";
 }
@@ -7,8 +9,10 @@ const char LineEnd[] = "\n\r";
 GameProcessLauncher::GameProcessLauncher(QObject *parent)
     : QObject(parent)
     , m_process(new QProcess(this))
+    , m_reapTimer(new QTimer(this))
 {
     connect(m_process, &QProcess::errorOccurred, this, &GameProcessLauncher::errorOccurred);
+    connect(m_reapTimer, &QTimer::timeout, this, &GameProcessLauncher::reapEndedGames);
 }
 
 QList<QByteArray> GameProcessLauncher::commandLines(const QString &executablePath)

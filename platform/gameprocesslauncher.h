@@ -7,13 +7,16 @@
 #include <QProcess>
 #include <QString>
 
+class QTimer;
+
 // Starts a game's executable and tells whether it still runs.
 //
 // On Windows the executable is started through the command interpreter with
 // the lines of commandLines(): drive, "cd" into its directory, "start" it
-// (which detaches it), "exit". On Linux the executable itself is started,
-// detached, with its own directory as working directory and without a shell,
-// so no character of the catalogue entry can run another command.
+// (which detaches it), "exit". On Linux the executable itself is started, in
+// a session of its own, with its own directory as working directory and
+// without a shell, so no character of the catalogue entry can run another
+// command; it outlives the console, which reaps it when it ends first.
 class GameProcessLauncher : public QObject
 {
     Q_OBJECT
@@ -41,7 +44,11 @@ signals:
     void errorOccurred(QProcess::ProcessError error);
 
 private:
-    QProcess *m_process;
+    void reapEndedGames();
+
+    QProcess *m_process; // the command interpreter (Windows)
+    QTimer *m_reapTimer;
+    QList<qint64> m_unreaped;
     qint64 m_processId = 0;
 };
 

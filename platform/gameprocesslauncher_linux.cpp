@@ -2,10 +2,55 @@
 
 #include "app/logcategories.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ReapIntervalMs = 1000;
+
+// Runs in the forked child: only async-signal-safe calls until exec. The game
+// gets a session of its own (a terminal's signals to the console do not reach
+// it), its directory as working directory and no standard input. Should exec
+// fail, its errno goes back through the pipe.
+[[noreturn]] void execGame(const char *program, const char *directory, int errorPipe)
+{
+    ::setsid();
+    const int nullInput = ::open("/dev/null", O_RDONLY);
+    if (nullInput >= 0) {
+        ::dup2(nullInput, STDIN_FILENO);
+        ::close(nullInput);
+    }
+    if (::chdir(directory) == 0) {
+        char *const argv[] = {const_cast<char *>(program), nullptr};
+        ::execv(program, argv);
+    }
+    const int error = errno;
+    (void)!::write(errorPipe, &error, sizeof error);
+    ::_exit(127);
+}
+
+// The child's errno when exec failed, 0 when the game runs.
+int execError(int errorPipe)
+{
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(errorPipe, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == ssize_t(sizeof error) ? error : 0;
+}
+
+} // namespace
+
+// The game is a child of the console's own, so that the console reaps it when
+// it ends and no defunct entry stays behind; it is not waited for otherwise.
 bool GameProcessLauncher::start(const QString &executablePath)
 {
     m_processId = 0;
@@ -17,34 +62,53 @@ bool GameProcessLauncher::start(const QString &executablePath)
         emit errorOccurred(QProcess::FailedToStart);
         return false;
     }
-    // The program itself, never a shell: the path is one argument vector entry.
-    m_process->setProgram(executable.absoluteFilePath());
-    m_process->setArguments({});
-    m_process->setWorkingDirectory(executable.absolutePath());
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    if (!m_process->startDetached(&m_processId)) {
-        qCWarning(lcPlatform).noquote() << "game: cannot start" << executable.absoluteFilePath();
-        m_processId = 0;
+    // The program itself, never a shell: the path is the whole program name.
+    const QByteArray program = QFile::encodeName(executable.absoluteFilePath());
+    const QByteArray directory = QFile::encodeName(executable.absolutePath());
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
         emit errorOccurred(QProcess::FailedToStart);
         return false;
     }
-    qCInfo(lcPlatform).noquote() << "game: started" << executable.absoluteFilePath() << "process" << m_processId;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        execGame(program.constData(), directory.constData(), errorPipe[1]);
+    ::close(errorPipe[1]);
+    const int error = pid > 0 ? execError(errorPipe[0]) : errno;
+    ::close(errorPipe[0]);
+    if (pid < 0 || error != 0) {
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+        qCWarning(lcPlatform).noquote() << "game: cannot start" << executable.absoluteFilePath() << ":"
+                                        << qt_error_string(error);
+        emit errorOccurred(QProcess::FailedToStart);
+        return false;
+    }
+    m_processId = pid;
+    m_unreaped.append(pid);
+    m_reapTimer->start(ReapIntervalMs);
+    qCInfo(lcPlatform).noquote() << "game: started" << executable.absoluteFilePath() << "process" << pid;
     return true;
+}
+
+void GameProcessLauncher::reapEndedGames()
+{
+    for (int i = m_unreaped.size() - 1; i >= 0; --i) {
+        const pid_t pid = pid_t(m_unreaped.at(i));
+        const pid_t result = ::waitpid(pid, nullptr, WNOHANG);
+        if (result == pid || (result < 0 && errno == ECHILD))
+            m_unreaped.removeAt(i);
+    }
+    if (m_unreaped.isEmpty())
+        m_reapTimer->stop();
 }
 
 bool GameProcessLauncher::isRunning() const
 {
     if (m_processId <= 0)
         return true;
-    // A detached game is not our child; a dead one that nobody has reaped yet
-    // is a zombie, which counts as gone.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_processId));
-    if (!stat.open(QIODevice::ReadOnly))
+    const_cast<GameProcessLauncher *>(this)->reapEndedGames();
+    if (!m_unreaped.contains(m_processId))
         return false;
-    const QByteArray line = stat.readAll();
-    const int commandEnd = line.lastIndexOf(')');
-    if (commandEnd < 0 || commandEnd + 2 >= line.size())
-        return false;
-    const char state = line.at(commandEnd + 2);
-    return state != 'Z' && state != 'X';
+    return ::kill(pid_t(m_processId), 0) == 0;
 }

@@ -20,6 +20,10 @@ bool GameProcessLauncher::start(const QString &executablePath)
     return true;
 }
 
+void GameProcessLauncher::reapEndedGames()
+{
+}
+
 bool GameProcessLauncher::isRunning() const
 {
     // The interpreter's "start" does not report the game's process.

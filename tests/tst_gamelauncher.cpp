@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 class TestGameLauncher : public QObject
 {
@@ -67,9 +68,13 @@ void TestGameLauncher::startsTheGameInItsOwnDirectory()
     QVERIFY(launcher.isRunning());
     const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget();
     QCOMPARE(cwd, QFileInfo(dir.filePath(QStringLiteral("games"))).canonicalFilePath());
+    // A session of its own: a terminal's signals to the console miss it.
+    QCOMPARE(::getsid(pid_t(pid)), pid_t(pid));
 
+    // An ended game is reaped: no defunct entry stays in the process list.
     ::kill(pid_t(pid), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!launcher.isRunning(), 10000);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)));
 }
 
 void TestGameLauncher::entryWithShellCharactersStartsNothingElse_data()
