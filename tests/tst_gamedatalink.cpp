@@ -125,6 +125,8 @@ private slots:
     void unparsableDatagramLoggedAndIgnored();
     void stopSentOnceWithoutGame();
     void stopRepeatedUntilGameEnds();
+    void unansweredStopTakenAsEnded();
+    void answeredStopNotTakenAsEndedLater();
     void bindFailureLoggedAndSendingStillWorks();
     void defaultPorts();
 };
@@ -280,6 +282,48 @@ void TestGameDataLink::stopRepeatedUntilGameEnds()
     QCOMPARE(fixture.received().size(), sent);
     for (const QByteArray &message : fixture.received())
         QCOMPARE(message, StopMessage);
+}
+
+void TestGameDataLink::unansweredStopTakenAsEnded()
+{
+    GameFixture fixture;
+    QSignalSpy pending(fixture.link.get(), &GameDataLink::signalStopPending);
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+
+    fixture.link->sendGameStop();
+    QVERIFY(fixture.link->isStopPending());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), 3 * GameDataLink::GameEndTimeoutMs);
+    QCOMPARE(pending.size(), 1);
+    QVERIFY(!fixture.link->isGameRunning());
+    QVERIFY(!fixture.link->isStopPending());
+    // The stop is no longer repeated.
+    const int sent = fixture.received().size();
+    QTest::qWait(3 * GameDataLink::StopRetryMs + 50);
+    QCOMPARE(fixture.received().size(), sent);
+}
+
+// The next game must not be closed by the watch on the previous one.
+void TestGameDataLink::answeredStopNotTakenAsEndedLater()
+{
+    GameFixture fixture;
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+    fixture.link->sendGameStop();
+    fixture.tell(GameEnded);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+    QTest::qWait(GameDataLink::GameEndTimeoutMs + 500);
+    QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0, 1}));
+    QVERIFY(fixture.link->isGameRunning());
+    // Without a game, declaring its end does nothing either.
+    fixture.tell(GameEnded);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0, 1, 0}), WaitMs);
+    fixture.link->declareGameEnded();
+    QTest::qWait(GameDataLink::GameEndDelayMs + 100);
+    QCOMPARE(fixture.stateChanges().size(), 4);
 }
 
 void TestGameDataLink::bindFailureLoggedAndSendingStillWorks()
