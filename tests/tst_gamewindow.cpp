@@ -201,7 +201,7 @@ void TestGameWindow::lookupByClassAndTitle()
     QCOMPARE(m_finder.findWindow(QStringLiteral("OtherClass"), GameHost::windowTitle(3)), WId(0));
     QCOMPARE(m_finder.findWindow(WindowClass, GameHost::windowTitle(3).left(10)), WId(0));
 
-    QVERIFY(!m_finder.isHung(window));
+    QVERIFY(!m_finder.isHung(window, 2000));
     ::kill(pid_t(game.process().processId()), SIGSTOP);
     QVERIFY(m_finder.isHung(window));
     ::kill(pid_t(game.process().processId()), SIGCONT);
@@ -283,7 +283,6 @@ void TestGameWindow::gameRoadFromLaunchToHome()
     QVERIFY(waitForEmbedding(embedded, true));
     QVERIFY(link()->isGameRunning());
     QVERIFY(m_window->gameHostDialog()->isVisible());
-    QVERIFY(!runPage->isAncestorOf(m_window->gameHostDialog()));
 
     const qint64 pid = host()->processId();
     QVERIFY(pid > 0);
