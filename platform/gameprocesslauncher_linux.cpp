@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +18,16 @@ constexpr int ReapIntervalMs = 1000;
 
 // Runs in the forked child: only async-signal-safe calls until exec. The game
 // gets a session of its own (a terminal's signals to the console do not reach
-// it), its directory as working directory and no standard input. Should exec
-// fail, its errno goes back through the pipe.
+// it), none of the console's blocked signals (the console reads its
+// termination signals through a descriptor; the game must still die of
+// them), its directory as working directory and no standard input. Should
+// exec fail, its errno goes back through the pipe.
 [[noreturn]] void execGame(const char *program, const char *directory, int errorPipe)
 {
     ::setsid();
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     const int nullInput = ::open("/dev/null", O_RDONLY);
     if (nullInput >= 0) {
         ::dup2(nullInput, STDIN_FILENO);

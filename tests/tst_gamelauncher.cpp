@@ -6,12 +6,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+namespace {
+
+// The SigBlk mask of a running program, once it runs its own code.
+bool readBlockedSignals(qint64 pid, QByteArray *mask)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = status.readAll();
+    // Until exec the child still has the console's name (and mask).
+    if (!text.contains("Name:\treport-mask"))
+        return false;
+    const int at = text.indexOf("SigBlk:\t");
+    *mask = text.mid(at + 8, 16);
+    return at >= 0;
+}
+
+} // namespace
 
 class TestGameLauncher : public QObject
 {
@@ -23,6 +44,7 @@ private slots:
     void entryWithShellCharactersStartsNothingElse_data();
     void entryWithShellCharactersStartsNothingElse();
     void emptyPathStartsNothing();
+    void gameGetsNoBlockedSignals();
 };
 
 void TestGameLauncher::commandLines_data()
@@ -111,6 +133,38 @@ void TestGameLauncher::emptyPathStartsNothing()
     QVERIFY(!launcher.start(QString()));
     QVERIFY(errors.isEmpty());
     QCOMPARE(launcher.processId(), qint64(0));
+}
+
+// The console blocks its termination signals (it reads them through a
+// descriptor); a game it starts must not inherit that.
+void TestGameLauncher::gameGetsNoBlockedSignals()
+{
+    TestInstallDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("games"))));
+    // A game that runs until it is killed and leaves its signal mask alone.
+    QFile game(dir.filePath(QStringLiteral("games/report-mask")));
+    QVERIFY(game.open(QIODevice::WriteOnly));
+    game.write("#!/usr/bin/tail -f\n");
+    game.close();
+    QVERIFY(game.setPermissions(game.permissions() | QFileDevice::ExeOwner));
+
+    sigset_t termination;
+    sigemptyset(&termination);
+    sigaddset(&termination, SIGTERM);
+    sigaddset(&termination, SIGHUP);
+    QCOMPARE(::pthread_sigmask(SIG_BLOCK, &termination, nullptr), 0);
+    GameProcessLauncher launcher;
+    const bool started = launcher.start(QStringLiteral("./games/report-mask"));
+    ::pthread_sigmask(SIG_UNBLOCK, &termination, nullptr);
+    QVERIFY(started);
+    const qint64 pid = launcher.processId();
+    const auto killGame = qScopeGuard([pid] { ::kill(pid_t(pid), SIGKILL); });
+
+    QByteArray blocked;
+    QTRY_VERIFY_WITH_TIMEOUT(readBlockedSignals(pid, &blocked), 10000);
+    QCOMPARE(blocked, QByteArray("0000000000000000"));
+    ::kill(pid_t(pid), SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isRunning(), 10000);
 }
 
 QTEST_MAIN(TestGameLauncher)

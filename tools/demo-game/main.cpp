@@ -5,52 +5,13 @@
 #include "gameoptions.h"
 #include "gamescene.h"
 
-#include <QApplication>
-#include <QSocketNotifier>
+#include "toolsignals.h"
 
-#include <csignal>
-#include <pthread.h>
+#include <QApplication>
+
 #include <cstdio>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 namespace {
-
-sigset_t terminationSignals()
-{
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
-    sigaddset(&quitSignals, SIGHUP);
-    return quitSignals;
-}
-
-// Blocked before the application exists: the X11 platform starts a reader
-// thread while the application is built, and that thread must not take the
-// signals either.
-bool blockTerminationSignals()
-{
-    const sigset_t quitSignals = terminationSignals();
-    return ::pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr) == 0;
-}
-
-// SIGTERM, SIGINT and SIGHUP end the event loop, so the game closes its
-// window and socket on the way out.
-void quitOnTerminationSignals(QCoreApplication &app)
-{
-    const sigset_t quitSignals = terminationSignals();
-    const int fd = ::signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (fd < 0)
-        return;
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
-        signalfd_siginfo info;
-        const ssize_t count = ::read(fd, &info, sizeof info);
-        Q_UNUSED(count)
-        QCoreApplication::exit(0);
-    });
-}
 
 // A picture of the scene in the middle of a ride, for looking at the artwork.
 int saveSampleImage(const GameOptions &options)
@@ -69,7 +30,8 @@ int saveSampleImage(const GameOptions &options)
 
 int main(int argc, char *argv[])
 {
-    const bool signalsBlocked = blockTerminationSignals();
+    // The game closes its window and socket on the way out.
+    const bool signalsBlocked = ToolSignals::block();
     QApplication app(argc, argv);
     // Qt takes the class part of the window's WM_CLASS from the application
     // name; the console finds the game's window by it.
@@ -89,7 +51,7 @@ int main(int argc, char *argv[])
         return saveSampleImage(options);
 
     if (signalsBlocked)
-        quitOnTerminationSignals(app);
+        ToolSignals::quitOnSignals(app);
     DemoGame game(options);
     if (!game.start(&error)) {
         std::fprintf(stderr, "demo-game: %s\n", qPrintable(error));

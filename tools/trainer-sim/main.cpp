@@ -3,43 +3,17 @@
 #include "simoptions.h"
 #include "simulator.h"
 
+#include "toolsignals.h"
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
-namespace {
-
-// SIGTERM, SIGINT and SIGHUP end the event loop, so the link is closed and the
-// pseudo-terminal's symbolic link removed on the way out.
-void quitOnTerminationSignals(QCoreApplication &app)
-{
-    sigset_t quitSignals;
-    sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
-    sigaddset(&quitSignals, SIGHUP);
-    if (::sigprocmask(SIG_BLOCK, &quitSignals, nullptr) != 0)
-        return;
-    const int fd = ::signalfd(-1, &quitSignals, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (fd < 0)
-        return;
-    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
-        signalfd_siginfo info;
-        const ssize_t count = ::read(fd, &info, sizeof info);
-        Q_UNUSED(count)
-        QCoreApplication::exit(0);
-    });
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The link is closed, and the pseudo-terminal's symbolic link removed, on
+    // the way out.
+    const bool signalsBlocked = ToolSignals::block();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trainer-sim"));
 
@@ -54,7 +28,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    quitOnTerminationSignals(app);
+    if (signalsBlocked)
+        ToolSignals::quitOnSignals(app);
     Simulator simulator(options);
     if (!simulator.start(&error)) {
         std::fprintf(stderr, "trainer-sim: %s\n", qPrintable(error));
