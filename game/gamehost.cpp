@@ -96,7 +96,6 @@ void GameHost::grabWindow()
 void GameHost::embed(WId window)
 {
     dropEmbedding();
-    m_embeddedId = window;
     m_embeddedWindow = QWindow::fromWinId(window);
     m_container = QWidget::createWindowContainer(m_embeddedWindow, m_hostDialog);
     GameWindowFinder::keepOnConsoleExit(window);
@@ -116,12 +115,11 @@ void GameHost::embed(WId window)
 // to the desktop, or it would be destroyed with its container.
 void GameHost::dropEmbedding()
 {
-    const WId window = m_embeddedId;
+    const WId window = embeddedId();
     const bool live = hasLiveWindow();
     if (live)
         GameWindowFinder::detachToDesktop(window);
     delete m_container; // and with it the window's wrapper
-    m_embeddedId = 0;
     if (live)
         GameWindowFinder::showOnDesktop(window);
 }
@@ -145,14 +143,15 @@ void GameHost::watchGameEnd()
 
 bool GameHost::hasLiveWindow()
 {
-    return m_embeddedId != 0 && m_finder->windowExists(m_embeddedId);
+    const WId window = embeddedId();
+    return window != 0 && m_finder->windowExists(window);
 }
 
 void GameHost::releaseGame()
 {
     gameEnded();
     if (hasLiveWindow())
-        qCInfo(lcGame) << "handing the game window" << m_embeddedId << "back to the desktop";
+        qCInfo(lcGame) << "handing the game window" << embeddedId() << "back to the desktop";
     dropEmbedding();
 }
 
@@ -167,7 +166,7 @@ void GameHost::slotStartTimeout()
 
 void GameHost::slotCheckLiveness()
 {
-    const bool windowGone = m_embeddedId != 0 && !m_finder->windowExists(m_embeddedId);
+    const bool windowGone = embeddedId() != 0 && !hasLiveWindow();
     if (m_launcher->isRunning() && !windowGone)
         return;
     m_livenessTimer->stop();

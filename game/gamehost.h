@@ -77,6 +77,7 @@ private slots:
 private:
     void embed(WId window);
     void dropEmbedding();
+    WId embeddedId() const { return m_embeddedWindow ? m_embeddedWindow->winId() : 0; }
 
     GameProcessLauncher *m_launcher;
     GameWindowFinder *m_finder;
@@ -85,8 +86,7 @@ private:
     QTimer *m_startTimeout;
     QTimer *m_livenessTimer;
     QPointer<QWindow> m_embeddedWindow;
-    QPointer<QWidget> m_container;
-    WId m_embeddedId = 0;
+    QPointer<QWidget> m_container; // owns the window's wrapper
 };
 
 #endif // GAMEHOST_H

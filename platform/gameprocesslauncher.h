@@ -37,7 +37,7 @@ public:
 
     // Whether the game last started still runs. True when that cannot be
     // told (nothing started here, or no process id known).
-    bool isRunning() const;
+    bool isRunning();
     qint64 processId() const { return m_processId; }
 
 signals:

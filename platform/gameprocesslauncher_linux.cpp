@@ -109,11 +109,11 @@ void GameProcessLauncher::reapEndedGames()
         m_reapTimer->stop();
 }
 
-bool GameProcessLauncher::isRunning() const
+bool GameProcessLauncher::isRunning()
 {
     if (m_processId <= 0)
         return true;
-    const_cast<GameProcessLauncher *>(this)->reapEndedGames();
+    reapEndedGames();
     if (!m_unreaped.contains(m_processId))
         return false;
     return ::kill(pid_t(m_processId), 0) == 0;

@@ -24,7 +24,7 @@ void GameProcessLauncher::reapEndedGames()
 {
 }
 
-bool GameProcessLauncher::isRunning() const
+bool GameProcessLauncher::isRunning()
 {
     // The interpreter's "start" does not report the game's process.
     return true;

@@ -162,11 +162,7 @@ void TestDataRecords::initTestCase()
 {
     m_dir = std::make_unique<TestInstallDir>();
     QVERIFY(m_dir->isValid());
-    QVERIFY(QDir().mkpath(QStringLiteral("DependFile/DBFile")));
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName)));
-    QVERIFY2(db->ensureSchema(), qPrintable(db->getLastError()));
+    QVERIFY2(m_dir->openDatabase(), qPrintable(CDatabaseInterface::getInstance()->getLastError()));
 }
 
 void TestDataRecords::roundTrip_data()

@@ -15,6 +15,7 @@
 #include "modalanswerer.h"
 #include "game/gamecontrol.h"
 #include "game/gamehost.h"
+#include "processstate.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 #include "training/armorleg.h"
@@ -65,15 +66,6 @@ bool gameGotState(const QString &logPath, int state)
     return false;
 }
 
-bool isProcessGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 // With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there: the
 // game's window and the console's windows over it, as the therapist sees them.
 void saveScreen(const QString &name)
@@ -117,10 +109,8 @@ void TestGameRoad::initTestCase()
     m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
                            .arg(link));
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(m_dir->openDatabase());
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName)));
-    QVERIFY(db->ensureSchema());
     ST_PatientMsg patient;
     patient.ID = 100001;
     patient.name = QStringLiteral("张三");

@@ -11,6 +11,7 @@
 #include "game/gamehost.h"
 #include "modalanswerer.h"
 #include "platform/gamewindowfinder.h"
+#include "processstate.h"
 #include "testinstalldir.h"
 #include "training/gamedisplaypage.h"
 
@@ -100,15 +101,6 @@ int embedAndDie(int gameID)
     return 1;
 }
 
-bool isProcessGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 } // namespace
 
 class TestGameWindow : public QObject
@@ -148,10 +140,7 @@ void TestGameWindow::initTestCase()
     QVERIFY(m_dir->installGames());
     m_dir->writeConfig(QStringLiteral("<communicateType type=\"-1\"/>"));
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName)));
-    QVERIFY(db->ensureSchema());
+    QVERIFY(m_dir->openDatabase());
     GameControl::getInstance()->readGameConfig();
     m_window = std::make_unique<CMainWindow>();
     m_window->show();

@@ -42,10 +42,7 @@ void TestMainWindow::initTestCase()
     m_dir = std::make_unique<TestInstallDir>();
     m_dir->writeConfig(QStringLiteral("<communicateType type=\"-1\"/>"));
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName)));
-    QVERIFY(db->ensureSchema());
+    QVERIFY(m_dir->openDatabase());
     m_window = std::make_unique<CMainWindow>();
     m_window->show();
 }

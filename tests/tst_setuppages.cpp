@@ -80,10 +80,7 @@ void TestSetupPages::initTestCase()
     TrainingTypes::registerMetaTypes();
     m_dir.reset(new TestInstallDir);
     QVERIFY(m_dir->isValid());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName)));
-    QVERIFY(db->ensureSchema());
+    QVERIFY(m_dir->openDatabase());
 }
 
 void TestSetupPages::init()

@@ -1,5 +1,7 @@
 #include "testinstalldir.h"
 
+#include "data/cdatabaseinterface.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -79,6 +81,14 @@ bool TestInstallDir::installGames() const
             return false;
     }
     return true;
+}
+
+bool TestInstallDir::openDatabase() const
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    return db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                      QString::fromLatin1(CDatabaseInterface::DriverName))
+           && db->ensureSchema();
 }
 
 bool TestInstallDir::copyTree(const QString &from, const QString &to)

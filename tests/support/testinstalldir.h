@@ -29,6 +29,9 @@ public:
     // Installs the demo game as the installation has it: games/demo-game and
     // the links demo-game-1 .. demo-game-4 the catalogue names.
     bool installGames() const;
+    // Opens the installation's database with the console's connection and adds
+    // the tables it lacks, as start-up does.
+    bool openDatabase() const;
 
     static QString configPath();
 
