@@ -187,10 +187,9 @@ void GameDataLink::declareGameEnded()
     gameEnded();
 }
 
+// The timer runs only while the running game's answer is awaited.
 void GameDataLink::slotGameEndTimeout()
 {
-    if (!m_gameRunning)
-        return;
     qCWarning(lcGame) << "the game did not answer the stop within" << GameEndTimeoutMs
                       << "ms; it is taken as ended";
     declareGameEnded();

@@ -19,7 +19,7 @@ const char *const GameHost::WindowClass = "UnityWndClass";
 GameHost::GameHost(QObject *parent)
     : QObject(parent)
     , m_launcher(new GameProcessLauncher(this))
-    , m_finder(new GameWindowFinder)
+    , m_finder(std::make_unique<GameWindowFinder>())
     , m_hostDialog(new QDialog)
     , m_searchTimer(new QTimer(this))
     , m_startTimeout(new QTimer(this))
@@ -41,7 +41,6 @@ GameHost::GameHost(QObject *parent)
 GameHost::~GameHost()
 {
     delete m_hostDialog;
-    delete m_finder;
 }
 
 QString GameHost::windowTitle(int gameID)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWindow>
 
+#include <memory>
+
 class GameProcessLauncher;
 class GameWindowFinder;
 class QDialog;
@@ -80,7 +82,7 @@ private:
     WId embeddedId() const { return m_embeddedWindow ? m_embeddedWindow->winId() : 0; }
 
     GameProcessLauncher *m_launcher;
-    GameWindowFinder *m_finder;
+    std::unique_ptr<GameWindowFinder> m_finder;
     QDialog *m_hostDialog;
     QTimer *m_searchTimer;
     QTimer *m_startTimeout;
