@@ -6,19 +6,10 @@ DeleteReportDialog::DeleteReportDialog(QWidget *parent)
     , ui(new Ui::DeleteReportDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 DeleteReportDialog::~DeleteReportDialog() = default;
-
-void DeleteReportDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void DeleteReportDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
-}
 
 void DeleteReportDialog::retranslateForm()
 {

@@ -9,7 +9,6 @@ namespace Ui {
 class DeleteReportDialog;
 }
 
-
 // Asks before training records and their reports are deleted. Run it modally,
 // then read isConfirmed().
 class DeleteReportDialog : public PromptDialogBase
@@ -20,14 +19,9 @@ public:
     ~DeleteReportDialog() override;
 
     // True only when the last showing was answered with confirm.
-    bool isConfirmed() const { return getResult() == ResultConfirm; }
 
 protected:
     void retranslateForm() override;
-
-private slots:
-    void on_confirm_Btn_clicked();
-    void on_cancel_Btn_clicked();
 
 private:
     std::unique_ptr<Ui::DeleteReportDialog> ui;

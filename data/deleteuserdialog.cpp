@@ -6,19 +6,10 @@ DeleteUserDialog::DeleteUserDialog(QWidget *parent)
     , ui(new Ui::DeleteUserDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 DeleteUserDialog::~DeleteUserDialog() = default;
-
-void DeleteUserDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void DeleteUserDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
-}
 
 void DeleteUserDialog::retranslateForm()
 {

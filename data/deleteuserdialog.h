@@ -5,7 +5,6 @@
 
 #include <memory>
 
-
 namespace Ui {
 class DeleteUserDialog;
 }
@@ -20,14 +19,8 @@ public:
     explicit DeleteUserDialog(QWidget *parent = nullptr);
     ~DeleteUserDialog() override;
 
-    bool isConfirmed() const { return getResult() == ResultConfirm; }
-
 protected:
     void retranslateForm() override;
-
-private slots:
-    void on_confirm_Btn_clicked();
-    void on_cancel_Btn_clicked();
 
 private:
     std::unique_ptr<Ui::DeleteUserDialog> ui;

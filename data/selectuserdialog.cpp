@@ -6,6 +6,7 @@ SelectUserDialog::SelectUserDialog(QWidget *parent)
     , ui(new Ui::SelectUserDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 SelectUserDialog::~SelectUserDialog() = default;
@@ -25,16 +26,6 @@ void SelectUserDialog::showUserMessage()
         sex = tr("女");
     ui->userMessage_Label->setText(m_patient.name + QStringLiteral("  ") + sex + QStringLiteral("  ")
                                    + QString::number(m_patient.ID));
-}
-
-void SelectUserDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void SelectUserDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
 }
 
 void SelectUserDialog::retranslateForm()

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-
 namespace Ui {
 class SelectUserDialog;
 }
@@ -24,14 +23,9 @@ public:
 
     // Shows "name  sex  number" on the card.
     void setUserMessage(const ST_PatientMsg &patient);
-    bool isConfirmed() const { return getResult() == ResultConfirm; }
 
 protected:
     void retranslateForm() override;
-
-private slots:
-    void on_confirm_Btn_clicked();
-    void on_cancel_Btn_clicked();
 
 private:
     void showUserMessage();

@@ -6,6 +6,7 @@ QuitGameDialog::QuitGameDialog(QWidget *parent)
     , ui(new Ui::QuitGameDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 QuitGameDialog::~QuitGameDialog() = default;
@@ -13,14 +14,4 @@ QuitGameDialog::~QuitGameDialog() = default;
 void QuitGameDialog::retranslateForm()
 {
     ui->retranslateUi(this);
-}
-
-void QuitGameDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void QuitGameDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
 }

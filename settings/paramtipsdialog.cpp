@@ -6,6 +6,7 @@ ParamTipsDialog::ParamTipsDialog(QWidget *parent)
     , ui(new Ui::ParamTipsDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 ParamTipsDialog::~ParamTipsDialog() = default;
@@ -20,14 +21,4 @@ void ParamTipsDialog::retranslateForm()
 {
     ui->retranslateUi(this);
     ui->tipMsg_Label->setText(m_tipText);
-}
-
-void ParamTipsDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void ParamTipsDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
 }

@@ -24,10 +24,6 @@ public:
 protected:
     void retranslateForm() override;
 
-private slots:
-    void on_confirm_Btn_clicked();
-    void on_cancel_Btn_clicked();
-
 private:
     std::unique_ptr<Ui::ParamTipsDialog> ui;
     QString m_tipText;

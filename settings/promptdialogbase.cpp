@@ -1,5 +1,6 @@
 #include "settings/promptdialogbase.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QEvent>
 #include <QFileInfo>
@@ -35,6 +36,13 @@ void PromptDialogBase::finishWith(uint8_t result)
 {
     m_result = result;
     close();
+}
+
+void PromptDialogBase::answerWith(QAbstractButton *confirm, QAbstractButton *cancel)
+{
+    connect(confirm, &QAbstractButton::clicked, this, [this] { finishWith(ResultConfirm); });
+    if (cancel)
+        connect(cancel, &QAbstractButton::clicked, this, [this] { finishWith(ResultCancel); });
 }
 
 // The sound object is made on first use, from the file as it is then; without

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QAbstractButton;
 class QEvent;
 class QHideEvent;
 class QPaintEvent;
@@ -25,12 +26,16 @@ public:
     static constexpr uint8_t ResultConfirm = 1;
 
     uint8_t getResult() const { return m_result; }
+    // True only when the last showing was answered with confirm.
+    bool isConfirmed() const { return m_result == ResultConfirm; }
 
 protected:
     explicit PromptDialogBase(QWidget *parent = nullptr);
 
     // Stores the answer and closes the dialog.
     void finishWith(uint8_t result);
+    // The form's confirm and cancel buttons answer the dialog (cancel may be null).
+    void answerWith(QAbstractButton *confirm, QAbstractButton *cancel);
 
     // The alarm played while the dialog asks for it; a missing file leaves it silent.
     void setAlarmSound(const QString &path) { m_alarmPath = path; }

@@ -6,6 +6,7 @@ ShutdeonDialog::ShutdeonDialog(QWidget *parent)
     , ui(new Ui::ShutdeonDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
 }
 
 ShutdeonDialog::~ShutdeonDialog() = default;
@@ -13,14 +14,4 @@ ShutdeonDialog::~ShutdeonDialog() = default;
 void ShutdeonDialog::retranslateForm()
 {
     ui->retranslateUi(this);
-}
-
-void ShutdeonDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void ShutdeonDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
 }

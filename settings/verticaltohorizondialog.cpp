@@ -8,6 +8,7 @@ VerticalToHorizonDialog::VerticalToHorizonDialog(QWidget *parent)
     , ui(new Ui::VerticalToHorizonDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, ui->cancel_Btn);
     showLanguageLines();
 }
 
@@ -26,14 +27,4 @@ void VerticalToHorizonDialog::showLanguageLines()
     const bool english = LanguageManager::getInstance()->getLanguage() == E_LANGUAGE_EN;
     ui->English1_label->setVisible(!english);
     ui->english2_label->setVisible(!english);
-}
-
-void VerticalToHorizonDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
-}
-
-void VerticalToHorizonDialog::on_cancel_Btn_clicked()
-{
-    finishWith(ResultCancel);
 }

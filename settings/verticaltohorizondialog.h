@@ -21,10 +21,6 @@ public:
 protected:
     void retranslateForm() override;
 
-private slots:
-    void on_confirm_Btn_clicked();
-    void on_cancel_Btn_clicked();
-
 private:
     void showLanguageLines();
 

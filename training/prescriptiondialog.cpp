@@ -6,6 +6,7 @@ PrescriptionDialog::PrescriptionDialog(QWidget *parent)
     , ui(new Ui::PrescriptionDialog)
 {
     ui->setupUi(this);
+    answerWith(ui->confirm_Btn, nullptr);
 }
 
 PrescriptionDialog::~PrescriptionDialog() = default;
@@ -13,9 +14,4 @@ PrescriptionDialog::~PrescriptionDialog() = default;
 void PrescriptionDialog::retranslateForm()
 {
     ui->retranslateUi(this);
-}
-
-void PrescriptionDialog::on_confirm_Btn_clicked()
-{
-    finishWith(ResultConfirm);
 }

@@ -21,9 +21,6 @@ public:
 protected:
     void retranslateForm() override;
 
-private slots:
-    void on_confirm_Btn_clicked();
-
 private:
     std::unique_ptr<Ui::PrescriptionDialog> ui;
 };
