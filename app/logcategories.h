@@ -14,5 +14,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcGame)
 Q_DECLARE_LOGGING_CATEGORY(lcBci)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+// Lines written per controller record or game datagram; off unless the logging
+// rules switch it on ("velmorant.realtime.debug=true").
+Q_DECLARE_LOGGING_CATEGORY(lcRealtime)
 
 #endif // LOGCATEGORIES_H

@@ -26,7 +26,10 @@ CCommunicateAPI::CCommunicateAPI(QObject *parent)
 {
     if (!m_interface)
         return;
-    connect(m_interface, &CCommunicationInterface::signalReadyRead, this, &CCommunicateAPI::signalReadyRead);
+    qRegisterMetaType<RealTimeRecord>("RealTimeRecord");
+    // Queued: the frame is handled once the transport's read handler has returned.
+    connect(m_interface, &CCommunicationInterface::signalReadyRead, this, &CCommunicateAPI::slotFrameReceived,
+            Qt::QueuedConnection);
     connect(m_interface, &CCommunicationInterface::signalDisplayError, this,
             &CCommunicateAPI::signalCommunicateChanged);
 }
@@ -45,6 +48,27 @@ CCommunicationInterface *CCommunicateAPI::createTransport(int communicateType)
     default:
         qCWarning(lcComm) << "no transport for communicateType" << communicateType;
         return nullptr;
+    }
+}
+
+void CCommunicateAPI::slotFrameReceived(const QByteArray &frame)
+{
+    emit signalReadyRead(frame);
+    if (frame.size() < 3)
+        return;
+    switch (quint8(frame.at(2))) {
+    case RSP_ALIVE:
+        emit signalAliveReceived();
+        break;
+    case CMD_VERSION:
+        emit signalVersionReceived(versionText(frame));
+        break;
+    case RSP_REALTIME:
+    case RSP_REALTIME_ALT:
+        emit signalRealTimeRecord(RealTimeRecord::fromFrame(frame));
+        break;
+    default:
+        break;
     }
 }
 

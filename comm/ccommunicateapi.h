@@ -1,6 +1,8 @@
 #ifndef CCOMMUNICATEAPI_H
 #define CCOMMUNICATEAPI_H
 
+#include "comm/controllerprotocol.h"
+#include "comm/realtimerecord.h"
 #include "training/trainingtypes.h"
 
 #include <QByteArray>
@@ -9,28 +11,12 @@
 
 class CCommunicationInterface;
 
-// Command codes of the frames to the controller.
-constexpr quint8 CMD_BICYCLE_PARAM = 0x01;
-constexpr quint8 CMD_CONTROL = 0x02;
-constexpr quint8 CMD_HEART_BEAT = 0x05;
-constexpr quint8 CMD_VERSION = 0x08;
-
-// Sub-commands of CMD_CONTROL.
-constexpr quint8 SUB_RESISTANCE = 0x01;
-constexpr quint8 SUB_SPEED = 0x02;
-constexpr quint8 SUB_DIRECTION = 0x04;
-constexpr quint8 SUB_SPASM_RESUME = 0x10;
-constexpr quint8 SUB_HEIGHT = 0x11;
-constexpr quint8 SUB_MACHINE_START = 0x12;
-
-// Reply codes of the frames from the controller (CMD_VERSION answers with its own code).
-constexpr quint8 RSP_REALTIME = 0x00;
-constexpr quint8 RSP_REALTIME_ALT = 0x01;
-constexpr quint8 RSP_ALIVE = 0x02;
-
 // The single gateway to the trainer's controller: owns the transport chosen by
 // config.xml, wraps every command into a frame (0xAB, N, payload, 0x00, 0xCD)
-// and hands out every complete incoming frame.
+// and hands out every complete incoming frame, and what it carries, decoded
+// once. Frames are handed out only after the transport's read handler has
+// returned (queued), so no listener ever runs inside it: a transport whose
+// handler is still running gets no further data from Qt.
 class CCommunicateAPI : public QObject
 {
     Q_OBJECT
@@ -57,8 +43,16 @@ public:
     static QString versionText(const QByteArray &frame);
 
 signals:
+    // Every incoming frame, as it came.
     void signalReadyRead(QByteArray frame);
+    // What the frames carry: a sign-of-life reply, the version text, a real-time record.
+    void signalAliveReceived();
+    void signalVersionReceived(QString version);
+    void signalRealTimeRecord(RealTimeRecord record);
     void signalCommunicateChanged(QString text);
+
+private slots:
+    void slotFrameReceived(const QByteArray &frame);
 
 private:
     static CCommunicationInterface *createTransport(int communicateType);

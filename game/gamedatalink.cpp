@@ -29,32 +29,9 @@ constexpr int GameStatePause = 2;
 constexpr int MsgGameRunning = 3;
 constexpr int MsgGameEnded = 4;
 
-// Offsets in the frame of the real-time record's fields.
-constexpr int LowerSpeedByte = 5;
-constexpr int UpperSpeedByte = 6;
-constexpr int UpperAngleByte = 7;
-constexpr int LowerAngleByte = 9;
-constexpr int UpperBalanceByte = 15;
-constexpr int LowerBalanceByte = 16;
-
-quint8 byteAt(const QByteArray &frame, int index)
+int cappedSpeed(int speed)
 {
-    return index < frame.size() ? quint8(frame.at(index)) : 0;
-}
-
-int speedAt(const QByteArray &frame, int index)
-{
-    return std::min<int>(byteAt(frame, index), MaxShownSpeed);
-}
-
-int angleAt(const QByteArray &frame, int index)
-{
-    return byteAt(frame, index) | (byteAt(frame, index + 1) << 8);
-}
-
-int balanceAt(const QByteArray &frame, int index)
-{
-    return qint8(byteAt(frame, index));
+    return std::min(speed, MaxShownSpeed);
 }
 
 // The speed as the game gets it: 0.3 of the crank speed, at least 1.1 while
@@ -208,11 +185,11 @@ void GameDataLink::send(const QByteArray &message)
     m_socket->writeDatagram(message, QHostAddress(QHostAddress::LocalHost), m_gamePort);
 }
 
-ST_GameData GameDataLink::makeGameData(const QByteArray &frame, int trainPart, bool trainingStarted,
+ST_GameData GameDataLink::makeGameData(const RealTimeRecord &record, int trainPart, bool trainingStarted,
                                        int patientID)
 {
-    const int upperSpeed = speedAt(frame, UpperSpeedByte);
-    const int lowerSpeed = speedAt(frame, LowerSpeedByte);
+    const int upperSpeed = cappedSpeed(record.upperSpeed);
+    const int lowerSpeed = cappedSpeed(record.lowerSpeed);
     bool upperDecides = trainPart != E_PART_LOWER;
     if (trainPart == E_PART_UPPER_AND_LOWER)
         upperDecides = upperSpeed >= lowerSpeed;
@@ -220,14 +197,14 @@ ST_GameData GameDataLink::makeGameData(const QByteArray &frame, int trainPart, b
     ST_GameData data;
     data.ID = patientID;
     data.speed = gameSpeed(upperDecides ? upperSpeed : lowerSpeed);
-    data.angle = angleAt(frame, upperDecides ? UpperAngleByte : LowerAngleByte);
+    data.angle = upperDecides ? record.upperAngle : record.lowerAngle;
     if (!trainingStarted)
         return data;
     if (upperDecides) {
-        data.forceLeft = balanceAt(frame, UpperBalanceByte);
+        data.forceLeft = record.upperBalance;
         data.forceRight = 100 - data.forceLeft;
     } else {
-        data.forceRight = balanceAt(frame, LowerBalanceByte);
+        data.forceRight = record.lowerBalance;
         data.forceLeft = 100 - data.forceRight;
     }
     return data;

@@ -1,6 +1,7 @@
 #ifndef GAMEDATALINK_H
 #define GAMEDATALINK_H
 
+#include "comm/realtimerecord.h"
 #include "game/gamedata.h"
 
 #include <QByteArray>
@@ -25,7 +26,6 @@ public:
     static constexpr int GameEndDelayMs = 200;
     // A game that does not answer a stop within this time is taken as ended.
     static constexpr int GameEndTimeoutMs = 5000;
-    static constexpr int RealTimeFrameSize = 34;
 
     // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
     // retried (the link can still send).
@@ -54,10 +54,9 @@ public:
     // never answers the stop): nothing when no game runs.
     void declareGameEnded();
 
-    // The data record for one real-time frame (at least 34 bytes; record
-    // byte k is frame byte 3 + k). trainPart is E_TRAIN_PART; before the
-    // training is first started both force shares are 50.
-    static ST_GameData makeGameData(const QByteArray &frame, int trainPart,
+    // The data message for one real-time record. trainPart is E_TRAIN_PART;
+    // before the training is first started both force shares are 50.
+    static ST_GameData makeGameData(const RealTimeRecord &record, int trainPart,
                                     bool trainingStarted, int patientID);
     // The data record sent when the user presses stop.
     static ST_GameData makeStopGameData(int patientID);

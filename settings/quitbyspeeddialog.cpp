@@ -23,6 +23,11 @@ void QuitBySpeedDialog::startCountDown()
     show();
 }
 
+void QuitBySpeedDialog::setTickInterval(int ms)
+{
+    m_downTimer->setInterval(ms);
+}
+
 void QuitBySpeedDialog::stopCountDown()
 {
     m_downTimer->stop();

@@ -28,6 +28,8 @@ public:
     void startCountDown();
     // Stops the countdown and closes the dialog without signalClosed.
     void stopCountDown();
+    // The time between two counts (TickMs unless a test shortens it).
+    void setTickInterval(int ms);
 
 signals:
     void signalClosed();

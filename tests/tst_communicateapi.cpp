@@ -65,6 +65,7 @@ private slots:
     void versionText();
     void versionReplyFromController();
     void controllerFollowsCommands();
+    void listenerWaitingInALoopKeepsTheLinkRead();
     void withoutTransportNothingHappens();
     void linkErrorsRelayed();
 };
@@ -160,11 +161,19 @@ void TestCommunicateApi::versionReplyFromController()
     useSerial(dir, linkPath(dir));
     CCommunicateAPI api;
     QSignalSpy frames(&api, &CCommunicateAPI::signalReadyRead);
+    QSignalSpy versions(&api, &CCommunicateAPI::signalVersionReceived);
+    QSignalSpy alive(&api, &CCommunicateAPI::signalAliveReceived);
+    QSignalSpy records(&api, &CCommunicateAPI::signalRealTimeRecord);
     api.sendVersionQuery();
-    QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 5000);
+    api.sendHeartBeat();
+    QTRY_VERIFY_WITH_TIMEOUT(!versions.isEmpty() && !alive.isEmpty(), 5000);
     const QByteArray reply = frames.first().at(0).toByteArray();
     QCOMPARE(quint8(reply.at(2)), CMD_VERSION);
     QCOMPARE(CCommunicateAPI::versionText(reply), QStringLiteral("V2"));
+    // Each frame is decoded once, into what it carries.
+    QCOMPARE(versions.first().at(0).toString(), QStringLiteral("V2"));
+    QCOMPARE(alive.size(), 1);
+    QVERIFY(records.isEmpty());
 }
 
 void TestCommunicateApi::controllerFollowsCommands()
@@ -199,6 +208,38 @@ void TestCommunicateApi::controllerFollowsCommands()
     param.controlState = E_CONTROL_STOP;
     api.sendBicycleParam(param);
     QTRY_COMPARE_WITH_TIMEOUT(lowerSpeed(last), 0, 10000);
+}
+
+// A listener that waits in an event loop of its own (as a modal dialog does)
+// must not stop the link: frames reach listeners only after the transport's
+// read handler has returned, and Qt gives a port whose handler still runs no
+// further data.
+void TestCommunicateApi::listenerWaitingInALoopKeepsTheLinkRead()
+{
+    TestInstallDir dir;
+    TrainerSimProcess sim;
+    QVERIFY(sim.start({"--pty", linkPath(dir), "--rate", "320"}));
+    useSerial(dir, linkPath(dir));
+    CCommunicateAPI api;
+    int received = 0;
+    int receivedWhileWaiting = -1;
+    bool waited = false;
+    connect(&api, &CCommunicateAPI::signalRealTimeRecord, this, [&](const RealTimeRecord &record) {
+        QVERIFY(record.frameSize >= RealTimeRecord::TrainingFrameSize);
+        ++received;
+        if (waited)
+            return;
+        waited = true;
+        const int before = received;
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        receivedWhileWaiting = received - before;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(receivedWhileWaiting >= 0, 10000);
+    QVERIFY2(receivedWhileWaiting > 200, qPrintable(QString::number(receivedWhileWaiting)));
+    const int after = received;
+    QTRY_VERIFY_WITH_TIMEOUT(received > after + 100, 5000);
 }
 
 void TestCommunicateApi::withoutTransportNothingHappens()

@@ -191,7 +191,7 @@ void TestGameDataLink::messages()
         fixture.link->sendGameStop();
     } else {
         data = kind == QLatin1String("stopData") ? GameDataLink::makeStopGameData(PatientID)
-                                                 : GameDataLink::makeGameData(frame, part, started, PatientID);
+                                                 : GameDataLink::makeGameData(RealTimeRecord::fromFrame(frame), part, started, PatientID);
         data.MsgID = 0;
         fixture.link->sendGameData(data);
         QCOMPARE(data.MsgID, 1);

@@ -5,9 +5,11 @@
 #include "framehelpers.h"
 #include "game/gamecontrol.h"
 #include "ptypair.h"
+#include "settings/quitbyspeeddialog.h"
 #include "testinstalldir.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
+#include "whenmodal.h"
 
 #include <QLabel>
 #include <QNetworkDatagram>
@@ -19,6 +21,12 @@
 
 using TestFrames::RealTimeFrame;
 using TestFrames::hex;
+
+namespace {
+// Clocks the test drives by hand never fire on their own.
+constexpr int ManualClockMs = 3600 * 1000;
+constexpr int OverSpeedTickMs = 20;
+} // namespace
 
 // The run page against the real serial transport: the test holds the far end
 // of the pseudo-terminal and plays the controller frame by frame, and a UDP
@@ -39,6 +47,7 @@ private slots:
     void oneMinuteTrainingEndsAfterSixtyTicks();
     void emergencyStopsTheTraining();
     void spasmsThenStop();
+    void upperAndLowerWhileSpasmPromptOpen();
     void overSpeedWatch();
     void gameDataPerRecord();
     void backAsksBeforeLeaving();
@@ -91,6 +100,9 @@ void TestGameDisplayPage::init()
     for (const char *variant : {"TrainReportTwoTwo", "TrainReportTwoThree", "TrainReportThreeTwo"})
         m_closer->answer(QLatin1String(variant), QStringLiteral("noSave_Btn"), {"trainTime_Label", "spasmTimes_Label"});
     m_page = std::make_unique<GameDisplayPage>();
+    // The test drives the heartbeat and the countdown itself.
+    m_page->setTimerIntervals(ManualClockMs, ManualClockMs);
+    m_page->overSpeedDialog()->setTickInterval(OverSpeedTickMs);
     m_page->show();
     consoleFrames(50);
     gameMessages(50);
@@ -248,21 +260,29 @@ void TestGameDisplayPage::resistanceBounds()
 void TestGameDisplayPage::linkPictureFollowsReplies()
 {
     const auto connected = [this] { return label("wifiSignal_Label")->property("linkConnected").toBool(); };
+    const auto window = [this](int replies) {
+        for (int i = 0; i < replies; ++i)
+            sendFrame(hex("BA 04 02 00 00 00 00 DC"));
+        QTest::qWait(200);
+        for (int tick = 0; tick < 4; ++tick)
+            m_page->slotHeartTimer();
+    };
     // A silent controller: disconnected at the fourth heartbeat.
-    for (int tick = 0; tick < 4; ++tick)
-        m_page->slotHeartTimer();
+    window(0);
     QVERIFY(!connected());
     QCOMPARE(IceModule::getInstance()->isConnected(), quint8(0));
     QVERIFY(consoleFrames().count(hex("AB 04 05 00 00 00 00 CD")) >= 4);
 
-    // Two replies, then silence: a count of 2 is not reset, so the link stays up.
-    sendFrame(hex("BA 04 02 00 00 00 00 DC"));
-    sendFrame(hex("BA 04 02 00 00 00 00 DC"));
-    QTest::qWait(200);
-    for (int tick = 0; tick < 8; ++tick)
-        m_page->slotHeartTimer();
+    // Replies in a window show the link up; each window counts its own replies,
+    // so two replies and then silence show it down at the end of the next window.
+    window(2);
     QVERIFY(connected());
     QCOMPARE(IceModule::getInstance()->isConnected(), quint8(1));
+    window(0);
+    QVERIFY(!connected());
+    QCOMPARE(IceModule::getInstance()->isConnected(), quint8(0));
+    window(1);
+    QVERIFY(connected());
 }
 
 void TestGameDisplayPage::oneMinuteTrainingEndsAfterSixtyTicks()
@@ -346,6 +366,60 @@ void TestGameDisplayPage::spasmsThenStop()
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
 }
 
+// While the spasm prompt is open in an upper-and-lower training, the lower
+// crank's speed counts as 0 for the whole record: readouts, balance rule and
+// game message alike. The distance shown is both cranks' together, as the
+// report gives it.
+void TestGameDisplayPage::upperAndLowerWhileSpasmPromptOpen()
+{
+    ST_BicycleParam param = passiveLowerLimb();
+    param.trainLimp = E_PART_UPPER_AND_LOWER;
+    startTraining(param);
+    gameMessages();
+    QWidget *prompt = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("SpasmTipsDialog"))
+            prompt = widget;
+    QVERIFY(prompt);
+
+    QHash<QString, QString> shown;
+    QList<QByteArray> messages;
+    bool checked = false;
+    const QByteArray record = RealTimeFrame()
+                                  .upperSpeed(20).lowerSpeed(30).upperBalance(70).lowerBalance(40)
+                                  .upperDistance(10).lowerDistance(5).lowerPower(80)
+                                  .bytes();
+    whenModal(prompt, [&] {
+        gameMessages();
+        sendFrame(record);
+        const bool arrived = QTest::qWaitFor([&] { return label("length_Label")->text() == QLatin1String("9.0m"); }, 5000);
+        Q_UNUSED(arrived) // checked below through the texts
+        for (const char *name : {"downRealSpeed_Label", "downRealPower_Label", "leftBalance_Label",
+                                 "rightBalance_Label", "length_Label"})
+            shown.insert(QLatin1String(name), label(name)->text());
+        messages = gameMessages();
+        prompt->findChild<QPushButton *>(QStringLiteral("confirm_Btn"))->click();
+        checked = true;
+    });
+    sendFrame(RealTimeFrame().upperSpeed(20).lowerSpeed(30).spasm(true).bytes());
+    QTRY_VERIFY_WITH_TIMEOUT(checked, 10000);
+    QCOMPARE(shown.value("downRealSpeed_Label"), QStringLiteral("0"));
+    QCOMPARE(shown.value("downRealPower_Label"), QStringLiteral("0"));
+    // Upper 20 against lower 0: the upper balance rule.
+    QCOMPARE(shown.value("leftBalance_Label"), QStringLiteral("70%"));
+    QCOMPARE(shown.value("rightBalance_Label"), QStringLiteral("30%"));
+    QCOMPARE(shown.value("length_Label"), QStringLiteral("9.0m"));
+    QCOMPARE(messages.size(), 1);
+    const QJsonObject data = QJsonDocument::fromJson(messages.first()).object();
+    QCOMPARE(data.value("forceLeft").toDouble(), 70 * 0.7);
+    QCOMPARE(data.value("speed").toDouble(), double(float(20 * 0.3)));
+
+    // With the prompt closed the lower crank counts again.
+    sendFrame(RealTimeFrame().upperSpeed(20).lowerSpeed(30).upperBalance(70).lowerBalance(40).bytes());
+    QTRY_COMPARE_WITH_TIMEOUT(label("downRealSpeed_Label")->text(), QStringLiteral("30"), 5000);
+    QCOMPARE(label("leftBalance_Label")->text(), QStringLiteral("60%"));
+}
+
 void TestGameDisplayPage::overSpeedWatch()
 {
     const auto promptVisible = [] {
@@ -364,11 +438,11 @@ void TestGameDisplayPage::overSpeedWatch()
         sendFrame(fast);
     QTest::qWait(500);
     QVERIFY(!promptVisible());
+    consoleFrames();
     sendFrame(fast);
     QTRY_VERIFY_WITH_TIMEOUT(promptVisible(), 5000);
 
     // The prompt runs out after its countdown: the training stops.
-    consoleFrames();
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 10000);
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
     const QList<QByteArray> params = paramFrames(consoleFrames());

@@ -1,7 +1,7 @@
 #include "data/datarecords.h"
 #include "framehelpers.h"
 #include "training/devicemodes.h"
-#include "training/realtimerecord.h"
+#include "comm/realtimerecord.h"
 #include "training/trainingsamples.h"
 
 #include <QtTest>

@@ -20,8 +20,9 @@
 #include "settings/soundprompts.h"
 #include "settings/spasmtipsdialog.h"
 #include "training/devicemodes.h"
+#include "training/emergencyrule.h"
 #include "training/icemodule.h"
-#include "training/realtimerecord.h"
+#include "training/overspeedwatch.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 
-int GameDisplayPage::s_overSpeedCount = 0;
 int GameDisplayPage::s_sampledRecords = 0;
 
 namespace {
@@ -43,8 +43,6 @@ constexpr int MaxSpeed = 55;
 constexpr int QuestionSpeed = 30;
 constexpr int MinResistance = 1;
 constexpr int MaxResistance = 20;
-constexpr int OverSpeedLimit = 99;
-constexpr int OverSpeedRecords = 40;
 constexpr int UnsampledRecords = 20;
 constexpr int ShownSpeedCap = 100;
 constexpr double MetresPerCount = 0.6;
@@ -127,12 +125,12 @@ void GameDisplayPage::createAnimations()
 void GameDisplayPage::createTimers()
 {
     m_heartTimer = new QTimer(this);
-    m_heartTimer->setInterval(1000);
+    m_heartTimer->setInterval(HeartIntervalMs);
     connect(m_heartTimer, &QTimer::timeout, this, &GameDisplayPage::slotHeartTimer);
     m_heartTimer->start();
 
     m_countDownTimer = new QTimer(this);
-    m_countDownTimer->setInterval(1000);
+    m_countDownTimer->setInterval(CountDownIntervalMs);
     connect(m_countDownTimer, &QTimer::timeout, this, &GameDisplayPage::slotCountDownTimer);
 
     m_speedHoldTimer = new QTimer(this);
@@ -149,11 +147,21 @@ void GameDisplayPage::connectSources()
     connect(hub, &IceModule::signalSetBicycleParam, this, &GameDisplayPage::slotSetBicycleParam);
     connect(hub, &IceModule::signalSetFesBParam, this, &GameDisplayPage::slotSetChannelBData);
     connect(hub, &IceModule::signalSetFesAParam, this, &GameDisplayPage::slotSetChannelAData);
-    connect(CCommunicateAPI::getInstance(), &CCommunicateAPI::signalReadyRead, this,
-            &GameDisplayPage::slotReceiveData);
+    // The device link hands out what its frames carry once its transport's
+    // read handler has returned.
+    CCommunicateAPI *link = CCommunicateAPI::getInstance();
+    connect(link, &CCommunicateAPI::signalRealTimeRecord, this, &GameDisplayPage::slotReceiveData);
+    connect(link, &CCommunicateAPI::signalAliveReceived, this, &GameDisplayPage::slotAliveReceived);
+    connect(link, &CCommunicateAPI::signalVersionReceived, this, &GameDisplayPage::slotVersionReceived);
     connect(ui->back1_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(ui->back2_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(m_quitBySpeedDialog, &QuitBySpeedDialog::signalClosed, this, &GameDisplayPage::slotSpeedDialogClosed);
+}
+
+void GameDisplayPage::setTimerIntervals(int heartMs, int countDownMs)
+{
+    m_heartTimer->setInterval(heartMs);
+    m_countDownTimer->setInterval(countDownMs);
 }
 
 bool GameDisplayPage::isCountingDown() const
@@ -194,9 +202,9 @@ void GameDisplayPage::sendGameStop()
     m_gameLink->sendGameStop();
 }
 
-void GameDisplayPage::sendGameDataFor(const QByteArray &frame)
+void GameDisplayPage::sendGameDataFor(const RealTimeRecord &record)
 {
-    ST_GameData data = GameDataLink::makeGameData(frame, m_trainPart, m_runState != E_RUN_STOPPED,
+    ST_GameData data = GameDataLink::makeGameData(record, m_trainPart, m_session.runState() != E_RUN_STOPPED,
                                                   int(CurrentUserData::getInstance()->getCurrentUserMsg().ID));
     sendGameData(data);
 }
@@ -210,8 +218,8 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->length_Label->setText(QStringLiteral("0.00m"));
     ui->leftBalance_Label->setText(QStringLiteral("50%"));
     ui->rightBalance_Label->setText(QStringLiteral("50%"));
-    m_trainingFlag = 0;
-    m_spasmCount = 0;
+    m_session.reset();
+    m_spasmRule.reset();
     m_trainReport.spasmTimes = 0;
     m_trainReport.upLimpLength = 0;
     m_trainReport.downLimpLength = 0;
@@ -221,7 +229,6 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->back2_Btn->show();
     m_lastDeviceMode = 1;
     ui->warnTips_Label->hide();
-    m_runState = E_RUN_STOPPED;
     m_modeSwitchCount = 0;
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);
     QWidget::showEvent(event);
@@ -253,7 +260,7 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
     ui->direction_Label->setText(param.trainDirection == 1 ? tr("正向") : tr("逆向"));
     m_bicycleParam = param;
     m_trainPart = param.trainLimp;
-    m_remainSeconds = param.trainTime * 60;
+    m_session.setTrainMinutes(param.trainTime);
     m_spasmDialog->setDirection(param.spasmDirection);
     showTrainMode(param.trainMode);
     setControlsByMode(param.trainMode);
@@ -380,16 +387,12 @@ void GameDisplayPage::playPrompt(const char *baseName)
 void GameDisplayPage::on_start_Btn_clicked()
 {
     clearOverSpeedWatch();
-    if (m_trainingFlag == 0) {
+    if (m_session.start()) {
         m_trainReport.startTimeStr = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        m_trainReport.trainTime = 0;
-        m_trainReport.activeTime = 0;
-        m_trainReport.passiveTime = 0;
+        syncReportTimes();
     }
     playPrompt("startTraining");
     const bool resuming = m_bicycleParam.controlState == E_CONTROL_PAUSE;
-    m_trainingFlag = 1;
-    m_runState = E_RUN_RUNNING;
     ui->back1_Btn->hide();
     ui->back2_Btn->hide();
     ui->start_Btn->hide();
@@ -405,8 +408,7 @@ void GameDisplayPage::on_start_Btn_clicked()
 
 void GameDisplayPage::on_pause_Btn_clicked()
 {
-    m_runState = E_RUN_PAUSED;
-    m_trainingFlag = 2;
+    m_session.pause();
     playPrompt("pauseTraining");
     sendGamePause();
     m_countDownTimer->stop();
@@ -432,7 +434,7 @@ void GameDisplayPage::fullStop()
     row.trainResistance = labelNumber(ui->upForce_Label);
     games->setTrainParam(row);
 
-    m_runState = E_RUN_STOPPED;
+    m_session.stop();
     ui->start_Btn->hide();
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
@@ -446,8 +448,8 @@ void GameDisplayPage::fullStop()
     showReport(true);
     if (!m_panelsShown)
         open_Btn_clicked();
-    m_trainReport.activeTime = 0;
-    m_trainReport.passiveTime = 0;
+    m_session.clearActivePassive();
+    syncReportTimes();
     sendGameStop();
 }
 
@@ -469,23 +471,23 @@ void GameDisplayPage::slotBackClicked()
             open_Btn_clicked();
         m_countDownTimer->stop();
         sendGameStop();
-    } else if (m_runState != E_RUN_PAUSED && m_runState != E_RUN_STOPPED) {
+    } else if (m_session.runState() != E_RUN_PAUSED && m_session.runState() != E_RUN_STOPPED) {
         sendBicycleParam(E_CONTROL_START);
     }
 }
 
 void GameDisplayPage::slotCountDownTimer()
 {
-    --m_remainSeconds;
-    if (m_remainSeconds < 0) {
+    const TrainingSession::Tick tick = m_session.tick(labelNumber(ui->upSpeed_Label));
+    if (tick == TrainingSession::Tick::Expired) {
         m_countDownTimer->stop();
         return;
     }
-    m_trainReport.trainTime += 1;
-    qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_trainReport.trainTime;
-    accountSecond();
-    if (m_remainSeconds > 0) {
-        const QString minutes = QString::number(m_remainSeconds / 60 + 1);
+    syncReportTimes();
+    qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_session.trainSeconds();
+    m_samples.addResistance(quint8(labelNumber(ui->upForce_Label)));
+    if (tick == TrainingSession::Tick::Counting) {
+        const QString minutes = QString::number(m_session.shownMinutes());
         ui->upRemainTime_Label->setText(minutes);
         ui->downRemainTime_Label->setText(minutes);
         return;
@@ -498,9 +500,9 @@ void GameDisplayPage::slotCountDownTimer()
     showReport(false);
     if (!m_panelsShown)
         open_Btn_clicked();
-    m_trainReport.activeTime = 0;
-    m_trainReport.passiveTime = 0;
-    m_trainReport.trainTime = 0;
+    m_session.clearActivePassive();
+    m_session.clearTrainSeconds();
+    syncReportTimes();
     sendGameStop();
 }
 
@@ -522,7 +524,7 @@ bool GameDisplayPage::speedPlusStep()
     if (value >= MaxSpeed)
         return true;
     const int next = value + 1;
-    if (m_runState != E_RUN_RUNNING && next > QuestionSpeed) {
+    if (m_session.runState() != E_RUN_RUNNING && next > QuestionSpeed) {
         // The question takes the touch: a held button would otherwise ask again
         // at every repeat once the answer is given.
         m_speedPlusHeld = m_speedMinusHeld = false;
@@ -651,13 +653,22 @@ void GameDisplayPage::on_sound_Button_clicked()
 void GameDisplayPage::slotHeartTimer()
 {
     CCommunicateAPI::getInstance()->sendHeartBeat();
-    if (++m_heartTicks % 4 != 0)
+    const HeartbeatCheck::Verdict verdict = m_heartbeat.tick();
+    if (verdict == HeartbeatCheck::Verdict::None)
         return;
-    const bool connected = m_aliveCount > 0;
+    const bool connected = verdict == HeartbeatCheck::Verdict::Connected;
     IceModule::getInstance()->setConnected(connected ? 1 : 0);
     updateLinkPicture(connected);
-    if (m_aliveCount > 2)
-        m_aliveCount = 0;
+}
+
+void GameDisplayPage::slotAliveReceived()
+{
+    m_heartbeat.replyReceived();
+}
+
+void GameDisplayPage::slotVersionReceived(const QString &version)
+{
+    IceModule::getInstance()->setLowVersion(version);
 }
 
 void GameDisplayPage::updateLinkPicture(bool connected)
@@ -722,45 +733,35 @@ void GameDisplayPage::applyLanguagePictures()
 
 // ---------------------------------------------------------------- real-time data
 
-void GameDisplayPage::slotReceiveData(QByteArray frame)
+void GameDisplayPage::slotReceiveData(const RealTimeRecord &record)
 {
-    if (frame.size() < 3)
-        return;
-    const quint8 code = quint8(frame.at(2));
-    if (code == RSP_ALIVE) {
-        ++m_aliveCount;
-        return;
+    if (m_session.isTraining()) {
+        if (record.frameSize >= RealTimeRecord::TrainingFrameSize)
+            handleTrainingData(record);
+    } else if (record.frameSize >= RealTimeRecord::IdleFrameSize) {
+        handleIdleData(record);
     }
-    if (code == CMD_VERSION) {
-        IceModule::getInstance()->setLowVersion(CCommunicateAPI::versionText(frame));
-        return;
-    }
-    if (code != RSP_REALTIME && code != RSP_REALTIME_ALT)
-        return;
-    if (m_trainingFlag == 1) {
-        if (frame.size() >= RealTimeRecord::TrainingFrameSize)
-            handleTrainingData(frame);
-    } else if (frame.size() >= RealTimeRecord::IdleFrameSize) {
-        handleIdleData(frame);
-    }
-    watchOverSpeed(frame);
+    watchOverSpeed(record);
 }
 
-void GameDisplayPage::handleIdleData(const QByteArray &frame)
+void GameDisplayPage::handleIdleData(const RealTimeRecord &record)
 {
-    const RealTimeRecord record = RealTimeRecord::fromFrame(frame);
-    qCDebug(lcTraining).noquote() << QStringLiteral("急停状态：") << record.emergency;
-    handleEmergency(record, frame, false);
+    qCDebug(lcRealtime).noquote() << QStringLiteral("急停状态：") << record.emergency;
+    handleEmergency(record, false);
 }
 
-void GameDisplayPage::handleTrainingData(const QByteArray &frame)
+void GameDisplayPage::handleTrainingData(RealTimeRecord record)
 {
-    RealTimeRecord record = RealTimeRecord::fromFrame(frame);
+    // While the spasm prompt is open in an upper-and-lower training the lower
+    // crank stands: its speed counts as 0 for everything this record feeds.
+    if (m_trainPart == E_PART_UPPER_AND_LOWER && spasmPromptOpen()) {
+        record.lowerSpeed = 0;
+        record.lowerPower = 0;
+    }
     showReadouts(record);
     if (m_bicycleParam.trainMode == E_MODE_ACTIVE_PASSIVE_UPPER_AND_LOWER
         || m_bicycleParam.trainMode == E_MODE_ACTIVE_PASSIVE)
         showDeviceMode(record.deviceMode);
-    m_deviceMode = record.deviceMode;
     m_trainReport.upLimpLength = float(record.upperDistance * MetresPerCount);
     m_trainReport.downLimpLength = float(record.lowerDistance * MetresPerCount);
     ui->leftHandAngle_label->setText(QString::number(record.upperAngle));
@@ -768,44 +769,40 @@ void GameDisplayPage::handleTrainingData(const QByteArray &frame)
     if (m_trainPart != E_PART_UPPER_VERTICAL)
         showBalance(record);
     takeSamples(record);
-    if (!handleEmergency(record, frame, true))
+    if (!handleEmergency(record, true))
         return;
-    if (record.spasm == 1 && !m_spasmDialog->isVisible())
-        handleSpasm();
+    handleSpasm(record);
 }
 
 void GameDisplayPage::showReadouts(const RealTimeRecord &record)
 {
     const int upper = std::min<int>(record.upperSpeed, ShownSpeedCap);
-    int lower = std::min<int>(record.lowerSpeed, ShownSpeedCap);
-    auto lengthText = [](quint16 count) { return QString::number(count * MetresPerCount, 'f', 1) + QLatin1Char('m'); };
+    const int lower = std::min<int>(record.lowerSpeed, ShownSpeedCap);
+    auto lengthText = [](int count) { return QString::number(count * MetresPerCount, 'f', 1) + QLatin1Char('m'); };
+    int measuredSpeed = upper;
     switch (m_trainPart) {
     case E_PART_LOWER:
         ui->downRealSpeed_Label->setText(QString::number(lower));
         ui->downRealPower_Label->setText(QString::number(record.lowerPower));
-        m_measuredSpeed = lower;
+        measuredSpeed = lower;
         ui->length_Label->setText(lengthText(record.lowerDistance));
         break;
     case E_PART_UPPER_AND_LOWER:
         ui->upRealSpeed_Label->setText(QString::number(upper));
         ui->upRealPower_Label->setText(QString::number(record.upperPower));
-        m_measuredSpeed = ShownSpeedCap;
-        if (m_spasmDialog->isVisible()) {
-            ui->downRealSpeed_Label->setText(QStringLiteral("0"));
-            ui->downRealPower_Label->setText(QStringLiteral("0"));
-        } else {
-            ui->downRealSpeed_Label->setText(QString::number(lower));
-            ui->downRealPower_Label->setText(QString::number(record.lowerPower));
-        }
-        ui->length_Label->setText(lengthText(record.upperDistance));
+        measuredSpeed = ShownSpeedCap;
+        ui->downRealSpeed_Label->setText(QString::number(lower));
+        ui->downRealPower_Label->setText(QString::number(record.lowerPower));
+        // Both limbs pedal: the distance is both cranks' together, as the report gives it.
+        ui->length_Label->setText(lengthText(record.upperDistance + record.lowerDistance));
         break;
     default:
         ui->upRealSpeed_Label->setText(QString::number(upper));
         ui->upRealPower_Label->setText(QString::number(record.upperPower));
-        m_measuredSpeed = upper;
         ui->length_Label->setText(lengthText(record.upperDistance));
         break;
     }
+    m_session.noteRecord(record.deviceMode, measuredSpeed);
 }
 
 void GameDisplayPage::showBalance(const RealTimeRecord &record)
@@ -827,84 +824,114 @@ void GameDisplayPage::takeSamples(const RealTimeRecord &record)
     if (++s_sampledRecords <= UnsampledRecords)
         return;
     m_samples.addBalance(record.upperBalance, record.lowerBalance);
-    m_samples.addSpeed(std::max(record.upperSpeed, record.lowerSpeed));
+    m_samples.addSpeed(record.fastestSpeed());
 }
 
 // Returns false when the record must not be handled further.
-bool GameDisplayPage::handleEmergency(const RealTimeRecord &record, const QByteArray &frame, bool training)
+bool GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool training)
 {
-    IceModule *hub = IceModule::getInstance();
-    if (record.emergency != 1) {
-        hub->setEmergency(0);
-        if (m_emergencyDialog->isVisible())
-            m_emergencyDialog->close();
-        if (training)
-            sendGameDataFor(frame);
-        return true;
-    }
-    hub->setEmergency(1);
-    if (m_emergencyDialog->isVisible())
-        return false;
-    if (m_bicycleParam.controlState != E_CONTROL_STOP) {
-        if (m_spasmDialog->isVisible()) {
-            m_spasmDialog->stopSound();
-            m_spasmDialog->close();
-        }
+    EmergencyRule::Situation situation;
+    situation.dialogVisible = m_emergencyDialog->isVisible();
+    situation.trainingStarted = m_bicycleParam.controlState != E_CONTROL_STOP;
+    situation.pageVisible = isVisible();
+    situation.training = training;
+    const EmergencyRule::Actions actions = EmergencyRule::decide(record.emergency == 1, situation);
+
+    IceModule::getInstance()->setEmergency(actions.pressed ? 1 : 0);
+    if (actions.closeDialog)
+        m_emergencyDialog->close();
+    if (actions.sendGameData)
+        sendGameDataFor(record);
+    if (actions.stopTraining)
+        closeSpasmPrompt();
+    if (actions.stopGame)
         sendGameStop();
+    if (actions.showDialog)
         m_emergencyDialog->show();
-        m_countDownTimer->stop();
-        m_trainReport.activeTime = 0;
-        m_trainReport.passiveTime = 0;
-        // The controller has stopped the motor by itself: nothing is sent.
-        m_bicycleParam.controlState = E_CONTROL_STOP;
-    } else if (isVisible()) {
-        sendGameStop();
-        m_emergencyDialog->show();
-    } else {
-        m_emergencyDialog->show();
-    }
-    return true;
+    if (actions.stopTraining)
+        stopForEmergency();
+    return actions.handleRest;
 }
 
-void GameDisplayPage::handleSpasm()
+// The controller has stopped the motor by itself: nothing is sent.
+void GameDisplayPage::stopForEmergency()
 {
-    ++m_spasmCount;
-    m_trainReport.spasmTimes = m_spasmCount;
+    m_countDownTimer->stop();
+    m_session.clearActivePassive();
+    syncReportTimes();
+    m_bicycleParam.controlState = E_CONTROL_STOP;
+}
+
+void GameDisplayPage::handleSpasm(const RealTimeRecord &record)
+{
+    const std::optional<SpasmRule::Spasm> spasm = m_spasmRule.onRecord(record.spasm == 1, spasmPromptOpen(), m_direction);
+    if (!spasm)
+        return;
+    m_trainReport.spasmTimes = spasm->count;
     // The controller reverses by itself; the page follows its direction state.
-    const quint8 resume = m_direction == 0 ? 1 : 0;
-    m_spasmDialog->setDirection(resume);
-    ui->direction_Label->setText(resume == 1 ? tr("正向") : tr("逆向"));
-    const int count = m_spasmCount;
-    m_spasmDialog->showSpasmTips(count);
-    m_direction = resume;
+    m_spasmDialog->setDirection(spasm->resumeDirection);
+    ui->direction_Label->setText(spasm->resumeDirection == 1 ? tr("正向") : tr("逆向"));
+    m_direction = spasm->resumeDirection;
     ui->forward_Btn->setChecked(m_direction == 1);
     ui->backward_Btn->setChecked(m_direction == 0);
-    if (count > 2) {
-        m_spasmCount = 0;
+    postSpasmPrompt(spasm->count, spasm->stopsTraining);
+}
+
+// The prompt is modal: it opens once the record's handling has returned, from
+// the event loop, and the controller keeps being read while it is open.
+void GameDisplayPage::postSpasmPrompt(int count, bool stopsTraining)
+{
+    m_spasmPromptPending = true;
+    QTimer::singleShot(0, this, [this, count, stopsTraining] { runSpasmPrompt(count, stopsTraining); });
+}
+
+void GameDisplayPage::runSpasmPrompt(int count, bool stopsTraining)
+{
+    // An emergency in between takes the prompt's place.
+    if (m_spasmPromptPending) {
+        m_spasmPromptPending = false;
+        m_spasmDialog->showSpasmTips(count);
+    }
+    if (stopsTraining)
         fullStop();
+}
+
+bool GameDisplayPage::spasmPromptOpen() const
+{
+    return m_spasmPromptPending || m_spasmDialog->isVisible();
+}
+
+void GameDisplayPage::closeSpasmPrompt()
+{
+    m_spasmPromptPending = false;
+    if (m_spasmDialog->isVisible()) {
+        m_spasmDialog->stopSound();
+        m_spasmDialog->close();
     }
 }
 
-void GameDisplayPage::watchOverSpeed(const QByteArray &frame)
+void GameDisplayPage::watchOverSpeed(const RealTimeRecord &record)
 {
-    if (frame.size() < 7)
+    if (!record.carriesSpeeds())
         return;
-    const int fastest = std::max(quint8(frame.at(5)), quint8(frame.at(6)));
-    if (fastest > OverSpeedLimit) {
-        if (++s_overSpeedCount > OverSpeedRecords && !m_quitBySpeedDialog->isVisible()) {
-            m_quitBySpeedDialog->startCountDown();
-            s_overSpeedCount = 0;
-        }
-        return;
+    switch (OverSpeedWatch::onRecord(record.fastestSpeed(), m_quitBySpeedDialog->isVisible())) {
+    case OverSpeedWatch::Action::ShowPrompt:
+        m_quitBySpeedDialog->startCountDown();
+        break;
+    case OverSpeedWatch::Action::DismissPrompt:
+        if (m_quitBySpeedDialog->isVisible())
+            m_quitBySpeedDialog->stopCountDown();
+        break;
+    case OverSpeedWatch::Action::None:
+        break;
     }
-    clearOverSpeedWatch();
 }
 
 void GameDisplayPage::clearOverSpeedWatch()
 {
     if (m_quitBySpeedDialog->isVisible())
         m_quitBySpeedDialog->stopCountDown();
-    s_overSpeedCount = 0;
+    OverSpeedWatch::clear();
 }
 
 void GameDisplayPage::showDeviceMode(int code)
@@ -919,28 +946,17 @@ void GameDisplayPage::showDeviceMode(int code)
     m_lastDeviceMode = code;
 }
 
-void GameDisplayPage::accountSecond()
+// The report carries the session's counted seconds.
+void GameDisplayPage::syncReportTimes()
 {
-    switch (DeviceModes::accounting(m_deviceMode)) {
-    case DeviceModes::Accounting::Active: ++m_trainReport.activeTime; break;
-    case DeviceModes::Accounting::Passive: ++m_trainReport.passiveTime; break;
-    case DeviceModes::Accounting::Both:
-        ++m_trainReport.activeTime;
-        ++m_trainReport.passiveTime;
-        break;
-    case DeviceModes::Accounting::ActiveWhenFaster:
-        if (m_measuredSpeed > labelNumber(ui->upSpeed_Label))
-            ++m_trainReport.activeTime;
-        else
-            ++m_trainReport.passiveTime;
-        break;
-    case DeviceModes::Accounting::Nothing: break;
-    }
-    m_samples.addResistance(quint8(labelNumber(ui->upForce_Label)));
+    m_trainReport.trainTime = m_session.trainSeconds();
+    m_trainReport.activeTime = m_session.activeSeconds();
+    m_trainReport.passiveTime = m_session.passiveSeconds();
 }
 
 void GameDisplayPage::computeReportFigures()
 {
+    syncReportTimes();
     m_samples.computeReportFigures(m_trainPart, labelNumber(ui->upForce_Label), labelNumber(ui->upSpeed_Label),
                                    m_trainReport);
 }

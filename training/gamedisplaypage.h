@@ -1,8 +1,12 @@
 #ifndef GAMEDISPLAYPAGE_H
 #define GAMEDISPLAYPAGE_H
 
+#include "comm/heartbeatcheck.h"
+#include "comm/realtimerecord.h"
 #include "data/datarecords.h"
+#include "training/spasmrule.h"
 #include "training/trainingsamples.h"
+#include "training/trainingsession.h"
 #include "training/trainingtypes.h"
 
 #include <QByteArray>
@@ -29,27 +33,31 @@ class TrainReport;
 class TrainReportThreeTwo;
 class TrainReportTwoThree;
 class TrainReportTwoTwo;
-struct RealTimeRecord;
 struct ST_GameData;
-
-enum E_RUN_STATE : quint8 {
-    E_RUN_RUNNING = 1,
-    E_RUN_PAUSED = 2,
-    E_RUN_STOPPED = 3
-};
 
 // The page patients train on. It lies over the embedded game window: the game
 // shows through, two side panels with readouts and controls slide in and out.
 // It drives the trainer (start, pause, stop, live speed, resistance and
 // direction), times the training, acts on the controller's real-time data and
 // safety events (emergency stop, spasm, over-speed), keeps the game informed and
-// fills the training report.
+// fills the training report. The rules that decide (run state and time
+// accounting, emergency, spasm, over-speed, link check) are small classes of
+// their own; the page shows and asks. A prompt or report raised by a record is
+// opened after the record's handling has returned, so the controller keeps
+// being read while it is open.
 class GameDisplayPage : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int HeartIntervalMs = 1000;
+    static constexpr int CountDownIntervalMs = 1000;
+
     explicit GameDisplayPage(QWidget *parent = nullptr);
     ~GameDisplayPage() override;
+
+    // The heartbeat's and the countdown's clocks (the constants above unless a
+    // test sets them); the behaviour they drive stays the same.
+    void setTimerIntervals(int heartMs, int countDownMs);
 
     // The game link operations the page owns.
     void initGameSocket();
@@ -59,14 +67,15 @@ public:
     void sendGameStop();
 
     // State read by the main window and by tests.
-    quint8 runState() const { return m_runState; }
-    quint8 trainingFlag() const { return m_trainingFlag; }
+    quint8 runState() const { return m_session.runState(); }
+    quint8 trainingFlag() const { return m_session.trainingFlag(); }
     const ST_BicycleParam &bicycleParam() const { return m_bicycleParam; }
     const ST_TrainReport &trainReport() const { return m_trainReport; }
-    int remainSeconds() const { return m_remainSeconds; }
+    int remainSeconds() const { return m_session.remainSeconds(); }
     bool panelsShown() const { return m_panelsShown; }
     bool isCountingDown() const;
     GameDataLink *gameLink() const { return m_gameLink; }
+    QuitBySpeedDialog *overSpeedDialog() const { return m_quitBySpeedDialog; }
 
 signals:
     void signalGameStateChanged(int8_t state);
@@ -75,7 +84,10 @@ public slots:
     void slotSetBicycleParam(ST_BicycleParam param);
     void slotSetChannelBData(int *data, int size);
     void slotSetChannelAData(int *data, int size);
-    void slotReceiveData(QByteArray frame);
+    // One real-time record from the controller (decoded by the device link).
+    void slotReceiveData(const RealTimeRecord &record);
+    void slotAliveReceived();
+    void slotVersionReceived(const QString &version);
     void slotHeartTimer();
     void slotCountDownTimer();
     void slotBackClicked();
@@ -134,22 +146,27 @@ private:
     void playPrompt(const char *baseName);
     void showReport(bool byPartAndMode);
     void fullStop();
+    void postSpasmPrompt(int count, bool stopsTraining);
+    void runSpasmPrompt(int count, bool stopsTraining);
+    bool spasmPromptOpen() const;
+    void closeSpasmPrompt();
     void updateLinkPicture(bool connected);
     void applyLanguagePictures();
     // Real-time data and safety events.
-    void handleTrainingData(const QByteArray &frame);
-    void handleIdleData(const QByteArray &frame);
-    bool handleEmergency(const RealTimeRecord &record, const QByteArray &frame, bool training);
-    void handleSpasm();
-    void watchOverSpeed(const QByteArray &frame);
+    void handleTrainingData(RealTimeRecord record);
+    void handleIdleData(const RealTimeRecord &record);
+    bool handleEmergency(const RealTimeRecord &record, bool training);
+    void stopForEmergency();
+    void handleSpasm(const RealTimeRecord &record);
+    void syncReportTimes();
+    void watchOverSpeed(const RealTimeRecord &record);
     void clearOverSpeedWatch();
     void showReadouts(const RealTimeRecord &record);
     void showBalance(const RealTimeRecord &record);
     void takeSamples(const RealTimeRecord &record);
     void showDeviceMode(int code);
-    void accountSecond();
     void computeReportFigures();
-    void sendGameDataFor(const QByteArray &frame);
+    void sendGameDataFor(const RealTimeRecord &record);
 
     static int labelNumber(const QLabel *label);
 
@@ -157,16 +174,13 @@ private:
     ST_BicycleParam m_bicycleParam;
     ST_TrainReport m_trainReport;
     quint8 m_trainPart = 0;
-    int m_remainSeconds = 0;
-    quint8 m_runState = E_RUN_STOPPED;
-    quint8 m_trainingFlag = 0;
     quint8 m_direction = 1;
-    int m_spasmCount = 0;
-    int m_aliveCount = 0;
-    int m_heartTicks = 0;
-    int m_deviceMode = 0;
+    TrainingSession m_session;
+    SpasmRule m_spasmRule;
+    HeartbeatCheck m_heartbeat;
+    // A spasm prompt was posted and has not shown yet.
+    bool m_spasmPromptPending = false;
     int m_lastDeviceMode = 1;
-    int m_measuredSpeed = 0;
     int m_modeSwitchCount = 0;
     QString m_modeTipText;
     TrainingSamples m_samples;
@@ -197,9 +211,8 @@ private:
     TrainReportTwoThree *m_reportTwoThree = nullptr;
     TrainReportThreeTwo *m_reportThreeTwo = nullptr;
 
-    // Process-wide counters: the over-speed run and the records handled while
-    // training (the first 20 after program start are not sampled).
-    static int s_overSpeedCount;
+    // Process-wide: the records handled while training (the first 20 after
+    // program start are not sampled).
     static int s_sampledRecords;
 };
 

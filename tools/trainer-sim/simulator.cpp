@@ -104,6 +104,9 @@ void Simulator::registerHandlers()
     registerSwitch(QStringLiteral("silent"), [this](bool on) { setSilent(on); });
     registerAction(QStringLiteral("spasm"), [this] { m_model.triggerSpasm(); });
     registerAction(QStringLiteral("unplug"), [this] { unplug(); });
+    registerAction(QStringLiteral("count"), [this] {
+        m_log.event(QStringLiteral("records sent %1").arg(m_recordsSent));
+    });
     registerAction(QStringLiteral("replug"), [this] { replug(); });
     registerAction(QStringLiteral("quit"), [this] {
         m_log.event(QStringLiteral("quit"));
@@ -184,6 +187,8 @@ void Simulator::sendPayload(const QByteArray &payload, bool realtime)
         return;
     const QByteArray bytes = m_link->frame(payload);
     m_link->send(bytes);
+    if (realtime)
+        ++m_recordsSent;
     if (!realtime && m_options.logTx)
         m_log.sent(bytes);
 }

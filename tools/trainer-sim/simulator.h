@@ -60,6 +60,8 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastTickMs = 0;
     int m_rate = 0;
+    // Real-time records written to the link since the start.
+    qint64 m_recordsSent = 0;
     bool m_silent = false;
     QHash<QString, Handler> m_handlers;
 };

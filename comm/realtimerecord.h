@@ -2,16 +2,20 @@
 #define REALTIMERECORD_H
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QtGlobal>
 
-// The controller's real-time record, read from a real-time frame: record byte k
-// is frame byte 3 + k; 16-bit values are little-endian. Bytes the frame does not
-// carry read as 0.
+// The controller's real-time record, decoded once from a real-time frame:
+// record byte k is frame byte 3 + k; 16-bit values are little-endian. Bytes the
+// frame does not carry read as 0; frameSize tells how much the frame carried,
+// since short frames are examined only in part.
 struct RealTimeRecord
 {
     static constexpr int TrainingFrameSize = 34; // examined while a training runs
     static constexpr int IdleFrameSize = 30;     // examined while none runs
+    static constexpr int SpeedFrameSize = 7;     // carries both crank speeds
 
+    int frameSize = 0;
     quint8 deviceMode = 0;
     quint8 fesValue = 0;
     quint8 lowerSpeed = 0;
@@ -28,6 +32,11 @@ struct RealTimeRecord
     quint16 lowerPower = 0;
 
     static RealTimeRecord fromFrame(const QByteArray &frame);
+
+    bool carriesSpeeds() const { return frameSize >= SpeedFrameSize; }
+    int fastestSpeed() const { return qMax(lowerSpeed, upperSpeed); }
 };
+
+Q_DECLARE_METATYPE(RealTimeRecord)
 
 #endif // REALTIMERECORD_H

@@ -1,4 +1,4 @@
-#include "training/realtimerecord.h"
+#include "comm/realtimerecord.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ quint16 wordAt(const QByteArray &frame, int recordByte)
 RealTimeRecord RealTimeRecord::fromFrame(const QByteArray &frame)
 {
     RealTimeRecord record;
+    record.frameSize = frame.size();
     record.deviceMode = byteAt(frame, 0);
     record.fesValue = byteAt(frame, 1);
     record.lowerSpeed = byteAt(frame, 2);
