@@ -136,7 +136,12 @@ void ArmOrLeg::setAllChoicesAllowed()
 
 void ArmOrLeg::setPageVariant(int variant)
 {
+    const int previous = m_variant;
     m_variant = variant == VariantFesCycling ? VariantFesCycling : VariantOrdinary;
+    // The more-settings page returns to the variant it was opened from; a
+    // change of variant means it was left another way, and its mark is stale.
+    if (m_variant != previous)
+        isMoreConfgClick = false;
     if (m_variant == VariantFesCycling) {
         emit signalReturnPageChanged(FES_BICYCLE_PARAM_PAGE);
         if (!ui->downLimp_Button->isChecked())
