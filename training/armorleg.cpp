@@ -465,7 +465,8 @@ void ArmOrLeg::applyPrescription(const ST_TrainParam &row)
         selectGame(row.gameID - 1);
     m_param.trainTime = static_cast<quint8>(row.trainTime);
     m_param.trainResistance = static_cast<quint8>(row.trainResistance);
-    m_param.trainSpeed = static_cast<quint8>(row.trainSpeed);
+    // What the speed question leaves is what the page shows, starts and stores.
+    m_param.trainSpeed = static_cast<quint8>(TrainingParamSetting::confirmedSpeed(row.trainSpeed, this));
     m_param.trainDirection = static_cast<quint8>(row.trainDirection);
     m_param.spasmProtect = static_cast<quint8>(row.spasmProtect);
     m_param.spasmLevel = static_cast<quint8>(row.spasmLevel);

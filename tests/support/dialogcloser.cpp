@@ -66,7 +66,7 @@ void DialogCloser::slotPoll()
         }
         // Pressing may open the next dialog in a nested loop; post it.
         QPointer<QAbstractButton> target(button);
-        QTimer::singleShot(0, this, [target] {
+        QTimer::singleShot(m_delayMs, this, [target] {
             if (target)
                 target->click();
         });

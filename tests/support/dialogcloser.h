@@ -33,6 +33,8 @@ public:
     // Types the given texts into the named line edits before pressing.
     void fill(const QString &className, const QHash<QString, QString> &lineEdits);
     void forget(const QString &className);
+    // Leaves dialogs open for ms milliseconds before pressing (0: at once).
+    void setDelay(int ms) { m_delayMs = ms; }
     const QList<Seen> &seen() const { return m_seen; }
     int count(const QString &className) const;
     void clear() { m_seen.clear(); }
@@ -55,6 +57,7 @@ private:
     QList<Seen> m_seen;
     QList<QPointer<QWidget>> m_pressed;
     QTimer m_timer;
+    int m_delayMs = 0;
 };
 
 #endif // DIALOGCLOSER_H
