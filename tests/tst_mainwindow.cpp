@@ -28,8 +28,13 @@ private slots:
     void currentPatientShownInTitle();
     void showCompletedOnShow();
     void setUpHandsTheRecordToTheRunPage();
+    void setUpVariantFollowsThePage_data();
+    void setUpVariantFollowsThePage();
 
 private:
+    void perform(const QString &step);
+    QAbstractButton *button(const char *page, const char *name) const;
+
     QStackedWidget *stack() const { return m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget")); }
     QWidget *title() const { return m_window->findChild<QWidget *>(QStringLiteral("title_Widget")); }
 
@@ -149,6 +154,81 @@ void TestMainWindow::setUpHandsTheRecordToTheRunPage()
     QCOMPARE(int(param.controlState), 0);
     QVERIFY(param.trainTime >= 1);
     QVERIFY(param.trainResistance >= 1 && param.trainResistance <= 20);
+}
+
+QAbstractButton *TestMainWindow::button(const char *page, const char *name) const
+{
+    QWidget *owner = m_window->findChild<QWidget *>(QLatin1String(page));
+    return owner ? owner->findChild<QAbstractButton *>(QLatin1String(name)) : nullptr;
+}
+
+// A number switches to that page through the hub; the words press what a
+// person presses: "more" the set-up page's more-settings button, "save" the
+// parameter page's save button, "back" and "user" the title bar's buttons.
+void TestMainWindow::perform(const QString &step)
+{
+    bool isPage = false;
+    const int page = step.toInt(&isPage);
+    if (isPage) {
+        MainWindowPageControl::getInstance()->switchPage(page);
+        return;
+    }
+    const QHash<QString, QPair<const char *, const char *>> buttons{
+        {QStringLiteral("more"), {"FESCar_Page", "moreConfigure_Btn"}},
+        {QStringLiteral("save"), {"trainParam_Page", "confirm_Btn"}},
+        {QStringLiteral("back"), {"title_Widget", "back1_Btn"}},
+        {QStringLiteral("user"), {"title_Widget", "user_Btn"}},
+    };
+    QAbstractButton *pressed = button(buttons.value(step).first, buttons.value(step).second);
+    QVERIFY2(pressed && pressed->isVisible(), qPrintable(step));
+    pressed->click();
+}
+
+void TestMainWindow::setUpVariantFollowsThePage_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("page");
+
+    QTest::newRow("FES more settings, back, back, ordinary")
+        << QStringList{"6", "more", "back", "back", "4"} << 4;
+    QTest::newRow("FES more settings, patients, back, ordinary")
+        << QStringList{"6", "more", "user", "back", "4"} << 4;
+    QTest::newRow("FES more settings, home, ordinary") << QStringList{"6", "more", "0", "4"} << 4;
+    QTest::newRow("FES more settings saved, back, ordinary")
+        << QStringList{"6", "more", "save", "back", "4"} << 4;
+    QTest::newRow("FES more settings, back") << QStringList{"6", "more", "back"} << 6;
+    QTest::newRow("ordinary more settings, patients, back, FES")
+        << QStringList{"4", "more", "user", "back", "6"} << 6;
+    QTest::newRow("ordinary more settings, home, FES") << QStringList{"4", "more", "0", "6"} << 6;
+    QTest::newRow("ordinary more settings, back") << QStringList{"4", "more", "back"} << 4;
+    QTest::newRow("ordinary more settings saved") << QStringList{"4", "more", "save"} << 4;
+}
+
+// However the previous set-up page was left, page 4 shows the ordinary set-up
+// (every choice open, "确定") and page 6 the FES cycling one (horizontal upper
+// or lower limb with active-passive, "下一步").
+void TestMainWindow::setUpVariantFollowsThePage()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, page);
+
+    MainWindowPageControl::getInstance()->switchPage(MAIN_PAGE);
+    for (const QString &step : steps) {
+        perform(step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(MainWindowPageControl::getInstance()->getCurrentPage(), page);
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("FESCar_Page"));
+
+    const bool ordinary = page == BICYCLE_PARAM_PAGE;
+    QCOMPARE(button("FESCar_Page", "confirm_Btn")->isVisible(), ordinary);
+    QCOMPARE(button("FESCar_Page", "next_Btn")->isVisible(), !ordinary);
+    for (const char *name : {"upLimp_Button", "downLimp_Button", "activePassive1_Button"})
+        QVERIFY2(button("FESCar_Page", name)->isCheckable(), name);
+    for (const char *name : {"verticalUpLimp_Button", "upDownLimp_Button", "passive1_Button",
+                             "active1_Button", "assistant1_Button", "speedTrain_Button"})
+        QVERIFY2(button("FESCar_Page", name)->isCheckable() == ordinary, name);
 }
 
 QTEST_MAIN(TestMainWindow)

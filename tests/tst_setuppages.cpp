@@ -63,6 +63,8 @@ private slots:
     void highSpeedAsks();
     void prescriptionWithoutRowOpensDialog();
     void prescriptionRowSetsPage();
+    void fastSpeedShownIsStartedAndStored_data();
+    void fastSpeedShownIsStartedAndStored();
     void settingPageReturnsByVariant_data();
     void settingPageReturnsByVariant();
     void spasmSwitchGatesLevels();
@@ -336,6 +338,75 @@ void TestSetupPages::prescriptionRowSetsPage()
 
     const ST_BicycleParam param = startAndCatch(page.get());
     QCOMPARE(bytesOf(param).toHex(' '), QByteArray::fromHex("00 01 02 01 03 00 00 00 00 18 09 00 2d").toHex(' '));
+}
+
+void TestSetupPages::fastSpeedShownIsStartedAndStored_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("answerAfterMs");
+    QTest::addColumn<int>("expected");
+
+    for (const QString &route : QStringList{"prescription", "parameter page"}) {
+        QTest::addRow("%s: 40 declined", qPrintable(route)) << route << 40 << "cancel_Btn" << 0 << 30;
+        QTest::addRow("%s: 40 declined after two seconds", qPrintable(route))
+            << route << 40 << "cancel_Btn" << 2000 << 30;
+        QTest::addRow("%s: 40 confirmed", qPrintable(route)) << route << 40 << "confirm_Btn" << 0 << 40;
+        QTest::addRow("%s: 30 not asked", qPrintable(route)) << route << 30 << "confirm_Btn" << 0 << 30;
+    }
+}
+
+// A fast speed reaches the set-up page from a stored prescription or from the
+// parameter page; whatever the speed question leaves is what both pages show,
+// what the training starts with and what is kept as the next prescription.
+void TestSetupPages::fastSpeedShownIsStartedAndStored()
+{
+    QFETCH(QString, route);
+    QFETCH(int, speed);
+    QFETCH(QString, answer);
+    QFETCH(int, answerAfterMs);
+    QFETCH(int, expected);
+
+    m_dialogs->setDelay(answerAfterMs);
+    m_dialogs->answer(QStringLiteral("ParamTipsDialog"), answer);
+    auto page = newPage();
+    TrainingParamSetting setting;
+    connect(page.get(), &ArmOrLeg::signalBicycleParamChanged, &setting,
+            &TrainingParamSetting::slotBicycleParamChanged);
+    connect(&setting, &TrainingParamSetting::signalTrainParamChanged, page.get(),
+            &ArmOrLeg::slotRecvTrainParamChanged);
+
+    if (route == QLatin1String("prescription")) {
+        ST_TrainParam row;
+        row.ID = 7;
+        row.trainLimp = 1;
+        row.trainMode = 0;
+        row.trainTime = 20;
+        row.trainResistance = 5;
+        row.trainSpeed = speed;
+        row.trainDirection = 1;
+        row.spasmProtect = 1;
+        row.spasmLevel = 2;
+        row.gameID = 1;
+        QVERIFY(CDatabaseInterface::getInstance()->insertRowTable(QStringLiteral("TrainParamTable"),
+                                                                  trainParamToVariantMap(row)));
+        button(page.get(), "importPrescription_Btn")->click();
+    } else {
+        page->hide();
+        setting.show();
+        combo(&setting, "speed1_ComboBox")->setCurrentText(QString::number(speed));
+        button(&setting, "confirm_Btn")->click();
+        setting.hide();
+        page->show();
+    }
+    QCOMPARE(m_dialogs->count(QStringLiteral("ParamTipsDialog")), speed > 30 ? 1 : 0);
+    QCOMPARE(combo(&setting, "speed1_ComboBox")->currentText(), QString::number(expected));
+
+    const ST_BicycleParam param = startAndCatch(page.get());
+    QCOMPARE(int(param.trainSpeed), expected);
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainSpeed, expected);
+    QCOMPARE(m_dialogs->count(QStringLiteral("ParamTipsDialog")), speed > 30 ? 1 : 0);
 }
 
 void TestSetupPages::settingPageReturnsByVariant_data()

@@ -180,6 +180,8 @@ private slots:
     void heightAndBoarding_data();
     void heightAndBoarding();
     void distanceCountsRevolutions();
+    void distanceCountsPerTraining_data();
+    void distanceCountsPerTraining();
     void activePassiveSwitchesModeCode();
     void emergencyStopsMotorUntilNewStart();
     void spasmReversesAndHoldsUntilResume();
@@ -383,6 +385,60 @@ void TestTrainerSim::distanceCountsRevolutions()
     QCOMPARE(recordU16(model, TrainerModel::RecUpperDistance), 0);
     const int balance = qint8(recordByte(model, TrainerModel::RecLowerBalance));
     QVERIFY2(balance >= 45 && balance <= 55, qPrintable(QString::number(balance)));
+}
+
+void TestTrainerSim::distanceCountsPerTraining_data()
+{
+    QTest::addColumn<QByteArrayList>("between");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<bool>("fromZero");
+
+    const QByteArray stop = paramFrame(TrainerModel::Stopped, 2, 4, 30);
+    const QByteArray pause = paramFrame(TrainerModel::Paused, 2, 4, 30);
+    QTest::newRow("start after stop begins at zero")
+        << QByteArrayList{stop} << int(TrainerModel::Started) << true;
+    QTest::newRow("continue after pause keeps the count")
+        << QByteArrayList{pause} << int(TrainerModel::Continued) << false;
+    QTest::newRow("start after pause keeps the count")
+        << QByteArrayList{pause} << int(TrainerModel::Started) << false;
+    QTest::newRow("start after pause and stop begins at zero")
+        << QByteArrayList{pause, stop} << int(TrainerModel::Started) << true;
+}
+
+// Both limbs train at 30 r/min for 20 s (about ten revolutions each); the
+// streamed records after the next command either begin a new training's
+// counts or go on from the first one's.
+void TestTrainerSim::distanceCountsPerTraining()
+{
+    QFETCH(QByteArrayList, between);
+    QFETCH(int, next);
+    QFETCH(bool, fromZero);
+
+    const auto counts = [](const TrainerModel &model) {
+        const QByteArray payload = model.realtimePayload();
+        const auto u16 = [&](int index) {
+            return quint8(payload.at(1 + index)) | (quint8(payload.at(2 + index)) << 8);
+        };
+        return QPair<int, int>(u16(TrainerModel::RecUpperDistance), u16(TrainerModel::RecLowerDistance));
+    };
+
+    TrainerModel model;
+    model.handleFrame(paramFrame(TrainerModel::Started, 2, 4, 30));
+    run(model, 20000);
+    for (const QByteArray &frame : between)
+        model.handleFrame(frame);
+    run(model, 2000); // the cranks come to rest
+    const QPair<int, int> held = counts(model);
+    QVERIFY2(held.first >= 9 && held.second >= 9,
+             qPrintable(QStringLiteral("%1 %2").arg(held.first).arg(held.second)));
+
+    model.handleFrame(paramFrame(next, 2, 4, 30));
+    const QPair<int, int> expected = fromZero ? QPair<int, int>(0, 0) : held;
+    QCOMPARE(counts(model), expected);
+    run(model, 10000);
+    const QPair<int, int> later = counts(model);
+    QVERIFY2(later.first >= expected.first + 4 && later.second >= expected.second + 4,
+             qPrintable(QStringLiteral("%1 %2").arg(later.first).arg(later.second)));
 }
 
 void TestTrainerSim::activePassiveSwitchesModeCode()

@@ -136,7 +136,12 @@ void ArmOrLeg::setAllChoicesAllowed()
 
 void ArmOrLeg::setPageVariant(int variant)
 {
+    const int previous = m_variant;
     m_variant = variant == VariantFesCycling ? VariantFesCycling : VariantOrdinary;
+    // The more-settings page returns to the variant it was opened from; a
+    // change of variant means it was left another way, and its mark is stale.
+    if (m_variant != previous)
+        isMoreConfgClick = false;
     if (m_variant == VariantFesCycling) {
         emit signalReturnPageChanged(FES_BICYCLE_PARAM_PAGE);
         if (!ui->downLimp_Button->isChecked())
@@ -460,7 +465,8 @@ void ArmOrLeg::applyPrescription(const ST_TrainParam &row)
         selectGame(row.gameID - 1);
     m_param.trainTime = static_cast<quint8>(row.trainTime);
     m_param.trainResistance = static_cast<quint8>(row.trainResistance);
-    m_param.trainSpeed = static_cast<quint8>(row.trainSpeed);
+    // What the speed question leaves is what the page shows, starts and stores.
+    m_param.trainSpeed = static_cast<quint8>(TrainingParamSetting::confirmedSpeed(row.trainSpeed, this));
     m_param.trainDirection = static_cast<quint8>(row.trainDirection);
     m_param.spasmProtect = static_cast<quint8>(row.spasmProtect);
     m_param.spasmLevel = static_cast<quint8>(row.spasmLevel);

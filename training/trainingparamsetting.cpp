@@ -125,7 +125,12 @@ void TrainingParamSetting::slotBicycleParamChanged(ST_BicycleParam param)
         m_level = param.spasmLevel;
     ui->trainTime1_ComboBox->setCurrentIndex(param.trainTime - 1);
     ui->resistance1_ComboBox->setCurrentIndex(param.trainResistance - 1);
-    ui->speed1_ComboBox->setCurrentIndex(std::max<int>(param.trainSpeed, SpeedMin) - SpeedMin);
+    {
+        // The sender has settled the speed (a fast one was asked for there):
+        // it is shown as it is, without asking a second time.
+        const QSignalBlocker blocker(ui->speed1_ComboBox);
+        ui->speed1_ComboBox->setCurrentIndex(std::max<int>(param.trainSpeed, SpeedMin) - SpeedMin);
+    }
     m_paramReceived = true;
 }
 
@@ -141,14 +146,19 @@ void TrainingParamSetting::on_confirm_Btn_clicked()
     MainWindowPageControl::getInstance()->switchPage(m_returnPage);
 }
 
-void TrainingParamSetting::confirmHighSpeed(QComboBox *box, const QString &text, QWidget *parent)
+int TrainingParamSetting::confirmedSpeed(int speed, QWidget *parent)
 {
-    if (text.toInt() <= SpeedLimit)
-        return;
+    if (speed <= SpeedLimit)
+        return speed;
     ParamTipsDialog dialog(parent);
     dialog.setTipText(tr("设定速度已超30r/min，确认使用该速度训练吗？"));
     dialog.exec();
-    if (dialog.getResult() != ParamTipsDialog::ResultConfirm)
+    return dialog.getResult() == ParamTipsDialog::ResultConfirm ? speed : SpeedLimit;
+}
+
+void TrainingParamSetting::confirmHighSpeed(QComboBox *box, const QString &text, QWidget *parent)
+{
+    if (confirmedSpeed(text.toInt(), parent) != text.toInt())
         box->setCurrentIndex(SpeedFallbackIndex);
 }
 

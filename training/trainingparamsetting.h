@@ -35,6 +35,9 @@ public:
     // Asks before a speed above SpeedLimit is used; declined, the box falls
     // back to 30 r/min. Shared by every speed list of the set-up pages.
     static void confirmHighSpeed(QComboBox *box, const QString &text, QWidget *parent);
+    // The same question for a speed that comes from elsewhere (a stored
+    // prescription): returns the speed, or SpeedLimit when it is declined.
+    static int confirmedSpeed(int speed, QWidget *parent);
 
 signals:
     void signalTrainParamChanged(ST_BicycleParam param);

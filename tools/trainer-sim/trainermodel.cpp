@@ -116,13 +116,20 @@ void TrainerModel::applyParams(const QByteArray &record)
         emit eventOccurred(QStringLiteral("%1 refused: emergency button pressed").arg(controlName(state)));
         return;
     }
-    if (state == Started && previous == Stopped) {
-        m_phaseMs = 0;
-        m_activePhase = false;
-    }
+    if (state == Started && previous == Stopped)
+        beginTraining();
     if (state == Stopped)
         m_spasm = false;
     emit eventOccurred(paramsText());
+}
+
+// A new training counts its revolutions from zero; a pause keeps them.
+void TrainerModel::beginTraining()
+{
+    m_phaseMs = 0;
+    m_activePhase = false;
+    m_upper.revolutions = 0;
+    m_lower.revolutions = 0;
 }
 
 QString TrainerModel::paramsText() const

@@ -114,6 +114,7 @@ private:
     QByteArray handleCommand(const QByteArray &payload);
     QByteArray versionReply() const;
     void applyParams(const QByteArray &record);
+    void beginTraining();
     void applyControl(const QByteArray &payload);
     void resumeAfterSpasm(quint8 direction);
     void moveHeight(quint8 value);
