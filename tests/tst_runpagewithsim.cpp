@@ -20,6 +20,8 @@ class TestRunPageWithSimulator : public QObject
 private slots:
     void initTestCase();
     void trainingWithSpasmAndEmergency();
+    void distanceShownIsDistanceReported_data();
+    void distanceShownIsDistanceReported();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
@@ -79,6 +81,51 @@ void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
     QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("0"), 10000);
     m_sim->command(QStringLiteral("emergency off"));
     QTRY_VERIFY_WITH_TIMEOUT(!emergencyShown(), 5000);
+}
+
+void TestRunPageWithSimulator::distanceShownIsDistanceReported_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::newRow("upper limb") << int(E_PART_UPPER_HORIZONTAL);
+    QTest::newRow("lower limb") << int(E_PART_LOWER);
+    QTest::newRow("upper and lower limb") << int(E_PART_UPPER_AND_LOWER);
+}
+
+// Each training's distance starts from zero, and the report gives what the run
+// page showed when the training stopped (the page with one decimal, the
+// report in whole metres).
+void TestRunPageWithSimulator::distanceShownIsDistanceReported()
+{
+    QFETCH(int, part);
+    DialogCloser closer;
+    for (const char *report : {"TrainReport", "TrainReportTwoThree"})
+        closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"), {"trainLength_Label"});
+    GameDisplayPage page;
+    page.show();
+    auto *length = page.findChild<QLabel *>(QStringLiteral("length_Label"));
+
+    ST_BicycleParam param;
+    param.trainLimp = quint8(part);
+    param.trainMode = part == E_PART_UPPER_AND_LOWER ? E_MODE_PASSIVE_UPPER_AND_LOWER : E_MODE_PASSIVE;
+    param.trainDirection = 1;
+    param.trainSpeed = 55;
+    param.trainResistance = 3;
+    param.trainTime = 20;
+    IceModule::getInstance()->setBicycleParam(param);
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    // The first records of the training show the distance of this training only.
+    QTRY_VERIFY_WITH_TIMEOUT(length->text() != QLatin1String("0.00m"), 5000);
+    QVERIFY2(length->text().chopped(1).toDouble() < 1.0, qPrintable(length->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(length->text().chopped(1).toDouble() >= 3.0, 15000);
+
+    // Once stopped the cranks stand: what is shown then is what the report says.
+    m_sim->command(QStringLiteral("rate 0"));
+    QTest::qWait(300);
+    const double shown = length->text().chopped(1).toDouble();
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, 5000);
+    m_sim->command(QStringLiteral("rate 50"));
+    QCOMPARE(closer.seen().first().texts.value("trainLength_Label"), QString::number(shown, 'f', 0));
 }
 
 QTEST_MAIN(TestRunPageWithSimulator)
