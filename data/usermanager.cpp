@@ -179,18 +179,16 @@ void UserManager::slotUserCellClicked(int row, int column)
 void UserManager::on_searchUser_Btn_clicked()
 {
     ui->user_TableWidget->clearContents();
-    const QString text = CDatabaseInterface::quoted(ui->searchUser_LineEdit->text());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from PatientTable where  name like '%1%' or id like '%2%'").arg(text, text))) {
-        qCWarning(lcData) << db->getLastError();
+    QList<QVariantMap> rows;
+    if (!PatientQueries::searchPatients(ui->searchUser_LineEdit->text(), MaxSearchRows, &rows)) {
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    const int count = db->getValuesSize();
-    if (count < 1) {
+    if (rows.isEmpty()) {
         qCDebug(lcData) << "未找到合适数据";
         return;
     }
-    fillUserTable(db->getValues(0, qMin(count, MaxSearchRows)));
+    fillUserTable(rows);
 }
 
 void UserManager::slotSearchTextChanged(const QString &text)

@@ -184,6 +184,12 @@ QStringList clippedTexts(const QWidget &root)
     return clipped;
 }
 
+// Names with the characters LIKE treats specially, and their numbers.
+QStringList literalPatients()
+{
+    return {"a%b 100101", "a_b 100102", "a\\b 100110", "axb 100111", "ab 100120"};
+}
+
 } // namespace
 
 class TestUserManager : public QObject
@@ -199,6 +205,8 @@ private slots:
     void listShowsHighestNumbers();
     void search_data();
     void search();
+    void searchMatchesLiterally_data();
+    void searchMatchesLiterally();
     void searchShowsAtMostEightRows();
     void sexTextFollowsLanguage_data();
     void sexTextFollowsLanguage();
@@ -312,7 +320,10 @@ void TestUserManager::search_data()
     QTest::addColumn<QStringList>("found");
 
     QTest::newRow("number") << "100003" << QStringList{"100003"};
+    QTest::newRow("end of a number") << "0003" << QStringList{"100003"};
     QTest::newRow("name") << "张" << QStringList{"100003"};
+    QTest::newRow("end of a name") << "三" << QStringList{"100003"};
+    QTest::newRow("middle of a name") << "Bri" << QStringList{"100010"};
     QTest::newRow("name with a quote") << "O'B" << QStringList{"100010"};
     QTest::newRow("quotes do not end the text") << "' or '1'='1" << QStringList();
     QTest::newRow("quote and comment") << "%' --" << QStringList();
@@ -346,6 +357,54 @@ void TestUserManager::search()
 
     field->clear();
     QCOMPARE(shownNumbers(*page), numberRange(100024, 100005));
+}
+
+void TestUserManager::searchMatchesLiterally_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList all = literalPatients();
+    QTest::newRow("empty text") << "" << all;
+    QTest::newRow("percent") << "%" << QStringList{"a%b 100101"};
+    QTest::newRow("underscore") << "_" << QStringList{"a_b 100102"};
+    QTest::newRow("escape character") << "\\" << QStringList{"a\\b 100110"};
+    QTest::newRow("two escape characters") << "\\\\" << QStringList();
+    QTest::newRow("escape and percent") << "\\%" << QStringList();
+    QTest::newRow("name with percent") << "a%b" << QStringList{"a%b 100101"};
+    QTest::newRow("name with underscore") << "a_b" << QStringList{"a_b 100102"};
+    QTest::newRow("letter inside") << "x" << QStringList{"axb 100111"};
+    QTest::newRow("last letter") << "b" << all;
+    QTest::newRow("inside the numbers") << "011" << QStringList{"a\\b 100110", "axb 100111"};
+    QTest::newRow("percent and digits") << "%1" << QStringList();
+    QTest::newRow("underscore and digits") << "_1" << QStringList();
+    QTest::newRow("letters of no name") << "ba" << QStringList();
+}
+
+// A name or a number is found when it contains the text as typed: "%", "_"
+// and the escape character stand for themselves.
+void TestUserManager::searchMatchesLiterally()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    for (const QString &patient : literalPatients()) {
+        const QStringList parts = patient.split(QLatin1Char(' '));
+        QVERIFY(addPatient(parts.at(1).toUInt(), parts.at(0)));
+    }
+    const auto page = newPage();
+    QVERIFY(page);
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(text);
+    pressButton(*page, "searchUser_Btn");
+
+    QStringList shown;
+    const QTableWidget *table = userTable(*page);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (const QTableWidgetItem *item = table->item(row, 2))
+            shown << table->item(row, 0)->text() + QLatin1Char(' ') + item->text();
+    }
+    shown.sort();
+    found.sort();
+    QCOMPARE(shown, found);
 }
 
 void TestUserManager::searchShowsAtMostEightRows()
