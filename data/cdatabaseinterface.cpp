@@ -27,6 +27,11 @@ bool CDatabaseInterface::exec(const QString &sql)
     return m_database && m_database->exec(sql);
 }
 
+bool CDatabaseInterface::exec(const QString &sql, const QVariantList &values)
+{
+    return m_database && m_database->exec(sql, values);
+}
+
 int CDatabaseInterface::getValuesSize()
 {
     return m_database ? m_database->getValuesSize() : 0;
@@ -51,6 +56,11 @@ bool CDatabaseInterface::updateRowTable(const QString &table, const QString &key
 bool CDatabaseInterface::deleteRowTable(const QString &table, const QString &column, const QString &value)
 {
     return m_database && m_database->deleteRowTable(table, column, value);
+}
+
+bool CDatabaseInterface::deleteRowTable(const QString &table, const QVariantMap &keys)
+{
+    return m_database && m_database->deleteRowTable(table, keys);
 }
 
 bool CDatabaseInterface::createTable(const QString &table, const QMap<QString, QString> &columns)

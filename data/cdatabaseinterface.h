@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
 class MySqlDataBase;
@@ -23,11 +24,16 @@ public:
 
     bool openDB(const QString &dbName, const QString &dbType);
     bool exec(const QString &sql);
+    // One statement with values bound, in order, to its "?" markers; read its
+    // rows as after exec(sql).
+    bool exec(const QString &sql, const QVariantList &values);
     int getValuesSize();
     QList<QVariantMap> getValues(int start, int count);
     bool insertRowTable(const QString &table, const QVariantMap &values);
     bool updateRowTable(const QString &table, const QString &keyColumn, const QVariantMap &values);
     bool deleteRowTable(const QString &table, const QString &column, const QString &value);
+    // Deletes the rows in which every column of keys holds its value (bound).
+    bool deleteRowTable(const QString &table, const QVariantMap &keys);
     bool createTable(const QString &table, const QMap<QString, QString> &columns);
     QString getLastError() const;
 

@@ -54,6 +54,15 @@ bool MySqlDataBase::exec(const QString &sql)
     return m_query.exec(sql) || fail(m_query.lastError());
 }
 
+bool MySqlDataBase::exec(const QString &sql, const QVariantList &values)
+{
+    if (!m_query.prepare(sql))
+        return fail(m_query.lastError());
+    for (const QVariant &value : values)
+        m_query.addBindValue(value);
+    return m_query.exec() || fail(m_query.lastError());
+}
+
 int MySqlDataBase::getValuesSize()
 {
     int size = -1;
@@ -148,6 +157,19 @@ bool MySqlDataBase::deleteRowTable(const QString &table, const QString &column, 
 {
     return exec(QStringLiteral("delete from %1 where %2 = '%3'")
                     .arg(table, column, CDatabaseInterface::quoted(value)));
+}
+
+bool MySqlDataBase::deleteRowTable(const QString &table, const QVariantMap &keys)
+{
+    if (keys.isEmpty()) {
+        m_lastError = QStringLiteral("No key to delete from %1").arg(table);
+        return false;
+    }
+    QStringList conditions;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        conditions << QStringLiteral("%1 = ?").arg(it.key());
+    return exec(QStringLiteral("delete from %1 where ").arg(table) + conditions.join(QStringLiteral(" and ")),
+                keys.values());
 }
 
 bool MySqlDataBase::createTable(const QString &table, const QMap<QString, QString> &columns)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -28,11 +29,17 @@ public:
 
     bool openDB(const QString &dbName, const QString &dbType);
     bool exec(const QString &sql);
+    // Runs one statement with values bound, in order, to its "?" markers; the
+    // rows of a SELECT are then read as after exec(sql).
+    bool exec(const QString &sql, const QVariantList &values);
     int getValuesSize();
     QList<QVariantMap> getValues(int start, int count);
     bool insertRowTable(const QString &table, const QVariantMap &values);
     bool updateRowTable(const QString &table, const QString &keyColumn, const QVariantMap &values);
     bool deleteRowTable(const QString &table, const QString &column, const QString &value);
+    // Deletes the rows in which every column of keys holds its value (bound,
+    // columns in ascending name order). keys must not be empty.
+    bool deleteRowTable(const QString &table, const QVariantMap &keys);
     bool createTable(const QString &table, const QMap<QString, QString> &columns);
     QString getLastError() const { return m_lastError; }
 

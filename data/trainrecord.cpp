@@ -383,7 +383,7 @@ bool TrainRecord::isRowTicked(int row) const
 
 void TrainRecord::openReport(const QString &startTimeStr)
 {
-    const ST_TrainReport report = TrainReport::getReportDataByStartTime(startTimeStr);
+    const ST_TrainReport report = TrainReport::getReportDataByStartTime(m_currentUserID, startTimeStr);
     TrainReportChooser::pick(report.bodyIndex, report.trainMode, m_trainReport.get(), m_reportThreeTwo.get(),
                              m_reportTwoThree.get(), m_reportTwoTwo.get())
         ->setReportData(report, TrainReportBase::E_REPORT_VIEW);
@@ -416,13 +416,16 @@ void TrainRecord::on_delete_Btn_clicked()
 bool TrainRecord::deleteRecord(const QString &startTimeStr)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const bool deleted = db->deleteRowTable(QString::fromLatin1(TrainRecordTable), QStringLiteral("startTimeStr"),
-                                            startTimeStr);
-    if (!deleted)
-        qCWarning(lcData) << "TrainRecord: delete record failed" << startTimeStr << db->getLastError();
-    if (!TrainReport::deleteReportByStartTime(startTimeStr))
-        qCWarning(lcData) << "删除报告失败" << startTimeStr << db->getLastError();
-    return deleted;
+    const QVariantMap keys = {{QStringLiteral("ID"), m_currentUserID},
+                              {QStringLiteral("startTimeStr"), startTimeStr}};
+    if (!db->deleteRowTable(QString::fromLatin1(TrainRecordTable), keys)) {
+        qCWarning(lcData) << "TrainRecord: delete record failed" << m_currentUserID << startTimeStr
+                          << db->getLastError();
+        return false;
+    }
+    if (!TrainReport::deleteReportByStartTime(m_currentUserID, startTimeStr))
+        qCWarning(lcData) << "删除报告失败" << m_currentUserID << startTimeStr << db->getLastError();
+    return true;
 }
 
 // stepBack: the deletion emptied the page shown, so the page before it is shown.

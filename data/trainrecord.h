@@ -76,9 +76,12 @@ private:
     void setIconCell(int row, int column, const QString &picture);
     void refreshNames();
 
+    // A record is known by its patient (the one listed) and its start time:
+    // other patients' trainings may have started in the same second.
     void openReport(const QString &startTimeStr);
     void deleteOneRecord(const QString &startTimeStr);
-    // Deletes the record and its report; false when the record stays.
+    // Deletes the record, then its report; false (and the report kept) when
+    // the record stays.
     bool deleteRecord(const QString &startTimeStr);
     void reloadAfterDelete(bool stepBack);
     QString startTimeOfRow(int row) const;

@@ -19,12 +19,11 @@ void TrainReport::retranslateForm()
     ui->retranslateUi(this);
 }
 
-ST_TrainReport TrainReport::getReportDataByStartTime(const QString &startTimeStr)
+ST_TrainReport TrainReport::getReportDataByStartTime(qint32 ID, const QString &startTimeStr)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString query = QStringLiteral("select * from TrainReportTable where startTimeStr = '%1'")
-                              .arg(CDatabaseInterface::quoted(startTimeStr));
-    if (!db->exec(query)) {
+    if (!db->exec(QStringLiteral("select * from TrainReportTable where ID = ? and startTimeStr = ?"),
+                  {ID, startTimeStr})) {
         qCWarning(lcData) << "TrainReport::getReportDataByStartTime" << db->getLastError();
         return ST_TrainReport();
     }
@@ -36,8 +35,9 @@ ST_TrainReport TrainReport::getReportDataByStartTime(const QString &startTimeStr
     return rows.isEmpty() ? ST_TrainReport() : variantMapToTrainReport(rows.first());
 }
 
-bool TrainReport::deleteReportByStartTime(const QString &startTimeStr)
+bool TrainReport::deleteReportByStartTime(qint32 ID, const QString &startTimeStr)
 {
-    return CDatabaseInterface::getInstance()->deleteRowTable(QStringLiteral("TrainReportTable"),
-                                                             QStringLiteral("startTimeStr"), startTimeStr);
+    return CDatabaseInterface::getInstance()->deleteRowTable(
+        QStringLiteral("TrainReportTable"),
+        {{QStringLiteral("ID"), ID}, {QStringLiteral("startTimeStr"), startTimeStr}});
 }

@@ -17,9 +17,11 @@ public:
     explicit TrainReport(QWidget *parent = nullptr);
     ~TrainReport() override;
 
-    // The stored report with that start time; an empty report when there is none.
-    static ST_TrainReport getReportDataByStartTime(const QString &startTimeStr);
-    static bool deleteReportByStartTime(const QString &startTimeStr);
+    // The patient's stored report with that start time; an empty report when
+    // there is none. Other patients' trainings may share the start time.
+    static ST_TrainReport getReportDataByStartTime(qint32 ID, const QString &startTimeStr);
+    // Deletes the patient's reports with that start time.
+    static bool deleteReportByStartTime(qint32 ID, const QString &startTimeStr);
 
 protected:
     void retranslateForm() override;

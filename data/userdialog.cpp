@@ -3,6 +3,7 @@
 
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
+#include "data/patientqueries.h"
 
 #include <QColor>
 #include <QEvent>
@@ -69,19 +70,14 @@ void UserDialog::showTitle()
     ui->title_Label->setText(m_type == EDIT_USER ? tr("编辑用户") : tr("新建用户"));
 }
 
-// The highest patient number + 1; 100000 for the first patient (or when the
+// The highest patient number + 1, and at least FirstPatientID (also when the
 // table cannot be read).
 quint32 UserDialog::nextPatientID()
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from PatientTable  order by ID DESC"))) {
-        qCWarning(lcData) << db->getLastError();
-        return FirstPatientID;
-    }
-    if (db->getValuesSize() < 1)
-        return FirstPatientID;
-    const QList<QVariantMap> rows = db->getValues(0, 1);
-    return rows.isEmpty() ? FirstPatientID : variantMapToPatientMsg(rows.first()).ID + 1;
+    quint32 highest = 0;
+    if (!PatientQueries::highestPatientID(&highest))
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
+    return qMax(highest + 1, FirstPatientID);
 }
 
 void UserDialog::initNewUser()
@@ -100,19 +96,17 @@ void UserDialog::initNewUser()
 void UserDialog::initEditUser(quint32 ID)
 {
     showTitle();
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString sql = QStringLiteral("select * from PatientTable  where ID = '%1'")
-                            .arg(CDatabaseInterface::quoted(QString::number(ID)));
-    if (!db->exec(sql)) {
-        qCWarning(lcData) << db->getLastError();
+    ST_PatientMsg patient;
+    bool found = false;
+    if (!PatientQueries::findPatient(ID, &patient, &found)) {
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
-    if (rows.isEmpty()) {
+    if (!found) {
         qCDebug(lcData) << "未查询到符合条件的数据";
         return;
     }
-    fillForm(variantMapToPatientMsg(rows.first()));
+    fillForm(patient);
     show();
 }
 

@@ -27,7 +27,9 @@ public:
         EDIT_USER = 1
     };
 
-    static constexpr quint32 FirstPatientID = 100000;
+    // The default patient's number (UserManager::DefaultUserID) is never
+    // given to a new patient: its trainings would show as the new patient's.
+    static constexpr quint32 FirstPatientID = 100001;
 
     explicit UserDialog(QWidget *parent = nullptr);
     ~UserDialog() override;

@@ -7,6 +7,7 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/deleteuserdialog.h"
+#include "data/patientqueries.h"
 #include "data/selectuserdialog.h"
 #include "data/trainrecord.h"
 #include "data/userdialog.h"
@@ -18,11 +19,11 @@
 #include <QMessageBox>
 #include <QStringListModel>
 #include <QTableWidgetItem>
-#include <QTimer>
+
+static_assert(UserDialog::FirstPatientID > UserManager::DefaultUserID,
+              "new patients are numbered after the default patient");
 
 namespace {
-constexpr int DefaultUserDelayMs = 500;
-
 enum E_USER_COLUMN {
     NameColumn = 0,
     SexColumn = 1,
@@ -60,7 +61,9 @@ UserManager::UserManager(QWidget *parent)
 
     initTableWidget();
     updateUserTableWidget();
-    QTimer::singleShot(DefaultUserDelayMs, this, &UserManager::setDefaultUser);
+    m_defaultUserTimer.setSingleShot(true);
+    connect(&m_defaultUserTimer, &QTimer::timeout, this, &UserManager::setDefaultUser);
+    m_defaultUserTimer.start(DefaultUserDelayMs);
     connect(this, &UserManager::signalCheckUserChanged, ui->trainRecord_Widget, &TrainRecord::slotCheckUserChanged);
     initCompleter();
     connect(ui->searchUser_LineEdit, &QLineEdit::textChanged, this, &UserManager::slotSearchTextChanged);
@@ -176,18 +179,16 @@ void UserManager::slotUserCellClicked(int row, int column)
 void UserManager::on_searchUser_Btn_clicked()
 {
     ui->user_TableWidget->clearContents();
-    const QString text = CDatabaseInterface::quoted(ui->searchUser_LineEdit->text());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from PatientTable where  name like '%1%' or id like '%2%'").arg(text, text))) {
-        qCWarning(lcData) << db->getLastError();
+    QList<QVariantMap> rows;
+    if (!PatientQueries::searchPatients(ui->searchUser_LineEdit->text(), MaxSearchRows, &rows)) {
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    const int count = db->getValuesSize();
-    if (count < 1) {
+    if (rows.isEmpty()) {
         qCDebug(lcData) << "未找到合适数据";
         return;
     }
-    fillUserTable(db->getValues(0, qMin(count, MaxSearchRows)));
+    fillUserTable(rows);
 }
 
 void UserManager::slotSearchTextChanged(const QString &text)
@@ -205,11 +206,25 @@ void UserManager::slotUpdateUserTable()
     updateUserTableWidget();
 }
 
+void UserManager::setDefaultUserDelayMs(int ms)
+{
+    if (m_defaultUserTimer.isActive())
+        m_defaultUserTimer.start(ms);
+}
+
+// Trainings are stored under the current patient's number, so the patient
+// shown must be the one that owns number 100000.
 void UserManager::setDefaultUser()
 {
     ST_PatientMsg patient;
-    patient.ID = DefaultUserID;
-    patient.name = PasswordStore::LoginDefaults::userName();
+    bool found = false;
+    if (!PatientQueries::findPatient(DefaultUserID, &patient, &found))
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
+    if (!found) {
+        patient = ST_PatientMsg();
+        patient.ID = DefaultUserID;
+        patient.name = PasswordStore::LoginDefaults::userName();
+    }
     CurrentUserData::getInstance()->setCurrentUserMsg(patient);
 }
 
@@ -217,19 +232,15 @@ void UserManager::setDefaultUser()
 // that cannot run is only logged.
 bool UserManager::findClickedUser(ST_PatientMsg &patient)
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString sql = QStringLiteral("select * from PatientTable where ID = '%1'")
-                            .arg(CDatabaseInterface::quoted(QString::number(m_currentID)));
-    if (!db->exec(sql)) {
-        qCWarning(lcData) << db->getLastError();
+    bool found = false;
+    if (!PatientQueries::findPatient(m_currentID, &patient, &found)) {
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return false;
     }
-    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
-    if (rows.isEmpty()) {
+    if (!found) {
         QMessageBox::warning(nullptr, tr("提示"), tr("未查到该用户信息"), QMessageBox::Ok);
         return false;
     }
-    patient = variantMapToPatientMsg(rows.first());
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -29,7 +30,10 @@ class UserManager : public QWidget
 {
     Q_OBJECT
 public:
+    // The default patient's number; no new patient gets it (UserDialog).
     static constexpr quint32 DefaultUserID = 100000;
+    // How long after construction the default patient is installed.
+    static constexpr int DefaultUserDelayMs = 500;
     static constexpr int MaxListRows = 20;
     static constexpr int MaxSearchRows = 8;
 
@@ -40,12 +44,18 @@ public:
     // values other than 0 (male) and 1 (female).
     static QString sexText(quint32 sex);
 
+    // Installs the default patient ms after this call instead, while it is
+    // still to come; later calls change nothing.
+    void setDefaultUserDelayMs(int ms);
+
 signals:
     // A patient row was clicked; carries the patient number.
     void signalCheckUserChanged(int ID);
 
 public slots:
-    // Makes patient 100000, named after the default login user, the current patient.
+    // Makes patient 100000 the current patient: the stored patient with that
+    // number when there is one (a patient made before the number was kept
+    // for the default patient), otherwise one named after the default login user.
     void setDefaultUser();
     void slotUpdateUserTable();
     void editComplete();
@@ -80,6 +90,7 @@ private:
     QStringList m_completerWords;
     QStringListModel *m_completerModel; // the completer's words, filled by the listing
     QCompleter *m_completer = nullptr;
+    QTimer m_defaultUserTimer;
 };
 
 #endif // USERMANAGER_H

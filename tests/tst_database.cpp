@@ -94,6 +94,21 @@ DbAction deleteFrom(const QString &table, const QString &column, const QString &
     };
 }
 
+// Rows of a statement with bound values, as the layer hands them out.
+DbAction boundRows(const QString &select, const QVariantList &values)
+{
+    return [select, values](MySqlDataBase &db) {
+        if (!db.exec(select, values))
+            return QVariant(QStringList{QStringLiteral("failed")});
+        return QVariant(db.getValuesSize() > 0 ? rowsText(db.getValues(0, 0)) : QStringList());
+    };
+}
+
+DbAction deleteWhere(const QString &table, const QVariantMap &keys)
+{
+    return [table, keys](MySqlDataBase &db) { return QVariant(db.deleteRowTable(table, keys)); };
+}
+
 QStringList tableNames(const QString &connection)
 {
     QStringList tables = QSqlDatabase::database(connection, false).tables();
@@ -279,6 +294,36 @@ void TestDatabase::tableOperations_data()
         << quotedNames
         << deleteFrom(QStringLiteral("T"), QStringLiteral("name"), QStringLiteral("x' or '1'='1"))
         << QVariant(true) << QString() << QString() << tRows << QStringList{"1|O'Brien", "2|b"};
+
+    QTest::newRow("bound values select rows")
+        << five
+        << boundRows(QStringLiteral("select * from T where ID > ? and name <> ? order by ID"), {2, "d"})
+        << QVariant(QStringList{"3|c", "5|e"}) << QString()
+        << QStringLiteral("select * from T where ID > ? and name <> ? order by ID") << QString()
+        << QStringList();
+    QTest::newRow("a bound value with quotes is only a value")
+        << quotedNames << boundRows(QStringLiteral("select * from T where name = ?"), {"x' or '1'='1"})
+        << QVariant(QStringList()) << QString() << QString() << QString() << QStringList();
+    QTest::newRow("a bound value with a quote matches its row")
+        << quotedNames << boundRows(QStringLiteral("select * from T where name = ?"), {"O'Brien"})
+        << QVariant(QStringList{"1|O'Brien"}) << QString() << QString() << QString() << QStringList();
+    QTest::newRow("delete by several keys, rows of one patient")
+        << records
+        << deleteWhere(QStringLiteral("TrainRecordTable"),
+                       {{"startTimeStr", "2024-01-02 10:00:00"}, {"ID", 100000}})
+        << QVariant(true) << QString()
+        << QStringLiteral("delete from TrainRecordTable where ID = ? and startTimeStr = ?")
+        << QStringLiteral("select ID, startTimeStr from TrainRecordTable order by ID, startTimeStr")
+        << QStringList{"100000|2024-01-03 09:00:00", "100001|2024-01-02 10:00:00"};
+    QTest::newRow("delete by keys with a quote")
+        << quotedNames << deleteWhere(QStringLiteral("T"), {{"name", "O'Brien"}}) << QVariant(true)
+        << QString() << QStringLiteral("delete from T where name = ?") << tRows << QStringList{"2|b"};
+    QTest::newRow("delete by keys with quotes matches no row")
+        << quotedNames << deleteWhere(QStringLiteral("T"), {{"name", "x' or '1'='1"}}) << QVariant(true)
+        << QString() << QString() << tRows << QStringList{"1|O'Brien", "2|b"};
+    QTest::newRow("delete without keys deletes nothing")
+        << quotedNames << deleteWhere(QStringLiteral("T"), {}) << QVariant(false)
+        << QStringLiteral("No key to delete from T") << QString() << tRows << QStringList{"1|O'Brien", "2|b"};
 }
 
 void TestDatabase::tableOperations()
@@ -300,6 +345,11 @@ void TestDatabase::tableOperations()
 void TestDatabase::driverErrorsReported()
 {
     QVERIFY(!m_db->exec(QStringLiteral("selec * from T")));
+    QVERIFY2(m_db->getLastError().contains(QLatin1String("syntax error")), qPrintable(m_db->getLastError()));
+    // Statements with bound values report their failures the same way.
+    QVERIFY(!m_db->exec(QStringLiteral("select * from NoSuchTable where ID = ?"), {1}));
+    QVERIFY2(m_db->getLastError().contains(QLatin1String("no such table")), qPrintable(m_db->getLastError()));
+    QVERIFY(!m_db->exec(QStringLiteral("selec * from T where ID = ?"), {1}));
     QVERIFY2(m_db->getLastError().contains(QLatin1String("syntax error")), qPrintable(m_db->getLastError()));
 
     const QVariantMap patient = {{"ID", 100000u}, {"name", "Li"}};

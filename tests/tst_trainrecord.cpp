@@ -28,6 +28,7 @@ namespace {
 const int PatientId = 100003;
 const int OtherPatientId = 100004;
 const QString PatientName = QStringLiteral("李四");
+const QString OtherPatientName = QStringLiteral("王五");
 const char *const ReportClasses[] = {"TrainReport", "TrainReportThreeTwo", "TrainReportTwoThree",
                                      "TrainReportTwoTwo"};
 
@@ -122,6 +123,21 @@ public:
         CDatabaseInterface *db = CDatabaseInterface::getInstance();
         return db->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(record))
                && db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report));
+    }
+
+    // "patient start time" of every row of a table, sorted.
+    static QStringList patientsAndTimes(const QString &table)
+    {
+        CDatabaseInterface *db = CDatabaseInterface::getInstance();
+        if (!db->exec(QStringLiteral("select ID, startTimeStr from %1").arg(table)) ||
+            db->getValuesSize() <= 0)
+            return {};
+        QStringList rows;
+        for (const QVariantMap &row : db->getValues(0, 0))
+            rows << row.value(QStringLiteral("ID")).toString() + QLatin1Char(' ') +
+                        row.value(QStringLiteral("startTimeStr")).toString();
+        rows.sort();
+        return rows;
     }
 
     // Start times stored in a table, newest first.
@@ -248,6 +264,8 @@ private slots:
     void deleteOneRecord();
     void deleteTickedRecords_data();
     void deleteTickedRecords();
+    void otherPatientAtTheSameTime_data();
+    void otherPatientAtTheSameTime();
 
     void storedNamesInInterfaceLanguage_data();
     void storedNamesInInterfaceLanguage();
@@ -533,6 +551,78 @@ void TestTrainRecord::deleteTickedRecords()
         for (int row = 0; row < 8; ++row)
             QVERIFY(!qobject_cast<QCheckBox *>(records.table()->cellWidget(row, 0))->isChecked());
     }
+}
+
+void TestTrainRecord::otherPatientAtTheSameTime_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("recordDeleteFails");
+    QTest::addColumn<QList<int>>("deletedN");
+
+    QTest::newRow("open") << "open" << false << QList<int>{};
+    QTest::newRow("delete one") << "delete one" << false << QList<int>{2};
+    QTest::newRow("delete ticked") << "delete ticked" << false << QList<int>{2, 0};
+    QTest::newRow("delete one, record stays") << "delete one" << true << QList<int>{};
+    QTest::newRow("delete ticked, records stay") << "delete ticked" << true << QList<int>{};
+}
+
+// Another patient's trainings that started in the same seconds are neither
+// opened nor deleted with the listed patient's; a report goes only with its
+// record.
+void TestTrainRecord::otherPatientAtTheSameTime()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, recordDeleteFails);
+    QFETCH(QList<int>, deletedN);
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    ST_PatientMsg other;
+    other.ID = OtherPatientId;
+    other.name = OtherPatientName;
+    QVERIFY(db->insertRowTable(QStringLiteral("PatientTable"), patientMsgToVariantMap(other)));
+    // The other patient's rows come first in the tables.
+    for (int n = 0; n < 3; ++n) {
+        ST_TrainReport otherReport = report(n, OtherPatientId, 3, 0);
+        otherReport.name = OtherPatientName;
+        QVERIFY(m_db->addTraining(
+            record(n, OtherPatientId, QStringLiteral("被动"), QStringLiteral("垂直上肢")), otherReport));
+    }
+    QVERIFY(m_db->addTrainings(3));
+    if (recordDeleteFails) {
+        QVERIFY(db->exec(QStringLiteral("create trigger KeepRecords before delete on TrainRecordTable "
+                                        "begin select raise(abort, 'records are kept'); end")));
+    }
+    QStringList expected;
+    for (int n = 0; n < 3; ++n) {
+        expected << QStringLiteral("%1 %2").arg(OtherPatientId).arg(startTimeText(n));
+        if (!deletedN.contains(n))
+            expected << QStringLiteral("%1 %2").arg(PatientId).arg(startTimeText(n));
+    }
+    expected.sort();
+    Page page;
+    page.widget().slotCheckUserChanged(PatientId);
+    QCOMPARE(page.column(1), newestFirst(2, 3));
+
+    DialogCloser closer;
+    closer.answer(QStringLiteral("DeleteReportDialog"), QStringLiteral("confirm_Btn"));
+    for (const char *dialog : ReportClasses)
+        closer.answer(QString::fromLatin1(dialog), QStringLiteral("close_Btn"),
+                      {QStringLiteral("name_Label")});
+    if (action == QLatin1String("open")) {
+        page.touch(0, 5);
+        QCOMPARE(closer.seen().size(), 1);
+        QCOMPARE(closer.seen().first().className, QStringLiteral("TrainReport"));
+        QCOMPARE(closer.seen().first().texts.value(QStringLiteral("name_Label")), PatientName);
+    } else if (action == QLatin1String("delete one")) {
+        page.touch(0, 6);
+    } else {
+        page.tick(0);
+        page.tick(2);
+        page.press("delete_Btn");
+    }
+
+    QCOMPARE(Database::patientsAndTimes(QStringLiteral("TrainRecordTable")), expected);
+    QCOMPARE(Database::patientsAndTimes(QStringLiteral("TrainReportTable")), expected);
+    QCOMPARE(page.column(1).size(), 3 - deletedN.size());
 }
 
 void TestTrainRecord::storedNamesInInterfaceLanguage_data()

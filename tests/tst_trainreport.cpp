@@ -488,35 +488,48 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     QCOMPARE(tableRows(QStringLiteral("TrainParamTable")).size(), 1);
 }
 
+// A report is the patient's report with that start time: another patient's
+// training in the same second is neither found nor deleted.
 void TestTrainReport::storedReportFoundAndDeletedByStartTime()
 {
     TestInstallDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(openDatabase(dir));
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    ST_TrainReport sameSecond = sampleReport();
+    sameSecond.ID = PatientId + 1;
+    sameSecond.name = QStringLiteral("王五");
     ST_TrainReport other = sampleReport();
     other.startTimeStr = QStringLiteral("2024-01-03 09:30:00");
     other.trainTime = 600;
     const QString quirky = QStringLiteral("2024-01-04 08:00:00' or '1'='1");
     ST_TrainReport quoted = sampleReport();
     quoted.startTimeStr = quirky;
-    for (const ST_TrainReport &report : {sampleReport(), other, quoted})
+    for (const ST_TrainReport &report : {sameSecond, sampleReport(), other, quoted})
         QVERIFY(db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report)));
 
-    QCOMPARE(TrainReport::getReportDataByStartTime(other.startTimeStr).trainTime, 600);
-    QCOMPARE(TrainReport::getReportDataByStartTime(quirky).startTimeStr, quirky);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId, StartTime).name, sampleReport().name);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId + 1, StartTime).name, sameSecond.name);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId, other.startTimeStr).trainTime, 600);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId, quirky).startTimeStr, quirky);
     QTest::ignoreMessage(QtDebugMsg, "TrainReport::getReportDataByStartTime:未查到符合要求数据");
-    QCOMPARE(TrainReport::getReportDataByStartTime(QStringLiteral("2024-02-01 00:00:00")).startTimeStr, QString());
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId + 1, other.startTimeStr).startTimeStr,
+             QString());
 
-    QVERIFY(TrainReport::deleteReportByStartTime(quirky));
-    QVERIFY(TrainReport::deleteReportByStartTime(StartTime));
-    const QList<QVariantMap> left = tableRows(QStringLiteral("TrainReportTable"));
-    QCOMPARE(left.size(), 1);
-    QCOMPARE(variantMapToTrainReport(left.first()).startTimeStr, other.startTimeStr);
+    QVERIFY(TrainReport::deleteReportByStartTime(PatientId, quirky));
+    QVERIFY(TrainReport::deleteReportByStartTime(PatientId, StartTime));
+    QStringList left;
+    for (const QVariantMap &row : tableRows(QStringLiteral("TrainReportTable"))) {
+        const ST_TrainReport report = variantMapToTrainReport(row);
+        left << QStringLiteral("%1 %2").arg(report.ID).arg(report.startTimeStr);
+    }
+    left.sort();
+    QCOMPARE(left, (QStringList{QStringLiteral("%1 %2").arg(PatientId).arg(other.startTimeStr),
+                                QStringLiteral("%1 %2").arg(PatientId + 1).arg(StartTime)}));
 
     QVERIFY(db->exec(QStringLiteral("drop table TrainReportTable")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^TrainReport::getReportDataByStartTime .*TrainReportTable"));
-    QCOMPARE(TrainReport::getReportDataByStartTime(other.startTimeStr).ID, 0);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId, other.startTimeStr).ID, 0);
 }
 
 void TestTrainReport::exportWritesOnePageA4Pdf()

@@ -13,6 +13,7 @@
 #include "dialogcloser.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
+#include "training/armorleg.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,6 +36,8 @@ namespace {
 const QString Notice = QStringLiteral("提示");
 const QString NotFound = QStringLiteral("未查到该用户信息");
 constexpr int WaitMs = 5000;
+// The default patient's delay as the tests set it.
+constexpr int DefaultUserDelayMs = 20;
 
 CDatabaseInterface *db()
 {
@@ -181,6 +184,12 @@ QStringList clippedTexts(const QWidget &root)
     return clipped;
 }
 
+// Names with the characters LIKE treats specially, and their numbers.
+QStringList literalPatients()
+{
+    return {"a%b 100101", "a_b 100102", "a\\b 100110", "axb 100111", "ab 100120"};
+}
+
 } // namespace
 
 class TestUserManager : public QObject
@@ -196,6 +205,8 @@ private slots:
     void listShowsHighestNumbers();
     void search_data();
     void search();
+    void searchMatchesLiterally_data();
+    void searchMatchesLiterally();
     void searchShowsAtMostEightRows();
     void sexTextFollowsLanguage_data();
     void sexTextFollowsLanguage();
@@ -203,6 +214,8 @@ private slots:
     // The default patient and the current patient.
     void defaultPatientAfterConstruction_data();
     void defaultPatientAfterConstruction();
+    void defaultPatientKeepsItsTrainings_data();
+    void defaultPatientKeepsItsTrainings();
     void actionsBeforeRowClickWarn_data();
     void actionsBeforeRowClickWarn();
     void selectChangesCurrentPatient_data();
@@ -233,6 +246,7 @@ private:
 
 void TestUserManager::initTestCase()
 {
+    TrainingTypes::registerMetaTypes();
     m_dir = std::make_unique<TestInstallDir>();
     QVERIFY(m_dir->isValid());
     const QString path = m_dir->filePath(QStringLiteral("DependFile/DBFile/Velmo.db"));
@@ -258,9 +272,11 @@ std::unique_ptr<UserManager> TestUserManager::newPage()
 {
     QSignalSpy changed(CurrentUserData::getInstance(), &CurrentUserData::signalUserChanged);
     auto page = std::make_unique<UserManager>();
+    page->setDefaultUserDelayMs(0);
     page->resize(1920, 980);
     page->show();
-    if (!QTest::qWaitForWindowExposed(page.get()) || !changed.wait(WaitMs))
+    if (!QTest::qWaitForWindowExposed(page.get()) ||
+        !QTest::qWaitFor([&changed] { return !changed.isEmpty(); }, WaitMs))
         return nullptr;
     return page;
 }
@@ -304,7 +320,10 @@ void TestUserManager::search_data()
     QTest::addColumn<QStringList>("found");
 
     QTest::newRow("number") << "100003" << QStringList{"100003"};
+    QTest::newRow("end of a number") << "0003" << QStringList{"100003"};
     QTest::newRow("name") << "张" << QStringList{"100003"};
+    QTest::newRow("end of a name") << "三" << QStringList{"100003"};
+    QTest::newRow("middle of a name") << "Bri" << QStringList{"100010"};
     QTest::newRow("name with a quote") << "O'B" << QStringList{"100010"};
     QTest::newRow("quotes do not end the text") << "' or '1'='1" << QStringList();
     QTest::newRow("quote and comment") << "%' --" << QStringList();
@@ -338,6 +357,54 @@ void TestUserManager::search()
 
     field->clear();
     QCOMPARE(shownNumbers(*page), numberRange(100024, 100005));
+}
+
+void TestUserManager::searchMatchesLiterally_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList all = literalPatients();
+    QTest::newRow("empty text") << "" << all;
+    QTest::newRow("percent") << "%" << QStringList{"a%b 100101"};
+    QTest::newRow("underscore") << "_" << QStringList{"a_b 100102"};
+    QTest::newRow("escape character") << "\\" << QStringList{"a\\b 100110"};
+    QTest::newRow("two escape characters") << "\\\\" << QStringList();
+    QTest::newRow("escape and percent") << "\\%" << QStringList();
+    QTest::newRow("name with percent") << "a%b" << QStringList{"a%b 100101"};
+    QTest::newRow("name with underscore") << "a_b" << QStringList{"a_b 100102"};
+    QTest::newRow("letter inside") << "x" << QStringList{"axb 100111"};
+    QTest::newRow("last letter") << "b" << all;
+    QTest::newRow("inside the numbers") << "011" << QStringList{"a\\b 100110", "axb 100111"};
+    QTest::newRow("percent and digits") << "%1" << QStringList();
+    QTest::newRow("underscore and digits") << "_1" << QStringList();
+    QTest::newRow("letters of no name") << "ba" << QStringList();
+}
+
+// A name or a number is found when it contains the text as typed: "%", "_"
+// and the escape character stand for themselves.
+void TestUserManager::searchMatchesLiterally()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    for (const QString &patient : literalPatients()) {
+        const QStringList parts = patient.split(QLatin1Char(' '));
+        QVERIFY(addPatient(parts.at(1).toUInt(), parts.at(0)));
+    }
+    const auto page = newPage();
+    QVERIFY(page);
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(text);
+    pressButton(*page, "searchUser_Btn");
+
+    QStringList shown;
+    const QTableWidget *table = userTable(*page);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (const QTableWidgetItem *item = table->item(row, 2))
+            shown << table->item(row, 0)->text() + QLatin1Char(' ') + item->text();
+    }
+    shown.sort();
+    found.sort();
+    QCOMPARE(shown, found);
 }
 
 void TestUserManager::searchShowsAtMostEightRows()
@@ -385,29 +452,119 @@ void TestUserManager::sexTextFollowsLanguage()
 void TestUserManager::defaultPatientAfterConstruction_data()
 {
     QTest::addColumn<bool>("patientExists");
-    QTest::newRow("no patient 100000") << false;
-    QTest::newRow("patient 100000 exists") << true;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("sex");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QDate>("birthday");
+
+    QTest::newRow("no patient 100000") << false << "qtmv" << 0u << "" << QDate();
+    // A database from before the number was kept for the default patient.
+    QTest::newRow("patient 100000 stored") << true << "张三" << 1u << "13800001111" << QDate(1980, 5, 6);
 }
 
-// Once, half a second after the page is built, whether or not patient 100000
-// exists: number 100000, the default login name, nothing else.
+// Once, a while after the page is built: patient 100000 as stored, or, when
+// there is none, named after the default login user with nothing else.
 void TestUserManager::defaultPatientAfterConstruction()
 {
     QFETCH(bool, patientExists);
     if (patientExists)
         QVERIFY(addPatient(100000, QStringLiteral("张三"), 1));
+    QVERIFY(addPatient(100001, QStringLiteral("李四")));
     QSignalSpy changed(CurrentUserData::getInstance(), &CurrentUserData::signalUserChanged);
     UserManager page;
+    page.setDefaultUserDelayMs(DefaultUserDelayMs);
     QCOMPARE(changed.count(), 0);
     QVERIFY(changed.wait(WaitMs));
     const ST_PatientMsg current = CurrentUserData::getInstance()->getCurrentUserMsg();
     QCOMPARE(current.ID, 100000u);
-    QCOMPARE(current.name, QStringLiteral("qtmv"));
-    QCOMPARE(current.sex, 0u);
-    QVERIFY(current.phone.isEmpty());
-    QVERIFY(!current.birthday.isValid());
-    QTest::qWait(700);
+    QTEST(current.name, "name");
+    QTEST(current.sex, "sex");
+    QTEST(current.phone, "phone");
+    QTEST(current.birthday, "birthday");
+    QTest::qWait(5 * DefaultUserDelayMs);
     QCOMPARE(changed.count(), 1);
+}
+
+void TestUserManager::defaultPatientKeepsItsTrainings_data()
+{
+    QTest::addColumn<bool>("storedPatient100000");
+    QTest::addColumn<QString>("defaultName");
+    QTest::newRow("empty table") << false << "qtmv";
+    QTest::newRow("patient 100000 stored") << true << "张三";
+}
+
+// Trainings and the prescription saved for the default patient stay with the
+// patient shown while they were saved; the first patient made afterwards
+// starts without any.
+void TestUserManager::defaultPatientKeepsItsTrainings()
+{
+    QFETCH(bool, storedPatient100000);
+    QFETCH(QString, defaultName);
+    if (storedPatient100000)
+        QVERIFY(addPatient(100000, QStringLiteral("张三"), 1));
+    const auto page = newPage();
+    QVERIFY(page);
+    const ST_PatientMsg trainee = CurrentUserData::getInstance()->getCurrentUserMsg();
+    QCOMPARE(trainee.name, defaultName);
+
+    // A training saved for the patient shown, as the report stores it.
+    ST_TrainRecord record;
+    record.ID = trainee.ID;
+    record.startTimeStr = QStringLiteral("2024-01-02 10:00:00");
+    record.startTime = QDateTime::fromString(record.startTimeStr, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    record.trainTime = 5;
+    QVERIFY(db()->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(record)));
+    ST_TrainParam prescription;
+    prescription.ID = qint32(trainee.ID);
+    prescription.trainLimp = 1;
+    prescription.trainMode = 2;
+    prescription.trainTime = 45;
+    QVERIFY(db()->insertRowTable(QStringLiteral("TrainParamTable"), trainParamToVariantMap(prescription)));
+    const auto clearTrainings = qScopeGuard([] {
+        db()->exec(QStringLiteral("delete from TrainRecordTable"));
+        db()->exec(QStringLiteral("delete from TrainParamTable"));
+    });
+
+    // The first patient made afterwards.
+    pressButton(*page, "newUser_Btn");
+    UserDialog *form = userForm();
+    child<QLineEdit>(*form, "name_LineEdit")->setText(QStringLiteral("李四"));
+    {
+        ModalAnswerer boxes;
+        pressButton(*form, "save_Btn");
+        QCOMPARE(boxes.seen().size(), 1);
+    }
+    QCOMPARE(userTable(*page)->item(0, 0)->text(), QStringLiteral("李四"));
+    QVERIFY(userTable(*page)->item(0, 2)->text() != QString::number(trainee.ID));
+
+    // Its records list is empty, and it has no prescription.
+    DialogCloser dialogs;
+    dialogs.answer(QStringLiteral("SelectUserDialog"), QStringLiteral("confirm_Btn"));
+    dialogs.answer(QStringLiteral("PrescriptionDialog"), QStringLiteral("confirm_Btn"));
+    clickRow(*page, 0);
+    const auto *records = child<QTableWidget>(*page, "trainRecord_TableWidget");
+    QVERIFY(!records->item(0, 1));
+    pressButton(*page, "selectUser_Btn");
+    QCOMPARE(CurrentUserData::getInstance()->getCurrentUserMsg().name, QStringLiteral("李四"));
+    ArmOrLeg setUp;
+    setUp.setStartWaitMs(0);
+    setUp.setPageVariant(ArmOrLeg::VariantOrdinary);
+    setUp.show();
+    QSignalSpy applied(&setUp, &ArmOrLeg::signalBicycleParamChanged);
+    pressButton(setUp, "importPrescription_Btn");
+    QCOMPARE(dialogs.count(QStringLiteral("PrescriptionDialog")), 1);
+    QCOMPARE(applied.count(), 0);
+
+    // The default patient still has both.
+    page->setDefaultUser();
+    QCOMPARE(CurrentUserData::getInstance()->getCurrentUserMsg().name, defaultName);
+    pressButton(setUp, "importPrescription_Btn");
+    QCOMPARE(dialogs.count(QStringLiteral("PrescriptionDialog")), 1);
+    QCOMPARE(applied.count(), 1);
+    if (storedPatient100000) {
+        clickRow(*page, 1);
+        QCOMPARE(records->item(0, 1)->text(), record.startTimeStr);
+    }
 }
 
 void TestUserManager::actionsBeforeRowClickWarn_data()
@@ -560,12 +717,15 @@ void TestUserManager::newPatientGetsNextNumber_data()
 {
     QTest::addColumn<QList<uint>>("existing");
     QTest::addColumn<uint>("next");
-    QTest::newRow("empty table") << QList<uint>() << 100000u;
+    QTest::newRow("empty table") << QList<uint>() << 100001u;
+    QTest::newRow("only a stored 100000") << QList<uint>{100000} << 100001u;
     QTest::newRow("100000..100002") << QList<uint>{100000, 100001, 100002} << 100003u;
     QTest::newRow("gap") << QList<uint>{100000, 100007} << 100008u;
+    QTest::newRow("numbers below 100000") << QList<uint>{7, 99999} << 100001u;
 }
 
-// A new patient gets the highest number + 1 and is listed first after saving.
+// A new patient gets the highest number + 1, never the default patient's
+// 100000, and is listed first after saving.
 void TestUserManager::newPatientGetsNextNumber()
 {
     QFETCH(QList<uint>, existing);
@@ -689,7 +849,7 @@ void TestUserManager::ageFromBirthday()
     child<QDateEdit>(*form, "dateEdit")->setDate(birthday);
     ModalAnswerer boxes;
     pressButton(*form, "save_Btn");
-    const ST_PatientMsg patient = variantMapToPatientMsg(patientRows(100000).value(0));
+    const ST_PatientMsg patient = variantMapToPatientMsg(patientRows(100001).value(0));
     QCOMPARE(patient.birthday, birthday);
     QTEST(patient.age, "age");
 }

@@ -1,0 +1,56 @@
+#include "data/patientqueries.h"
+
+#include "data/cdatabaseinterface.h"
+
+bool PatientQueries::findPatient(quint32 ID, ST_PatientMsg *patient, bool *found)
+{
+    *found = false;
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable where ID = ?"), {ID}))
+        return false;
+    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
+    if (!rows.isEmpty()) {
+        *patient = variantMapToPatientMsg(rows.first());
+        *found = true;
+    }
+    return true;
+}
+
+bool PatientQueries::searchPatients(const QString &text, int maxRows, QList<QVariantMap> *rows)
+{
+    rows->clear();
+    const QString pattern = containingPattern(text);
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString sql =
+        QStringLiteral("select * from PatientTable where name like ? escape '%1' or ID like ? escape '%1'")
+            .arg(LikeEscape);
+    if (!db->exec(sql, {pattern, pattern}))
+        return false;
+    const int count = db->getValuesSize();
+    if (count > 0)
+        *rows = db->getValues(0, qMin(count, maxRows));
+    return true;
+}
+
+QString PatientQueries::containingPattern(const QString &text)
+{
+    QString pattern = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == LikeEscape || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += LikeEscape;
+        pattern += c;
+    }
+    return pattern + QLatin1Char('%');
+}
+
+bool PatientQueries::highestPatientID(quint32 *ID)
+{
+    *ID = 0;
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable  order by ID DESC")))
+        return false;
+    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
+    if (!rows.isEmpty())
+        *ID = variantMapToPatientMsg(rows.first()).ID;
+    return true;
+}

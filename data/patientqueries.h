@@ -1,0 +1,34 @@
+#ifndef PATIENTQUERIES_H
+#define PATIENTQUERIES_H
+
+#include "data/datarecords.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The statements the patient page and the patient form run on PatientTable,
+// with their values bound. A failed statement returns false and leaves its
+// text in the database layer's getLastError().
+class PatientQueries
+{
+public:
+    // The character that makes the next "%", "_" or itself literal in a
+    // search pattern.
+    static constexpr QChar LikeEscape = QLatin1Char('\\');
+
+    // The patient with this number; *found tells whether there is one.
+    static bool findPatient(quint32 ID, ST_PatientMsg *patient, bool *found);
+
+    // Patients whose name or number contains text, character for character
+    // (a "%" or "_" in the text is no wildcard); at most maxRows of them.
+    static bool searchPatients(const QString &text, int maxRows, QList<QVariantMap> *rows);
+
+    // The LIKE pattern of the rows containing text literally.
+    static QString containingPattern(const QString &text);
+
+    // The highest patient number in the table; 0 for an empty table.
+    static bool highestPatientID(quint32 *ID);
+};
+
+#endif // PATIENTQUERIES_H
