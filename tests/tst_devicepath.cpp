@@ -293,10 +293,27 @@ void TestDevicePath::overSpeedReportHeldOpen()
     startTraining();
     const Counts before = settle();
     stream();
-    // Once the prompt has run out and the report is up, the crank slows down.
-    holdThenPress("TrainReportTwoThree", "noSave_Btn", [this] { m_sim->command(QStringLiteral("overspeed off")); });
+    // The crank keeps running away for a while after the report is up: the
+    // prompt comes and runs out again behind it, and the open report stays the
+    // one to answer (Qt refuses a second modal run of a dialog that is open).
+    static QStringList recursions;
+    recursions.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (text.contains(QLatin1String("Recursive call")))
+            recursions << text;
+    });
+    bool promptAgain = false;
+    holdThenPress("TrainReportTwoThree", "noSave_Btn", [this, &promptAgain] {
+        promptAgain = QTest::qWaitFor([] { return isShown("QuitBySpeedDialog"); }, 10000);
+        const bool ranOut = QTest::qWaitFor([] { return !isShown("QuitBySpeedDialog"); }, 5000);
+        Q_UNUSED(ranOut)
+        m_sim->command(QStringLiteral("overspeed off"));
+    });
     m_sim->command(QStringLiteral("overspeed on"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_released, HoldMs + 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_released, HoldMs + 30000);
+    qInstallMessageHandler(previous);
+    QVERIFY(promptAgain);
+    QVERIFY2(recursions.isEmpty(), qPrintable(recursions.join(QLatin1Char('\n'))));
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
     const Counts after = settle();
     expectNothingLost(before, after);

@@ -407,6 +407,8 @@ char *toString(const Tick &tick)
 
 // Records the label, the signals so far and the visibility after each tick of
 // the dialog's countdown.
+constexpr int QuickTickMs = 50;
+
 QTimer *watchTicks(QuitBySpeedDialog &dialog, const QSignalSpy &closed, QList<Tick> &ticks)
 {
     auto *timer = dialog.findChild<QTimer *>();
@@ -426,18 +428,20 @@ void TestPromptDialogs::overSpeedCountDown()
     QList<Tick> ticks;
     QTimer *timer = watchTicks(dialog, closed, ticks);
     QCOMPARE(timer->interval(), 1000);
+    // The count runs on a shorter clock here; what it shows and signals stays the same.
+    dialog.setTickInterval(QuickTickMs);
 
     dialog.startCountDown();
     QVERIFY(dialog.isVisible());
     QCOMPARE(labelText(&dialog, "downTime_Label"), QStringLiteral("5"));
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
     const QList<Tick> expected = {
         {"5", 0, true}, {"4", 0, true}, {"3", 0, true}, {"2", 0, true}, {"1", 0, true}, {"0", 1, false},
     };
     QCOMPARE(ticks, expected);
 
     // The countdown is over: no further ticks, no second signal.
-    QTest::qWait(1500);
+    QTest::qWait(3 * QuickTickMs);
     QCOMPARE(ticks.size(), expected.size());
     QCOMPARE(closed.count(), 1);
 
@@ -445,7 +449,7 @@ void TestPromptDialogs::overSpeedCountDown()
     ticks.clear();
     dialog.startCountDown();
     QCOMPARE(labelText(&dialog, "downTime_Label"), QStringLiteral("5"));
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 2, 5000);
     QList<Tick> expectedAgain = expected;
     for (Tick &tick : expectedAgain)
         ++tick.closedSignals;
@@ -458,13 +462,15 @@ void TestPromptDialogs::stopCountDownNeverSignals()
     QSignalSpy closed(&dialog, &QuitBySpeedDialog::signalClosed);
     QList<Tick> ticks;
     QTimer *timer = watchTicks(dialog, closed, ticks);
+    // Slow enough that the test sees the fourth tick before the fifth.
+    dialog.setTickInterval(4 * QuickTickMs);
 
     dialog.startCountDown();
     QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 4, 10000); // showing 2
     dialog.stopCountDown();
     QVERIFY(!dialog.isVisible());
     QVERIFY(!timer->isActive());
-    QTest::qWait(2500);
+    QTest::qWait(12 * QuickTickMs);
     QCOMPARE(ticks.size(), 4);
     QCOMPARE(closed.count(), 0);
 

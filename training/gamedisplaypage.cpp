@@ -459,6 +459,15 @@ void GameDisplayPage::showReport(bool byPartAndMode)
         ? TrainReportChooser::pick(m_trainReport.bodyIndex, m_trainReport.trainMode, m_trainReportDialog,
                                    m_reportThreeTwo, m_reportTwoThree, m_reportTwoTwo)
         : m_trainReportDialog;
+    // A stop while a report is still open (the over-speed prompt running out
+    // again behind it) leaves that report to be answered first.
+    for (QWidget *report : {static_cast<QWidget *>(m_trainReportDialog), static_cast<QWidget *>(m_reportTwoTwo),
+                            static_cast<QWidget *>(m_reportTwoThree), static_cast<QWidget *>(m_reportThreeTwo)}) {
+        if (report->isVisible()) {
+            qCWarning(lcTraining) << "a training report is still open; no second report is shown";
+            return;
+        }
+    }
     dialog->setReportData(m_trainReport, 1);
 }
 
