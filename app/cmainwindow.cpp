@@ -1,6 +1,7 @@
 #include "app/cmainwindow.h"
 #include "ui_cmainwindow.h"
 
+#include "app/dialograiser.h"
 #include "app/logcategories.h"
 #include "app/mainwindowpagecontrol.h"
 #include "app/titlewidget.h"
@@ -8,6 +9,7 @@
 #include "data/currentuserdata.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
+#include "game/protectgamestart.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 #include "training/trainingparamsetting.h"
@@ -29,6 +31,8 @@ CMainWindow::CMainWindow(QWidget *parent)
     ui->stackedWidget->setGeometry(FullScreen);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     registerPageNameType();
+    // Without a window manager nothing else brings a dialog over the run page.
+    DialogRaiser::install();
 
     connect(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage, this,
             &CMainWindow::slotSwitchPage);
@@ -148,8 +152,9 @@ void CMainWindow::slotGameStateChanged(int8_t state)
 {
     if (state == 1) {
         m_gameHost->gameRunning();
+        ProtectGameStart::closeShownScreens();
         m_gameDisplayPage->show();
-        m_gameDisplayPage->raise();
+        raiseRunPage();
         return;
     }
     if (state == 0) {
@@ -186,7 +191,14 @@ void CMainWindow::slotGrabWindow()
 void CMainWindow::slotGameWindowEmbedded()
 {
     if (m_gameDisplayPage->isVisible())
-        m_gameDisplayPage->raise();
+        raiseRunPage();
+}
+
+// Over the game, under any dialog that is up.
+void CMainWindow::raiseRunPage()
+{
+    m_gameDisplayPage->raise();
+    DialogRaiser::raiseShownDialogs();
 }
 
 // A game whose window never appeared: the set-up page comes back with its

@@ -57,6 +57,7 @@ private:
     void connectGameHost();
     void showFullScreenPage();
     void showPageBelowTitle(QWidget *page);
+    void raiseRunPage();
 
     Ui::CMainWindow *ui;
     GameDisplayPage *m_gameDisplayPage = nullptr;

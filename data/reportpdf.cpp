@@ -7,6 +7,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+QString ReportPdf::withPdfSuffix(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1String(".pdf");
+}
+
 bool ReportPdf::write(const QString &path, const QImage &image)
 {
     if (path.isEmpty())

@@ -14,6 +14,10 @@ public:
     // False when the file cannot be opened for writing (an empty path
     // included) or the page cannot be painted.
     static bool write(const QString &path, const QImage &image);
+
+    // The chosen file name with the ".pdf" suffix (any case) it lacks; an
+    // empty name stays empty.
+    static QString withPdfSuffix(const QString &path);
 };
 
 #endif // REPORTPDF_H

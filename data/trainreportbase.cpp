@@ -58,9 +58,17 @@ TrainReportBase::TrainReportBase(const Features &features, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+// The dialog itself completes a name typed without ".pdf", so that its
+// question before overwriting is about the file that will be written.
 QString TrainReportBase::askExportFile(const QString &defaultName)
 {
-    return QFileDialog::getSaveFileName(nullptr, tr("保存文件"), defaultName, QStringLiteral("*.pdf"));
+    QFileDialog dialog(nullptr, tr("保存文件"), QString(), QStringLiteral("*.pdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void TrainReportBase::attachForm()
@@ -69,8 +77,13 @@ void TrainReportBase::attachForm()
     m_saveButton = findChild<QPushButton *>(QStringLiteral("save_Btn"));
     m_noSaveButton = findChild<QPushButton *>(QStringLiteral("noSave_Btn"));
     m_importButton = findChild<QPushButton *>(QStringLiteral("import_Btn"));
+    m_closeButton = findChild<QPushButton *>(QStringLiteral("close_Btn"));
     m_partPicture = label("partPicture_Label");
-    Q_ASSERT(m_card && m_saveButton && m_noSaveButton && m_importButton);
+    Q_ASSERT(m_card && m_saveButton && m_noSaveButton && m_importButton && m_closeButton);
+    // Hidden for the exported picture only: the card's heading keeps its place.
+    QSizePolicy closePolicy = m_closeButton->sizePolicy();
+    closePolicy.setRetainSizeWhenHidden(true);
+    m_closeButton->setSizePolicy(closePolicy);
     if (m_features.balance)
         attachChart(E_PIE_BALANCE, "graphicsView_1");
     attachChart(E_PIE_TIME, "graphicsView_2");
@@ -123,12 +136,20 @@ void TrainReportBase::fillReport(const ST_TrainReport &report, int type)
     fillPies();
 }
 
-// The save buttons belong to a new report only; export is always offered.
+// The save buttons belong to a new report only; export and close are always
+// offered.
 void TrainReportBase::setButtonsVisible(bool visible)
 {
     m_saveButton->setVisible(visible && m_type != E_REPORT_VIEW);
     m_noSaveButton->setVisible(visible && m_type != E_REPORT_VIEW);
     m_importButton->setVisible(visible);
+    m_closeButton->setVisible(visible);
+}
+
+QImage TrainReportBase::exportImage()
+{
+    setButtonsVisible(false);
+    return m_card->grab().toImage();
 }
 
 void TrainReportBase::fillPatient()
@@ -315,14 +336,14 @@ ST_TrainRecord TrainReportBase::trainRecord() const
     return record;
 }
 
-// The card is pictured without its buttons; they come back when the export fails.
+// The card is pictured without its buttons; they come back when the export
+// fails. The file is a PDF whatever name was typed for it.
 void TrainReportBase::on_import_Btn_clicked()
 {
     const QString defaultName = ReportFigures::exportFileName(m_report);
-    setButtonsVisible(false);
-    const QImage image = m_card->grab().toImage();
-    const QString path = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
-    if (!ReportPdf::write(path, image)) {
+    const QImage image = exportImage();
+    const QString chosen = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
+    if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), image)) {
         QMessageBox::warning(nullptr, tr("导出文件"), tr("文件打开失败"));
         setButtonsVisible(true);
         return;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <functional>
 
 class QEvent;
@@ -80,6 +81,8 @@ private:
     QLabel *label(const char *name) const;
     void attachChart(int pie, const char *viewName);
     void setButtonsVisible(bool visible);
+    // The card as exported: without the buttons around it.
+    QImage exportImage();
     void fillPatient();
     void fillTraining();
     void fillPies();
@@ -104,6 +107,7 @@ private:
     QPushButton *m_saveButton = nullptr;
     QPushButton *m_noSaveButton = nullptr;
     QPushButton *m_importButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
     QLabel *m_partPicture = nullptr;
 };
 

@@ -69,6 +69,16 @@ GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *paren
     initGameSocket();
 }
 
+void GameDataLink::setGameEndTimeoutMs(int ms)
+{
+    m_gameEndTimeout->setInterval(ms);
+}
+
+int GameDataLink::gameEndTimeoutMs() const
+{
+    return m_gameEndTimeout->interval();
+}
+
 void GameDataLink::initGameSocket()
 {
     m_socket = new QUdpSocket(this);
@@ -167,7 +177,7 @@ void GameDataLink::declareGameEnded()
 // The timer runs only while the running game's answer is awaited.
 void GameDataLink::slotGameEndTimeout()
 {
-    qCWarning(lcGame) << "the game did not answer the stop within" << GameEndTimeoutMs
+    qCWarning(lcGame) << "the game did not answer the stop within" << m_gameEndTimeout->interval()
                       << "ms; it is taken as ended";
     declareGameEnded();
 }

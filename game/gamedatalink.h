@@ -24,7 +24,8 @@ public:
     static constexpr quint16 DefaultGamePort = 12000;
     static constexpr int StopRetryMs = 100;
     static constexpr int GameEndDelayMs = 200;
-    // A game that does not answer a stop within this time is taken as ended.
+    // A game that does not answer a stop within this time is taken as ended
+    // (the default of setGameEndTimeoutMs).
     static constexpr int GameEndTimeoutMs = 5000;
 
     // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
@@ -34,6 +35,10 @@ public:
                           QObject *parent = nullptr);
 
     bool isGameRunning() const { return m_gameRunning; }
+    // How long a stop may go unanswered before the game is taken as ended;
+    // takes effect at the next stop sent to a running game.
+    void setGameEndTimeoutMs(int ms);
+    int gameEndTimeoutMs() const;
     bool isBound() const;
 
     // Interprets one datagram from the game.
@@ -45,8 +50,8 @@ public:
     void sendGameStart();
     void sendGamePause();
     // Sends the stop command, and again every 100 ms while the game runs.
-    // When the running game has not answered it within GameEndTimeoutMs, it is
-    // taken as ended.
+    // When the running game has not answered it within the game-end timeout,
+    // it is taken as ended.
     void sendGameStop();
     // Whether a stop was sent to the running game and its answer is awaited.
     bool isStopPending() const;

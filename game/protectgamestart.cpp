@@ -3,6 +3,7 @@
 
 #include "app/logcategories.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMovie>
@@ -33,6 +34,17 @@ ProtectGameStart::ProtectGameStart(QWidget *parent)
 }
 
 ProtectGameStart::~ProtectGameStart() = default;
+
+void ProtectGameStart::closeShownScreens()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *screen = qobject_cast<ProtectGameStart *>(widget);
+        if (screen && screen->isVisible()) {
+            qCDebug(lcGame) << "the game runs: the waiting screen closes";
+            screen->close();
+        }
+    }
+}
 
 // The animation is read from the file as it is on first use; a missing or
 // unreadable file leaves the label empty.

@@ -24,6 +24,11 @@ public:
     explicit ProtectGameStart(QWidget *parent = nullptr);
     ~ProtectGameStart() override;
 
+    // Closes every waiting screen that is up: the game runs and its run page
+    // shows, and nothing may stay over them (the set-up page's own close
+    // after its wait then finds the screen closed already).
+    static void closeShownScreens();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -9,7 +9,7 @@ PACKAGES=(
     qtmultimedia5-dev libqt5multimedia5-plugins qtconnectivity5-dev qtdeclarative5-dev
     qttools5-dev qttools5-dev-tools libqt5sql5-sqlite
     qml-module-qtquick2 qml-module-qtquick-window2 libqt5x11extras5-dev
-    libx11-dev libxcb1-dev
+    libx11-dev libxcb1-dev libxcb-xtest0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-wqy-microhei
     xvfb xauth x11-utils xcompmgr

@@ -117,6 +117,8 @@ void TestDemoGame::conversation_data()
     QTest::addColumn<bool>("endsOnStop");
 
     QTest::newRow("plain") << QStringList() << QList<QByteArray>{Running, Ended} << true;
+    QTest::newRow("late window") << QStringList{QStringLiteral("--window-delay"), QStringLiteral("300")}
+                                 << QList<QByteArray>{Running, Ended} << true;
     QTest::newRow("no ready") << QStringList{QStringLiteral("--no-ready")} << QList<QByteArray>{Ended} << true;
     QTest::newRow("ignore stop") << QStringList{QStringLiteral("--ignore-stop")} << QList<QByteArray>{Running}
                                  << false;

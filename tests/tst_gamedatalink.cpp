@@ -12,6 +12,9 @@ namespace {
 
 constexpr int PatientID = 12;
 constexpr int WaitMs = 5000;
+// The game-end watch, shortened for the tests; the console's value is
+// GameDataLink::GameEndTimeoutMs.
+constexpr int EndTimeoutMs = 300;
 
 quint16 freeUdpPort()
 {
@@ -287,13 +290,16 @@ void TestGameDataLink::stopRepeatedUntilGameEnds()
 void TestGameDataLink::unansweredStopTakenAsEnded()
 {
     GameFixture fixture;
+    fixture.link->setGameEndTimeoutMs(EndTimeoutMs);
     QSignalSpy pending(fixture.link.get(), &GameDataLink::signalStopPending);
     fixture.tell(GameRunning);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
 
     fixture.link->sendGameStop();
     QVERIFY(fixture.link->isStopPending());
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), 3 * GameDataLink::GameEndTimeoutMs);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("did not answer the stop within %1 ms")
+                                                              .arg(EndTimeoutMs)));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
     QCOMPARE(pending.size(), 1);
     QVERIFY(!fixture.link->isGameRunning());
     QVERIFY(!fixture.link->isStopPending());
@@ -307,6 +313,7 @@ void TestGameDataLink::unansweredStopTakenAsEnded()
 void TestGameDataLink::answeredStopNotTakenAsEndedLater()
 {
     GameFixture fixture;
+    fixture.link->setGameEndTimeoutMs(EndTimeoutMs);
     fixture.tell(GameRunning);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
     fixture.link->sendGameStop();
@@ -315,7 +322,7 @@ void TestGameDataLink::answeredStopNotTakenAsEndedLater()
 
     fixture.tell(GameRunning);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
-    QTest::qWait(GameDataLink::GameEndTimeoutMs + 500);
+    QTest::qWait(EndTimeoutMs + 500);
     QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0, 1}));
     QVERIFY(fixture.link->isGameRunning());
     // Without a game, declaring its end does nothing either.
@@ -347,6 +354,7 @@ void TestGameDataLink::defaultPorts()
     GameDataLink link;
     QSignalSpy states(&link, &GameDataLink::signalGameStateChanged);
     QVERIFY(link.isBound());
+    QCOMPARE(link.gameEndTimeoutMs(), 5000);
 
     link.sendGameStart();
     QTRY_VERIFY_WITH_TIMEOUT(game.hasPendingDatagrams(), WaitMs);

@@ -37,6 +37,9 @@
 namespace {
 
 const QString WindowClass = QStringLiteral("UnityWndClass");
+// The game-end watch, shortened for the tests; the console's value is
+// GameDataLink::GameEndTimeoutMs.
+constexpr int EndTimeoutMs = 500;
 
 // A demo game started by the test itself, with options the catalogue cannot give.
 class DemoGame
@@ -310,8 +313,10 @@ void TestGameWindow::gameIgnoringStopIsTakenAsEnded()
     QVERIFY(waitForEmbedding(embedded, true));
 
     QSignalSpy gone(host(), &GameHost::signalGameGone);
+    link()->setGameEndTimeoutMs(EndTimeoutMs);
+    const auto restoreTimeout = qScopeGuard([this] { link()->setGameEndTimeoutMs(GameDataLink::GameEndTimeoutMs); });
     link()->sendGameStop();
-    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 3 * GameDataLink::GameEndTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 10000);
     QVERIFY(gone.isEmpty());
     QVERIFY(game.saw("\"GameState\":0"));
     QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));

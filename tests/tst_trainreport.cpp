@@ -1,6 +1,7 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/reportfigures.h"
+#include "data/reportpdf.h"
 #include "data/trainreport.h"
 #include "data/trainreportchooser.h"
 #include "data/trainreportthreetwo.h"
@@ -11,11 +12,15 @@
 #include "testinstalldir.h"
 
 #include <QChartView>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -144,6 +149,89 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The first page of a PDF as a picture.
+QImage pdfPage(const QString &pdf, int resolution)
+{
+    const QString prefix = pdf + QStringLiteral("-page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(resolution),
+                                     QStringLiteral("-singlefile"), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of two pictures of one size that differ visibly.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 48)
+                ++count;
+        }
+    return count;
+}
+
+// The buttons around a report card, which its exported picture leaves out.
+const char *const CardButtons[] = {"close_Btn", "save_Btn", "noSave_Btn", "import_Btn"};
+
+// The card of a freshly filled report as ReportPdf writes it, with the
+// buttons named in `shown` and no other.
+QImage referencePage(const TestInstallDir &dir, const QString &name, const QStringList &shown)
+{
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.resize(1920, 1080);
+    dialog.show();
+    for (const char *name : CardButtons)
+        button(dialog, name)->setVisible(shown.contains(QLatin1String(name)));
+    const QString path = dir.filePath(name);
+    if (!ReportPdf::write(path, dialog.findChild<QGroupBox *>(QStringLiteral("groupBox"))->grab().toImage()))
+        return QImage();
+    return pdfPage(path, 60);
+}
+
+// Answers the console's own file dialog as a person would: types the name
+// into its file name field and accepts.
+class FileDialogAnswer : public QObject
+{
+public:
+    explicit FileDialogAnswer(const QString &typed)
+        : m_typed(typed)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
+        m_timer.start();
+    }
+    int answered() const { return m_answered; }
+
+private:
+    void poll()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog)
+                continue;
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_typed);
+            ++m_answered;
+            QPointer<QAbstractButton> save = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                                                 ->button(QDialogButtonBox::Save);
+            QTimer::singleShot(0, this, [save] {
+                if (save)
+                    save->click();
+            });
+            m_timer.stop();
+            return;
+        }
+    }
+
+    QString m_typed;
+    QTimer m_timer;
+    int m_answered = 0;
+};
+
 } // namespace
 
 class TestTrainReport : public QObject
@@ -168,6 +256,10 @@ private slots:
     void storedReportFoundAndDeletedByStartTime();
 
     void exportWritesOnePageA4Pdf();
+    void exportedFileIsPdf_data();
+    void exportedFileIsPdf();
+    void typedNameWithoutSuffixBecomesPdf();
+    void exportedPictureHasNoButtons();
     void failedExportWarnsAndKeepsDialog_data();
     void failedExportWarnsAndKeepsDialog();
     void cardsFitTheScreen();
@@ -566,6 +658,81 @@ void TestTrainReport::exportWritesOnePageA4Pdf()
     QVERIFY(!page.isNull());
     QVERIFY(hasColour(page, QColor(85, 173, 249), 200));
     QVERIFY(hasColour(page, QColor(170, 194, 4), 200));
+}
+
+void TestTrainReport::exportedFileIsPdf_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("typed without suffix") << "report" << "report.pdf";
+    QTest::newRow("typed with suffix") << "report.pdf" << "report.pdf";
+    QTest::newRow("suffix in capitals") << "Report.PDF" << "Report.PDF";
+    QTest::newRow("another suffix") << "report.txt" << "report.txt.pdf";
+}
+
+void TestTrainReport::exportedFileIsPdf()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+    dialog.setExportFileChooser([&](const QString &) { return dir.filePath(chosen); });
+
+    ModalAnswerer answerer;
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+    QVERIFY(QFileInfo(dir.filePath(written)).isFile());
+    if (chosen != written)
+        QVERIFY(!QFileInfo::exists(dir.filePath(chosen)));
+    QVERIFY(run(QStringLiteral("pdfinfo"), {dir.filePath(written)}).contains(QStringLiteral("Pages:")));
+}
+
+// The console's own save dialog, answered by typing a bare name.
+void TestTrainReport::typedNameWithoutSuffixBecomesPdf()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+
+    ModalAnswerer answerer;
+    FileDialogAnswer fileDialog(dir.filePath(QStringLiteral("typed")));
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(fileDialog.answered(), 1);
+    QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("typed.pdf"))).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("typed"))));
+}
+
+// The exported picture is the card alone: neither its close button nor the
+// buttons under it.
+void TestTrainReport::exportedPictureHasNoButtons()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.resize(1920, 1080);
+    dialog.show();
+    const QString path = dir.filePath(QStringLiteral("exported.pdf"));
+    dialog.setExportFileChooser([&](const QString &) { return path; });
+    ModalAnswerer answerer;
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+
+    const QImage exported = pdfPage(path, 60);
+    const QImage bare = referencePage(dir, QStringLiteral("bare.pdf"), {});
+    const QImage withClose = referencePage(dir, QStringLiteral("close.pdf"), {QStringLiteral("close_Btn")});
+    QVERIFY(!exported.isNull() && !bare.isNull() && !withClose.isNull());
+    // The comparison sees the close button where it is drawn...
+    QVERIFY2(differingPixels(withClose, bare) > 40, qPrintable(QString::number(differingPixels(withClose, bare))));
+    // ...and the exported page has it no more than the bare card.
+    QVERIFY2(differingPixels(exported, bare) < 10, qPrintable(QString::number(differingPixels(exported, bare))));
 }
 
 void TestTrainReport::failedExportWarnsAndKeepsDialog_data()

@@ -17,8 +17,9 @@ DemoGame::DemoGame(const GameOptions &options, QObject *parent)
     connect(&m_link, &GameLink::signalGameState, this, &DemoGame::slotGameState);
 }
 
-// A game draws a full-screen window; the console later takes it into its
-// own host window and resizes it.
+// A game draws a full-screen window, at once or after the window delay (a
+// slow game); the console later takes it into its own host window and
+// resizes it.
 bool DemoGame::start(QString *error)
 {
     if (!m_link.bind(error))
@@ -26,9 +27,14 @@ bool DemoGame::start(QString *error)
     m_scene.setWindowFlag(Qt::FramelessWindowHint);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_scene.setGeometry(screen->geometry());
+    QTimer::singleShot(m_options.windowDelayMs, this, &DemoGame::showWindow);
+    return true;
+}
+
+void DemoGame::showWindow()
+{
     m_scene.show();
     QTimer::singleShot(0, this, &DemoGame::slotShown);
-    return true;
 }
 
 void DemoGame::slotShown()

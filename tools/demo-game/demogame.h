@@ -7,7 +7,7 @@
 #include <QObject>
 
 // One running game: its window and its link with the console. It reports
-// "3" once the window is up, follows the console's data and state messages,
+// "3" once the window is up (shown at once or after the window delay), follows the console's data and state messages,
 // and answers a stop with "4" and ends.
 class DemoGame : public QObject
 {
@@ -21,6 +21,7 @@ public:
     bool start(QString *error);
 
 private slots:
+    void showWindow();
     void slotShown();
     void slotGameState(int state);
 

@@ -47,6 +47,8 @@ void addOptions(QCommandLineParser &parser)
          QStringLiteral("PORT")},
         {QStringLiteral("ready-delay"), QStringLiteral("Report \"3\" MS milliseconds after the window is shown."),
          QStringLiteral("MS")},
+        {QStringLiteral("window-delay"), QStringLiteral("Show the window MS milliseconds after the start (a slow game)."),
+         QStringLiteral("MS")},
         {QStringLiteral("no-ready"), QStringLiteral("Never report \"3\".")},
         {QStringLiteral("ignore-stop"), QStringLiteral("Neither answer nor end on stop (a hung game).")},
     });
@@ -90,16 +92,25 @@ bool readPorts(const QCommandLineParser &parser, GameOptions *options, QString *
     return true;
 }
 
+// A delay option in milliseconds; 0 when not given.
+bool readDelay(const QCommandLineParser &parser, const QString &name, int *delayMs, QString *error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    *delayMs = parser.value(name).toInt(&ok);
+    if (!ok || *delayMs < 0) {
+        *error = QStringLiteral("bad --") + name;
+        return false;
+    }
+    return true;
+}
+
 bool readBehaviour(const QCommandLineParser &parser, GameOptions *options, QString *error)
 {
-    if (parser.isSet(QStringLiteral("ready-delay"))) {
-        bool ok = false;
-        options->readyDelayMs = parser.value(QStringLiteral("ready-delay")).toInt(&ok);
-        if (!ok || options->readyDelayMs < 0) {
-            *error = QStringLiteral("bad --ready-delay");
-            return false;
-        }
-    }
+    if (!readDelay(parser, QStringLiteral("ready-delay"), &options->readyDelayMs, error)
+        || !readDelay(parser, QStringLiteral("window-delay"), &options->windowDelayMs, error))
+        return false;
     options->sendReady = !parser.isSet(QStringLiteral("no-ready"));
     options->ignoreStop = parser.isSet(QStringLiteral("ignore-stop"));
     options->screenshotFile = parser.value(QStringLiteral("screenshot"));

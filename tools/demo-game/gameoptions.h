@@ -16,6 +16,7 @@ struct GameOptions
     quint16 port = DefaultPort;
     quint16 consolePort = DefaultConsolePort;
     int readyDelayMs = 0;
+    int windowDelayMs = 0;
     bool sendReady = true;
     bool ignoreStop = false;
     QString screenshotFile;
