@@ -16,7 +16,7 @@ CSerialportInterface::CSerialportInterface(QObject *parent)
     initCommunication();
 
     m_reconnectTimer = new QTimer(this);
-    m_reconnectTimer->setInterval(1000);
+    m_reconnectTimer->setInterval(ReconnectIntervalMs);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CSerialportInterface::slotReconnectTick);
 }
 
@@ -29,8 +29,6 @@ CSerialportInterface::~CSerialportInterface()
 
 bool CSerialportInterface::initCommunication()
 {
-    if (m_boxOpen)
-        return false;
     const OpenResult result = openPort();
     if (result == OpenResult::Opened)
         return true;
@@ -62,6 +60,8 @@ CSerialportInterface::OpenResult CSerialportInterface::openPort()
     if (!m_serialPort->open(QIODevice::ReadWrite))
         return OpenResult::OpenFailed;
     applyLineSettings(config);
+    // The device is back: a warning still on the screen is out of date.
+    closeWarning();
     return OpenResult::Opened;
 }
 
@@ -113,17 +113,16 @@ void CSerialportInterface::displayError(QSerialPort::SerialPortError error)
 
 void CSerialportInterface::startReconnect()
 {
-    if (m_boxOpen || !m_reconnectTimer || m_reconnectTimer->isActive())
+    if (!m_reconnectTimer || m_reconnectTimer->isActive())
         return;
     m_reconnectTimer->start();
     qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行");
     initCommunication();
 }
 
+// Runs whether or not a warning box is on the screen.
 void CSerialportInterface::slotReconnectTick()
 {
-    if (m_boxOpen)
-        return;
     if (m_serialPort->isOpen()) {
         qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开成功");
         m_reconnectTimer->stop();
@@ -145,11 +144,29 @@ void CSerialportInterface::showOpenFailed()
     qCDebug(lcComm) << "current language index:" << language;
 }
 
+// Shows the warning without a modal loop: the transport's handlers return at
+// once and the reconnect cycle keeps running. A box already on the screen is
+// left as it is, never stacked. Retry only closes it; the retries run anyway.
 void CSerialportInterface::showWarning(const QString &title, const QString &text)
 {
-    if (m_boxOpen)
+    if (m_warningBox && m_warningBox->isVisible())
         return;
-    m_boxOpen = true;
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Retry);
-    m_boxOpen = false;
+    if (!m_warningBox) {
+        m_warningBox = std::make_unique<QMessageBox>();
+        m_warningBox->setIcon(QMessageBox::Warning);
+        m_warningBox->setStandardButtons(QMessageBox::Retry);
+        m_warningBox->setWindowModality(Qt::ApplicationModal);
+    }
+    m_warningBox->setWindowTitle(title);
+    m_warningBox->setText(text);
+    // Without a window manager showing a window does not raise it.
+    m_warningBox->show();
+    m_warningBox->raise();
+    m_warningBox->activateWindow();
+}
+
+void CSerialportInterface::closeWarning()
+{
+    if (m_warningBox && m_warningBox->isVisible())
+        m_warningBox->hide();
 }
