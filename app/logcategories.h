@@ -14,5 +14,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcGame)
 Q_DECLARE_LOGGING_CATEGORY(lcBci)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+// High-rate lines of the real-time traffic (one per frame, record or datagram).
+// Its debug lines are off unless the logging rules switch them on
+// ("velmorant.realtime.debug=true"), so that they cannot push the start-up
+// diagnostics out of the size-limited log file.
+Q_DECLARE_LOGGING_CATEGORY(lcRealtime)
 
 #endif // LOGCATEGORIES_H
