@@ -34,6 +34,9 @@ public:
 
     static const int ReconnectIntervalMs = 1000;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void slotReadyRead();
     void displayError(QSerialPort::SerialPortError error);
@@ -49,6 +52,8 @@ private:
     void showOpenFailed();
     void showWarning(const QString &title, const QString &text);
     void closeWarning();
+    void raiseWarning();
+    void stopWatchingWindows();
     static QString errorText(QSerialPort::SerialPortError error);
 
     QSerialPort *m_serialPort;

@@ -7,7 +7,9 @@
 #include "trainersimprocess.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -64,6 +66,7 @@ private slots:
     void reconnectsAfterSimulatorUnplug();
     void reconnectsAfterCablePulled();
     void retriesWhileTheBoxIsLeftOpen();
+    void boxStaysAboveLaterWindows();
     void openFailureBoxes_data();
     void openFailureBoxes();
     void writesDroppedWhileClosed();
@@ -253,6 +256,45 @@ void TestSerialTransport::retriesWhileTheBoxIsLeftOpen()
     QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, frame), 5000);
     port.sendData(HeartBeat);
     QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
+}
+
+// At start-up the box appears while the main window is being built; the login
+// and the main window come later and would bury it where no window manager
+// keeps it on top, while it blocks the main window.
+void TestSerialTransport::boxStaysAboveLaterWindows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the stacking of windows needs a real X server");
+    TestInstallDir dir;
+    dir.writeConfig(QStringLiteral("<serialPort portName=\"%1\" baud=\"9600\"/>").arg(dir.filePath("none")));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+
+    CSerialportInterface port;
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBox(), 5000);
+    QMessageBox *box = visibleBox();
+    const QPoint centre = box->geometry().center();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QDialog login;
+    login.setWindowFlags(login.windowFlags() | Qt::FramelessWindowHint);
+    login.setWindowModality(Qt::WindowModal);
+    login.setGeometry(screen);
+    login.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+    QWidget mainWindow;
+    mainWindow.setGeometry(screen);
+    mainWindow.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+
+    // An application-modal dialog that comes later takes the input, and the top.
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.setGeometry(screen);
+    question.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), &question, 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::topLevelAt(centre), &question);
 }
 
 void TestSerialTransport::openFailureBoxes_data()
