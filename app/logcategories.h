@@ -14,8 +14,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcGame)
 Q_DECLARE_LOGGING_CATEGORY(lcBci)
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
-// Lines written per controller record or game datagram; off unless the logging
-// rules switch it on ("velmorant.realtime.debug=true").
+// High-rate lines of the real-time traffic (one per frame, record or datagram).
+// Its debug lines are off unless the logging rules switch them on
+// ("velmorant.realtime.debug=true"), so that they cannot push the start-up
+// diagnostics out of the size-limited log file.
 Q_DECLARE_LOGGING_CATEGORY(lcRealtime)
 
 #endif // LOGCATEGORIES_H

@@ -192,7 +192,7 @@ void LoginWidget::on_pushButton_clicked()
         return;
     waitMs(100);
     quitApplication();
-    waitMs(3500);
+    waitMs(m_powerOffDelayMs);
     if (!PowerOff::request())
         qCWarning(lcApp) << "the computer could not be powered off";
 }

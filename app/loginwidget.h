@@ -34,11 +34,14 @@ public:
     static const char *const RememberFilePath;
     static const int TapsToExit = 10;
     static const int TapWindowMs = 5000;
+    // The pause between asking the application to quit and powering off.
+    static const int PowerOffDelayMs = 3500;
 
     explicit LoginWidget(QWidget *parent = nullptr);
     ~LoginWidget() override;
 
     void setTapClock(TapClock clock);
+    void setPowerOffDelay(int ms) { m_powerOffDelayMs = ms; }
 
 signals:
     void signalResult(int result);
@@ -81,6 +84,7 @@ private:
     TapClock m_tapClock;
     int m_tapCount = 0;
     qint64 m_firstTapMs = 0;
+    int m_powerOffDelayMs = PowerOffDelayMs;
     // Set while the password field holds the remembered login's placeholder.
     QByteArray m_rememberedToken;
 };

@@ -11,14 +11,15 @@ const char *const ConfigReader::ConfigFilePath = "./DependFile/ConfigFile/config
 
 namespace {
 
-// Numbers are decimal; a value that does not parse gives 0.
-qint64 attributeNumber(const QXmlStreamReader &reader, const char *name, qint64 current)
+// Numbers are decimal 32-bit integers; a value that does not parse, or that lies
+// outside that range, gives 0. Narrower fields keep the low bits of the number.
+qint32 attributeNumber(const QXmlStreamReader &reader, const char *name, qint32 current)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(QLatin1String(name)))
         return current;
     bool ok = false;
-    const qint64 value = attributes.value(QLatin1String(name)).toLongLong(&ok, 10);
+    const qint32 value = attributes.value(QLatin1String(name)).toInt(&ok, 10);
     return ok ? value : 0;
 }
 
@@ -77,7 +78,7 @@ void ConfigReader::readElement(const QXmlStreamReader &reader)
 {
     const QStringRef name = reader.name();
     if (name == QLatin1String("communicateType"))
-        m_communicateType = static_cast<qint32>(attributeNumber(reader, "type", m_communicateType));
+        m_communicateType = attributeNumber(reader, "type", m_communicateType);
     else if (name == QLatin1String("serialPort"))
         readSerialPort(reader, m_serialPort);
     else if (name == QLatin1String("serialPortA"))
@@ -103,7 +104,7 @@ void ConfigReader::readElement(const QXmlStreamReader &reader)
 void ConfigReader::readSerialPort(const QXmlStreamReader &reader, ST_SerialPortConfig &config)
 {
     config.portName = attributeText(reader, "portName", config.portName);
-    config.baud = static_cast<qint32>(attributeNumber(reader, "baud", config.baud));
+    config.baud = attributeNumber(reader, "baud", config.baud);
     config.dataBits = static_cast<quint8>(attributeNumber(reader, "dataBits", config.dataBits));
     config.parity = static_cast<quint8>(attributeNumber(reader, "parity", config.parity));
     config.stopBit = static_cast<quint8>(attributeNumber(reader, "stopBit", config.stopBit));

@@ -4,6 +4,7 @@
 #include "app/logcategories.h"
 #include "comm/configreader.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 CSerialportInterface::CSerialportInterface(QObject *parent)
@@ -16,7 +17,7 @@ CSerialportInterface::CSerialportInterface(QObject *parent)
     initCommunication();
 
     m_reconnectTimer = new QTimer(this);
-    m_reconnectTimer->setInterval(1000);
+    m_reconnectTimer->setInterval(ReconnectIntervalMs);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CSerialportInterface::slotReconnectTick);
 }
 
@@ -25,12 +26,12 @@ CSerialportInterface::~CSerialportInterface()
     // Closing must not run the error handler on a half-destroyed object.
     disconnect(m_serialPort, nullptr, this, nullptr);
     m_serialPort->close();
+    stopWatchingWindows();
+    m_warningBox.reset();
 }
 
 bool CSerialportInterface::initCommunication()
 {
-    if (m_boxOpen)
-        return false;
     const OpenResult result = openPort();
     if (result == OpenResult::Opened)
         return true;
@@ -62,6 +63,8 @@ CSerialportInterface::OpenResult CSerialportInterface::openPort()
     if (!m_serialPort->open(QIODevice::ReadWrite))
         return OpenResult::OpenFailed;
     applyLineSettings(config);
+    // The device is back: a warning still on the screen is out of date.
+    closeWarning();
     return OpenResult::Opened;
 }
 
@@ -113,17 +116,16 @@ void CSerialportInterface::displayError(QSerialPort::SerialPortError error)
 
 void CSerialportInterface::startReconnect()
 {
-    if (m_boxOpen || !m_reconnectTimer || m_reconnectTimer->isActive())
+    if (!m_reconnectTimer || m_reconnectTimer->isActive())
         return;
     m_reconnectTimer->start();
     qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行");
     initCommunication();
 }
 
+// Runs whether or not a warning box is on the screen.
 void CSerialportInterface::slotReconnectTick()
 {
-    if (m_boxOpen)
-        return;
     if (m_serialPort->isOpen()) {
         qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开成功");
         m_reconnectTimer->stop();
@@ -145,11 +147,62 @@ void CSerialportInterface::showOpenFailed()
     qCDebug(lcComm) << "current language index:" << language;
 }
 
+// Shows the warning without a modal loop: the transport's handlers return at
+// once and the reconnect cycle keeps running. A box already on the screen is
+// left as it is, never stacked. Retry only closes it; the retries run anyway.
 void CSerialportInterface::showWarning(const QString &title, const QString &text)
 {
-    if (m_boxOpen)
+    if (m_warningBox && m_warningBox->isVisible())
         return;
-    m_boxOpen = true;
-    QMessageBox::warning(nullptr, title, text, QMessageBox::Retry);
-    m_boxOpen = false;
+    if (!m_warningBox) {
+        m_warningBox = std::make_unique<QMessageBox>();
+        m_warningBox->setIcon(QMessageBox::Warning);
+        m_warningBox->setStandardButtons(QMessageBox::Retry);
+        m_warningBox->setWindowModality(Qt::ApplicationModal);
+        connect(m_warningBox.get(), &QDialog::finished, this, &CSerialportInterface::stopWatchingWindows);
+    }
+    m_warningBox->setWindowTitle(title);
+    m_warningBox->setText(text);
+    m_warningBox->show();
+    raiseWarning();
+    // Windows shown later (the login at start-up, the main window) must not
+    // bury the box that blocks them.
+    qApp->installEventFilter(this);
+}
+
+void CSerialportInterface::closeWarning()
+{
+    if (m_warningBox && m_warningBox->isVisible())
+        m_warningBox->hide();
+    stopWatchingWindows();
+}
+
+// Without a window manager showing a window does not raise it.
+void CSerialportInterface::raiseWarning()
+{
+    if (!m_warningBox || !m_warningBox->isVisible())
+        return;
+    m_warningBox->raise();
+    m_warningBox->activateWindow();
+}
+
+void CSerialportInterface::stopWatchingWindows()
+{
+    qApp->removeEventFilter(this);
+}
+
+// While the box is up, a window that appears after it is put beneath it, unless
+// that window is application-modal itself and so takes the input from the box.
+bool CSerialportInterface::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const Qt::WindowType type = widget->windowType();
+    if (widget != m_warningBox.get() && (type == Qt::Window || type == Qt::Dialog)
+        && widget->windowModality() != Qt::ApplicationModal) {
+        // The window is mapped after its show event: raise the box once it is.
+        QMetaObject::invokeMethod(this, &CSerialportInterface::raiseWarning, Qt::QueuedConnection);
+    }
+    return false;
 }

@@ -7,11 +7,16 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <memory>
+
+class QMessageBox;
 struct ST_SerialPortConfig;
 
 // The serial link to the trainer's controller (the production path). Opens the
 // configured port at construction; when the port breaks it closes it and tries
-// to reopen it every second until the device is back.
+// to reopen it every second until the device is back. Failures are shown in one
+// warning box that never blocks the link: the retries go on while it is open,
+// and it closes by itself when the port opens.
 class CSerialportInterface : public CCommunicationInterface
 {
     Q_OBJECT
@@ -24,6 +29,13 @@ public:
 
     bool isOpen() const { return m_serialPort->isOpen(); }
     bool isReconnecting() const { return m_reconnectTimer->isActive(); }
+    // The pause between reopen attempts while the link is down.
+    void setReconnectInterval(int ms) { m_reconnectTimer->setInterval(ms); }
+
+    static const int ReconnectIntervalMs = 1000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void slotReadyRead();
@@ -39,14 +51,17 @@ private:
     void startReconnect();
     void showOpenFailed();
     void showWarning(const QString &title, const QString &text);
+    void closeWarning();
+    void raiseWarning();
+    void stopWatchingWindows();
     static QString errorText(QSerialPort::SerialPortError error);
 
     QSerialPort *m_serialPort;
     FrameCutter m_frameCutter;
     QTimer *m_reconnectTimer;
-    // A modal box of the open or reconnect path is showing; errors that arrive
-    // meanwhile neither stack a further box nor start another reopen.
-    bool m_boxOpen = false;
+    // The one warning box of the open and reconnect paths; shown without a
+    // modal loop, so that the link's handlers never wait for an answer.
+    std::unique_ptr<QMessageBox> m_warningBox;
 };
 
 #endif // CSERIALPORTINTERFACE_H

@@ -13,7 +13,7 @@ CTcpSocketInterface::CTcpSocketInterface(QObject *parent)
     , m_tcpSocket(new QTcpSocket(this))
     , m_reconnectTimer(new QTimer(this))
 {
-    m_reconnectTimer->setInterval(1000);
+    m_reconnectTimer->setInterval(ReconnectIntervalMs);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CTcpSocketInterface::slotReconnectTick);
     connect(m_tcpSocket, &QTcpSocket::readyRead, this, &CTcpSocketInterface::slotReadyRead);
     connect(m_tcpSocket, &QTcpSocket::connected, this, &CTcpSocketInterface::slotConnected);
@@ -41,6 +41,11 @@ void CTcpSocketInterface::sendData(QByteArray data)
 {
     if (isConnected())
         m_tcpSocket->write(data);
+}
+
+void CTcpSocketInterface::setReconnectInterval(int ms)
+{
+    m_reconnectTimer->setInterval(ms);
 }
 
 bool CTcpSocketInterface::isConnected() const

@@ -22,6 +22,10 @@ public:
     void sendData(QByteArray data) override;
 
     bool isConnected() const;
+    // The pause between connection attempts while the link is down.
+    void setReconnectInterval(int ms);
+
+    static const int ReconnectIntervalMs = 1000;
 
 private slots:
     void slotReadyRead();

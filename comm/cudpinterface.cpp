@@ -76,8 +76,7 @@ void CUdpInterface::slotReadDatagrams()
     while (m_udpSocket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_udpSocket->receiveDatagram();
         if (!acceptedSender(datagram.senderAddress())) {
-            qCWarning(lcComm) << "dropped a datagram from an unexpected sender"
-                              << datagram.senderAddress().toString() << datagram.senderPort();
+            reportForeignSender(datagram.senderAddress(), quint16(datagram.senderPort()));
             continue;
         }
         const QByteArray data = datagram.data();
@@ -87,6 +86,19 @@ void CUdpInterface::slotReadDatagrams()
         if (verdict == DatagramVerdict::Emit)
             emit signalReadyRead(data.left(datagramLength(data)));
     }
+}
+
+// A stray sender may stream at the link's full rate: warn once per sender, and
+// log each dropped datagram among the real-time lines.
+void CUdpInterface::reportForeignSender(const QHostAddress &address, quint16 port)
+{
+    if (address != m_foreignAddress || port != m_foreignPort) {
+        m_foreignAddress = address;
+        m_foreignPort = port;
+        qCWarning(lcComm) << "dropped a datagram from an unexpected sender" << address.toString() << port
+                          << "(further ones from it are logged in velmorant.realtime)";
+    }
+    qCDebug(lcRealtime) << "dropped a datagram from" << address.toString() << port;
 }
 
 void CUdpInterface::slotStateChanged(QAbstractSocket::SocketState state)

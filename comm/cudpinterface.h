@@ -29,8 +29,13 @@ private:
 
     static DatagramVerdict examine(const QByteArray &datagram);
     bool acceptedSender(const QHostAddress &sender) const;
+    void reportForeignSender(const QHostAddress &address, quint16 port);
 
     QUdpSocket *m_udpSocket;
+    // The unexpected sender last warned about: its further datagrams are
+    // logged only among the real-time lines.
+    QHostAddress m_foreignAddress;
+    quint16 m_foreignPort = 0;
 };
 
 #endif // CUDPINTERFACE_H

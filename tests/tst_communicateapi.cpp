@@ -263,7 +263,9 @@ void TestCommunicateApi::linkErrorsRelayed()
     TestInstallDir dir;
     useSerial(dir, dir.filePath(QStringLiteral("no-such-port")));
     ModalAnswerer answerer;
+    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
     CCommunicateAPI api;
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 5000);
     QSignalSpy changes(&api, &CCommunicateAPI::signalCommunicateChanged);
     api.reinitCommunication();
     QStringList texts;
@@ -271,7 +273,7 @@ void TestCommunicateApi::linkErrorsRelayed()
         texts << args.at(0).toString();
     QVERIFY2(texts.contains(QStringLiteral("DeviceNotFoundError")), qPrintable(texts.join(',')));
     QVERIFY(!texts.contains(QStringLiteral("NotOpenError")));
-    QCOMPARE(answerer.count(QStringLiteral("串口打开失败")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QStringLiteral("串口打开失败")), 2, 5000);
 }
 
 QTEST_MAIN(TestCommunicateApi)

@@ -77,6 +77,33 @@ void TestConfigReader::readsFile_data()
     QTest::newRow("numbers that do not parse give 0") << QStringLiteral(
         "<communicateType type=\"serial\"/><serialPort portName=\"p\" baud=\"0x10\" dataBits=\"8.5\"/>")
         << "type=0 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
+    // Numbers are 32-bit: one beyond that range reads as 0 instead of wrapping
+    // around, while one within it keeps the low bits that its field holds.
+    QTest::newRow("32-bit limits are kept") << QStringLiteral(
+        "<serialPort portName=\"p\" baud=\"2147483647\" parity=\"-2147483648\"/>"
+        "<tcpAddress IP=\"h\" port=\"2147418113\"/>")
+        << "type=-1 serial=p/2147483647/0/0/0/0 udp=:0 tcp=h:1";
+    QTest::newRow("type beyond 32 bits") << QStringLiteral("<communicateType type=\"99999999999\"/>")
+        << "type=0 serial=/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("type 2^32 + 1 is not UDP") << QStringLiteral("<communicateType type=\"4294967297\"/>")
+        << "type=0 serial=/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("baud beyond 32 bits") << QStringLiteral("<serialPort portName=\"p\" baud=\"4294967297\"/>")
+        << "type=-1 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("baud just above the signed range") << QStringLiteral("<serialPort portName=\"p\" baud=\"2147483648\"/>")
+        << "type=-1 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("baud just below the signed range") << QStringLiteral("<serialPort portName=\"p\" baud=\"-2147483649\"/>")
+        << "type=-1 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("ports beyond 32 bits") << QStringLiteral(
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"4294967297\"/><tcpAddress IP=\"h\" port=\"-4294967295\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:0 tcp=h:0";
+    QTest::newRow("port just above the signed range") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"2147483649\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:0 tcp=:0";
+    QTest::newRow("bytes beyond 32 bits") << QStringLiteral(
+        "<serialPort portName=\"p\" baud=\"1\" dataBits=\"4294967304\" stopBit=\"8589934593\" flowControl=\"-4294967295\"/>")
+        << "type=-1 serial=p/1/0/0/0/0 udp=:0 tcp=:0";
+    QTest::newRow("thirty digits") << QStringLiteral(
+        "<communicateType type=\"123456789012345678901234567890\"/><serialPort portName=\"p\" baud=\"123456789012345678901234567890\"/>")
+        << "type=0 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
     QTest::newRow("names are case-sensitive")
         << QStringLiteral("<CommunicateType type=\"1\"/><serialport portName=\"x\" baud=\"1\"/>")
         << "type=-1 serial=/0/0/0/0/0 udp=:0 tcp=:0";

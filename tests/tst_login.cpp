@@ -439,6 +439,7 @@ void TestLogin::shutdown()
     DialogCloser closer;
     closer.answer(QStringLiteral("ShutdeonDialog"), answer);
     Login login;
+    login.setPowerOffDelay(100);
     login.show();
     press(&login, "pushButton");
 

@@ -6,6 +6,10 @@
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +33,28 @@ void useSerialPort(const TestInstallDir &dir, const QString &portName)
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
 }
 
+// The reconnect pause of the tests that do not watch the pace of the retries.
+const int QuickRetryMs = 100;
+
+// Each reopen attempt that finds no device reports it.
+int failedAttempts(const QSignalSpy &errors)
+{
+    int n = 0;
+    for (const QList<QVariant> &args : errors)
+        n += args.at(0).toString() == QLatin1String("DeviceNotFoundError") ? 1 : 0;
+    return n;
+}
+
+QMessageBox *visibleBox()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestSerialTransport : public QObject
@@ -39,6 +65,8 @@ private slots:
     void streamedFramesAndGarbage();
     void reconnectsAfterSimulatorUnplug();
     void reconnectsAfterCablePulled();
+    void retriesWhileTheBoxIsLeftOpen();
+    void boxStaysAboveLaterWindows();
     void openFailureBoxes_data();
     void openFailureBoxes();
     void writesDroppedWhileClosed();
@@ -110,6 +138,7 @@ void TestSerialTransport::reconnectsAfterSimulatorUnplug()
 
     ModalAnswerer answerer;
     CSerialportInterface port;
+    port.setReconnectInterval(QuickRetryMs);
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
     QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 5000);
@@ -120,8 +149,9 @@ void TestSerialTransport::reconnectsAfterSimulatorUnplug()
     QTRY_VERIFY_WITH_TIMEOUT(port.isReconnecting(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QStringLiteral("串口打开失败")), 1, 5000);
 
-    // Let a few silent retries pass, then plug the device in again.
-    QTest::qWait(2500);
+    // Once the box is answered, a few retries pass silently; then the device
+    // is plugged in again.
+    QTRY_VERIFY_WITH_TIMEOUT(!visibleBox() && failedAttempts(errors) >= 5, 5000);
     QCOMPARE(answerer.seen().size(), 1);
     sim.command(QStringLiteral("replug"));
     QVERIFY(sim.waitForLog(QStringLiteral("EVENT replugged")));
@@ -145,6 +175,7 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     ModalAnswerer answerer;
     answerer.setDelay(1500); // the box stays up across reconnect ticks and further errors
     CSerialportInterface port;
+    port.setReconnectInterval(QuickRetryMs);
     QVERIFY(port.isOpen());
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
@@ -158,8 +189,10 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     cable.unplug();
     port.sendData(HeartBeat);
     QTRY_VERIFY_WITH_TIMEOUT(port.isReconnecting(), 5000);
-    QTest::qWait(3000);
-    QVERIFY2(errors.size() < 20, qPrintable(QStringLiteral("%1 error signals").arg(errors.size())));
+    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 20, 10000);
+    // Each retry clears the error and then finds no device; nothing else repeats.
+    QVERIFY2(errors.size() <= 2 * failedAttempts(errors) + 4,
+             qPrintable(QStringLiteral("%1 error signals for %2 retries").arg(errors.size()).arg(failedAttempts(errors))));
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().text, QStringLiteral("串口打开失败"));
     QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Retry));
@@ -170,6 +203,98 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     port.sendData(HeartBeat);
     QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
     QCOMPARE(answerer.seen().size(), 1);
+}
+
+void TestSerialTransport::retriesWhileTheBoxIsLeftOpen()
+{
+    TestInstallDir dir;
+    PtyPair cable(uniqueLink(dir, "walkaway"));
+    QVERIFY(cable.isOpen());
+    useSerialPort(dir, cable.linkPath());
+
+    // Nobody answers the box while the device is away and comes back.
+    ModalAnswerer answerer;
+    answerer.setDelay(60000);
+    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
+    CSerialportInterface port;
+    const int retryMs = 500;
+    port.setReconnectInterval(retryMs);
+    QVERIFY(port.isOpen());
+    QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
+    QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
+
+    cable.unplug();
+    port.sendData(HeartBeat);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBox(), 5000);
+    QMessageBox *box = visibleBox();
+    QCOMPARE(box->windowTitle(), QStringLiteral("警告"));
+    QCOMPARE(box->text(), QStringLiteral("串口打开失败"));
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Retry));
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+
+    // The retries go on while the box is up, for seconds; asking the link to
+    // open again meanwhile does not stack a second box.
+    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 4, 10 * retryMs);
+    QVERIFY(!port.initCommunication());
+    QCOMPARE(visibleBox(), box);
+    QVERIFY(port.isReconnecting());
+    QCOMPARE(answerer.seen().size(), 1);
+
+    // The device comes back: the port opens at the next retry and the box
+    // closes by itself, still unanswered.
+    QVERIFY(cable.replug());
+    QTRY_VERIFY_WITH_TIMEOUT(port.isOpen(), 2 * retryMs + 500);
+    QVERIFY(!visibleBox());
+    QTRY_VERIFY_WITH_TIMEOUT(!port.isReconnecting(), 5000);
+    QCOMPARE(errors.last().at(0).toString(), QString());
+    QVERIFY(answered.isEmpty());
+    QCOMPARE(answerer.seen().size(), 1);
+
+    // Frames flow both ways again.
+    const QByteArray frame = QByteArray::fromHex("BA0301020304DC");
+    QVERIFY(cable.write(frame));
+    QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, frame), 5000);
+    port.sendData(HeartBeat);
+    QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
+}
+
+// At start-up the box appears while the main window is being built; the login
+// and the main window come later and would bury it where no window manager
+// keeps it on top, while it blocks the main window.
+void TestSerialTransport::boxStaysAboveLaterWindows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the stacking of windows needs a real X server");
+    TestInstallDir dir;
+    dir.writeConfig(QStringLiteral("<serialPort portName=\"%1\" baud=\"9600\"/>").arg(dir.filePath("none")));
+    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+
+    CSerialportInterface port;
+    QTRY_VERIFY_WITH_TIMEOUT(visibleBox(), 5000);
+    QMessageBox *box = visibleBox();
+    const QPoint centre = box->geometry().center();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QDialog login;
+    login.setWindowFlags(login.windowFlags() | Qt::FramelessWindowHint);
+    login.setWindowModality(Qt::WindowModal);
+    login.setGeometry(screen);
+    login.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+    QWidget mainWindow;
+    mainWindow.setGeometry(screen);
+    mainWindow.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+
+    // An application-modal dialog that comes later takes the input, and the top.
+    QDialog question;
+    question.setWindowModality(Qt::ApplicationModal);
+    question.setGeometry(screen);
+    question.show();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), &question, 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::topLevelAt(centre), &question);
 }
 
 void TestSerialTransport::openFailureBoxes_data()
@@ -197,13 +322,16 @@ void TestSerialTransport::openFailureBoxes()
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
 
     ModalAnswerer answerer;
+    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
     CSerialportInterface port;
     QVERIFY(!port.isOpen());
-    QCOMPARE(answerer.seen().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 5000);
     QCOMPARE(answerer.seen().first().text, boxText);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("警告"));
     QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Retry));
 
+    // Once answered, a further failed open shows the box again.
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 5000);
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QVERIFY(!port.initCommunication());
     QStringList texts;
@@ -211,7 +339,8 @@ void TestSerialTransport::openFailureBoxes()
         texts << args.at(0).toString();
     if (!errorText.isEmpty())
         QVERIFY2(texts.contains(errorText), qPrintable(texts.join(',')));
-    QCOMPARE(answerer.seen().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, 5000);
+    QCOMPARE(answerer.seen().last().text, boxText);
 }
 
 void TestSerialTransport::writesDroppedWhileClosed()

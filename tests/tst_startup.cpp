@@ -236,9 +236,10 @@ void TestStartUp::storedEnglishInForceAtStart()
     QVERIFY2(run.out.contains(QStringLiteral("BOX Warning|Failed to open the serial port")), qPrintable(run.out));
     QVERIFY2(run.err.contains(QStringLiteral("current language index: 1")), qPrintable(run.err));
 
+    // The first copy runs until it is asked to end, once the second was refused.
     QProcess first;
     QProcessEnvironment env = consoleEnvironment();
-    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("8000"));
+    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("60000"));
     first.setProcessEnvironment(env);
     first.start(harness, QStringList());
     QVERIFY(first.waitForStarted());
@@ -247,7 +248,7 @@ void TestStartUp::storedEnglishInForceAtStart()
     const Run second = runToEnd(harness);
     QVERIFY2(second.out.contains(QStringLiteral("BOX Warning|The program is already running")), qPrintable(second.out));
     QCOMPARE(second.exitCode, 0);
-    QVERIFY(first.waitForFinished(15000));
+    stop(first);
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)

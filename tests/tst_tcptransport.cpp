@@ -48,7 +48,8 @@ void TestTcpTransport::cutsFramesFromTheStream()
     CTcpSocketInterface link;
     QSignalSpy spy(&link, &CCommunicationInterface::signalReadyRead);
     QTRY_VERIFY_WITH_TIMEOUT(controller.hasPendingConnections() || link.isConnected(), 5000);
-    QVERIFY(controller.waitForNewConnection(5000) || controller.hasPendingConnections());
+    // A connection the server has already taken in is not waited for again.
+    QVERIFY(controller.hasPendingConnections() || controller.waitForNewConnection(5000));
     QTcpSocket *peer = controller.nextPendingConnection();
     QVERIFY(peer);
     QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), 5000);
@@ -74,6 +75,7 @@ void TestTcpTransport::reconnectsToSimulator()
 
     // The link comes up first and keeps trying until the controller listens.
     CTcpSocketInterface link;
+    link.setReconnectInterval(100);
     QSignalSpy errors(&link, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&link, &CCommunicationInterface::signalReadyRead);
     QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 5000);
@@ -88,7 +90,8 @@ void TestTcpTransport::reconnectsToSimulator()
 
     sim.command(QStringLiteral("unplug"));
     QTRY_VERIFY_WITH_TIMEOUT(!link.isConnected(), 5000);
-    QTest::qWait(1500);
+    // A retry has found nobody listening before the controller comes back.
+    QTRY_COMPARE_WITH_TIMEOUT(errors.last().at(0).toString(), QStringLiteral("ConnectionRefusedError"), 5000);
     sim.command(QStringLiteral("replug"));
     QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), 5000);
     frames.clear();

@@ -122,20 +122,44 @@ void TestUdpTransport::badDatagramDoesNotLoseTheNext()
     QCOMPARE(frames(*udp.spy), QList<QByteArray>{good});
 }
 
+// Counts the warnings about unexpected senders, and passes every message on.
+struct ForeignSenderWarnings
+{
+    ForeignSenderWarnings() { previous = qInstallMessageHandler(handler); }
+    ~ForeignSenderWarnings() { qInstallMessageHandler(previous); }
+
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && message.contains(QLatin1String("unexpected sender")))
+            senders << message;
+        previous(type, context, message);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
+    static inline QStringList senders;
+};
+
 void TestUdpTransport::foreignSenderDropped()
 {
     UdpFixture udp;
     QUdpSocket intruder;
     QVERIFY(intruder.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    QUdpSocket second;
+    QVERIFY(second.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    ForeignSenderWarnings::senders.clear();
+    ForeignSenderWarnings warnings;
 
-    // A false emergency frame from another address is dropped and logged.
+    // False emergency frames from other addresses are dropped; each sender is
+    // warned about once, however many datagrams it sends.
     const QByteArray frame = hex("AB 01 02 00 00 00 00 00 00");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unexpected sender.*127\\.0\\.0\\.2"));
-    intruder.writeDatagram(frame, QHostAddress::LocalHost, udp.serverPort);
-    QTest::qWait(200);
-    QVERIFY(udp.spy->isEmpty());
+    for (int i = 0; i < 5; ++i)
+        intruder.writeDatagram(frame, QHostAddress::LocalHost, udp.serverPort);
+    second.writeDatagram(frame, QHostAddress::LocalHost, udp.serverPort);
     udp.send(frame);
     QTRY_COMPARE_WITH_TIMEOUT(udp.spy->size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ForeignSenderWarnings::senders.size(), 2, 5000);
+    QVERIFY(ForeignSenderWarnings::senders.at(0).contains(QLatin1String("127.0.0.2")));
+    QVERIFY(ForeignSenderWarnings::senders.at(1).contains(QLatin1String("127.0.0.3")));
 }
 
 void TestUdpTransport::sendsToClientEndpoint()

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPointer>
 #include <QPushButton>
 
 ModalAnswerer::ModalAnswerer(QMessageBox::StandardButton answer, QObject *parent)
@@ -24,17 +23,28 @@ int ModalAnswerer::count(const QString &text) const
 
 void ModalAnswerer::slotPoll()
 {
+    // A box that went away before its answer forgets its showing.
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->first || !it->first->isVisible())
+            it = m_pending.erase(it);
+        else
+            ++it;
+    }
     const QWidgetList widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
         auto *box = qobject_cast<QMessageBox *>(widget);
         if (!box || !box->isVisible() || m_pending.contains(box))
             continue;
         m_seen.append({box->windowTitle(), box->text(), box->standardButtons()});
-        m_pending.append(box);
-        QPointer<QMessageBox> guarded(box);
-        QTimer::singleShot(m_delayMs, this, [this, guarded, box] {
-            m_pending.removeAll(box);
-            if (guarded)
+        const int showing = ++m_showings;
+        m_pending.insert(box, {QPointer<QMessageBox>(box), showing});
+        QTimer::singleShot(m_delayMs, this, [this, box, showing] {
+            const auto it = m_pending.constFind(box);
+            if (it == m_pending.constEnd() || it->second != showing)
+                return;
+            const QPointer<QMessageBox> guarded = it->first;
+            m_pending.remove(box);
+            if (guarded && guarded->isVisible())
                 answer(guarded);
         });
     }
