@@ -7,7 +7,9 @@ GENERATOR=()
 if command -v ninja >/dev/null 2>&1; then
     GENERATOR=(-G Ninja)
 fi
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+# Configure when the tree was never configured, or an earlier configure stopped
+# half way (a cache but no build files, e.g. before the packages were installed).
+if [ ! -f "$BUILD_DIR/build.ninja" ] && [ ! -f "$BUILD_DIR/Makefile" ]; then
     cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

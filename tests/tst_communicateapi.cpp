@@ -4,6 +4,7 @@
 #include "modalanswerer.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
+#include "trainingparams.h"
 
 #include <QtTest>
 
@@ -190,14 +191,9 @@ void TestCommunicateApi::controllerFollowsCommands()
     });
 
     // Passive lower-limb training at 12 r/min, resistance 2.
-    ST_BicycleParam param;
+    ST_BicycleParam param = TestTrainings::passiveLowerLimb();
     param.controlState = E_CONTROL_START;
-    param.trainLimp = E_PART_LOWER;
-    param.trainMode = E_MODE_PASSIVE;
-    param.trainDirection = 1;
-    param.trainSpeed = 12;
     param.trainResistance = 2;
-    param.trainTime = 20;
     api.sendBicycleParam(param);
     QTRY_VERIFY_WITH_TIMEOUT(!last.isEmpty() && lowerSpeed(last) == 12, 10000);
     const int power = lowerPower(last);

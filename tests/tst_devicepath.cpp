@@ -1,10 +1,10 @@
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "data/currentuserdata.h"
 #include "dialogcloser.h"
 #include "settings/quitbyspeeddialog.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
+#include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
 #include "whenmodal.h"
@@ -85,9 +85,7 @@ void TestDevicePath::initTestCase()
     const QString link = m_dir->filePath(QStringLiteral("ttySimPath"));
     m_sim = std::make_unique<TrainerSimProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "0"}));
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(link));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
     connect(CCommunicateAPI::getInstance(), &CCommunicateAPI::signalRealTimeRecord, this, [this] { ++m_received; });
 
@@ -137,16 +135,7 @@ bool TestDevicePath::isShown(const char *className)
 
 void TestDevicePath::startTraining()
 {
-    ST_BicycleParam param;
-    param.trainLimp = E_PART_LOWER;
-    param.trainMode = E_MODE_PASSIVE;
-    param.trainDirection = 1;
-    param.trainSpeed = 12;
-    param.trainResistance = 3;
-    param.spasmProtect = 1;
-    param.spasmLevel = 2;
-    param.trainTime = 20;
-    IceModule::getInstance()->setBicycleParam(param);
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
     m_page->findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
     QCOMPARE(m_page->runState(), quint8(E_RUN_RUNNING));
 }

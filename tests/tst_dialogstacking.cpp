@@ -8,14 +8,13 @@
 #include "app/cmainwindow.h"
 #include "app/mainwindowpagecontrol.h"
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
-#include "data/currentuserdata.h"
 #include "data/datarecords.h"
 #include "game/gamecontrol.h"
 #include "game/gamehost.h"
 #include "game/protectgamestart.h"
 #include "processstate.h"
+#include "consoleroad.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 #include "training/armorleg.h"
@@ -307,28 +306,8 @@ void TestDialogStacking::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_server = std::make_unique<XServer>();
     QVERIFY2(m_server->isValid(), "no X server with the XTEST extension");
-    m_dir = std::make_unique<TestInstallDir>();
-    QVERIFY(m_dir->installGames());
-
-    const QString link = m_dir->filePath(QStringLiteral("ttyStacking"));
-    m_sim = std::make_unique<TrainerSimProcess>();
-    QVERIFY(m_sim->start({"--pty", link, "--rate", "20"}));
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(link));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
-    QVERIFY(m_dir->openDatabase());
-    ST_PatientMsg patient;
-    patient.ID = 100001;
-    patient.name = QStringLiteral("张三");
-    QVERIFY(CDatabaseInterface::getInstance()->insertRowTable(QStringLiteral("PatientTable"),
-                                                              patientMsgToVariantMap(patient)));
-    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
-    GameControl::getInstance()->readGameConfig();
-
-    m_window = std::make_unique<CMainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+    const QString failed = startConsoleRoad(m_dir, m_sim, m_window, QStringLiteral("ttyStacking"));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestDialogStacking::cleanupTestCase()

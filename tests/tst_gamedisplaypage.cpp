@@ -1,5 +1,4 @@
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "data/currentuserdata.h"
 #include "dialogcloser.h"
 #include "framehelpers.h"
@@ -7,6 +6,7 @@
 #include "ptypair.h"
 #include "settings/quitbyspeeddialog.h"
 #include "testinstalldir.h"
+#include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
 #include "whenmodal.h"
@@ -21,6 +21,7 @@
 
 using TestFrames::RealTimeFrame;
 using TestFrames::hex;
+using TestTrainings::passiveLowerLimb;
 
 namespace {
 // Clocks the test drives by hand never fire on their own.
@@ -54,7 +55,6 @@ private slots:
 
 private:
     void startTraining(ST_BicycleParam param);
-    ST_BicycleParam passiveLowerLimb(int minutes = 20);
     void sendFrame(const QByteArray &frame);
     QList<QByteArray> consoleFrames(int waitMs = 300);
     QList<QByteArray> paramFrames(const QList<QByteArray> &frames);
@@ -74,9 +74,7 @@ void TestGameDisplayPage::initTestCase()
     m_dir = std::make_unique<TestInstallDir>();
     m_controller = std::make_unique<PtyPair>(m_dir->filePath(QStringLiteral("ttyRunPage")));
     QVERIFY(m_controller->isOpen());
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(m_controller->linkPath()));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(m_dir->useSerialController(m_controller->linkPath()));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
 
     m_game = std::make_unique<QUdpSocket>();
@@ -112,20 +110,6 @@ void TestGameDisplayPage::cleanup()
 {
     m_page.reset();
     m_closer.reset();
-}
-
-ST_BicycleParam TestGameDisplayPage::passiveLowerLimb(int minutes)
-{
-    ST_BicycleParam param;
-    param.trainLimp = E_PART_LOWER;
-    param.trainMode = E_MODE_PASSIVE;
-    param.trainDirection = 1;
-    param.trainSpeed = 12;
-    param.trainResistance = 3;
-    param.spasmProtect = 1;
-    param.spasmLevel = 2;
-    param.trainTime = quint8(minutes);
-    return param;
 }
 
 void TestGameDisplayPage::startTraining(ST_BicycleParam param)

@@ -7,15 +7,14 @@
 #include "app/cmainwindow.h"
 #include "app/mainwindowpagecontrol.h"
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
-#include "data/currentuserdata.h"
 #include "data/datarecords.h"
 #include "dialogcloser.h"
 #include "modalanswerer.h"
 #include "game/gamecontrol.h"
 #include "game/gamehost.h"
 #include "processstate.h"
+#include "consoleroad.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 #include "training/armorleg.h"
@@ -97,31 +96,12 @@ private:
 void TestGameRoad::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    m_dir = std::make_unique<TestInstallDir>();
-    QVERIFY(m_dir->installGames());
-    m_gameLog = m_dir->filePath(QStringLiteral("game.log"));
-    // The console starts the game; it inherits the environment.
-    qputenv("DEMO_GAME_LOG", m_gameLog.toLocal8Bit());
-
-    const QString link = m_dir->filePath(QStringLiteral("ttyRoad"));
-    m_sim = std::make_unique<TrainerSimProcess>();
-    QVERIFY(m_sim->start({"--pty", link, "--rate", "20"}));
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(link));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
-    QVERIFY(m_dir->openDatabase());
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    ST_PatientMsg patient;
-    patient.ID = 100001;
-    patient.name = QStringLiteral("张三");
-    QVERIFY(db->insertRowTable(QStringLiteral("PatientTable"), patientMsgToVariantMap(patient)));
-    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
-    GameControl::getInstance()->readGameConfig();
-
-    m_window = std::make_unique<CMainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+    const QString failed = startConsoleRoad(m_dir, m_sim, m_window, QStringLiteral("ttyRoad"), [this] {
+        m_gameLog = m_dir->filePath(QStringLiteral("game.log"));
+        // The console starts the game; it inherits the environment.
+        qputenv("DEMO_GAME_LOG", m_gameLog.toLocal8Bit());
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestGameRoad::cleanupTestCase()

@@ -1,8 +1,8 @@
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "dialogcloser.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
+#include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
 
@@ -34,9 +34,7 @@ void TestRunPageWithSimulator::initTestCase()
     const QString link = m_dir->filePath(QStringLiteral("ttySimPage"));
     m_sim = std::make_unique<TrainerSimProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "50"}));
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(link));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
 }
 
@@ -48,14 +46,7 @@ void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
     page.show();
     auto *speed = page.findChild<QLabel *>(QStringLiteral("downRealSpeed_Label"));
 
-    ST_BicycleParam param;
-    param.trainLimp = E_PART_LOWER;
-    param.trainMode = E_MODE_PASSIVE;
-    param.trainDirection = 1;
-    param.trainSpeed = 12;
-    param.trainResistance = 3;
-    param.trainTime = 20;
-    IceModule::getInstance()->setBicycleParam(param);
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
     page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 0 part 1 speed 12")));
     QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 10000);

@@ -1,5 +1,4 @@
 #include "comm/ccommunicateapi.h"
-#include "comm/configreader.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 #include "training/icemodule.h"
@@ -32,9 +31,7 @@ void TestSetUpHeight::initTestCase()
     const QString link = m_dir->filePath(QStringLiteral("ttyHeight"));
     m_sim = std::make_unique<TrainerSimProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "0"}));
-    m_dir->writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                           .arg(link));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
+    QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
 }
 

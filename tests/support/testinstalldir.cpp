@@ -1,6 +1,9 @@
 #include "testinstalldir.h"
 
+#include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
+#include "data/currentuserdata.h"
+#include "data/datarecords.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -89,6 +92,25 @@ bool TestInstallDir::openDatabase() const
     return db->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
                       QString::fromLatin1(CDatabaseInterface::DriverName))
            && db->ensureSchema();
+}
+
+bool TestInstallDir::useSerialController(const QString &portName) const
+{
+    writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
+                    .arg(portName));
+    return ConfigReader::getInstance()->readConfigFile();
+}
+
+bool TestInstallDir::addCurrentPatient(quint32 id, const QString &name) const
+{
+    ST_PatientMsg patient;
+    patient.ID = id;
+    patient.name = name;
+    if (!CDatabaseInterface::getInstance()->insertRowTable(QStringLiteral("PatientTable"),
+                                                           patientMsgToVariantMap(patient)))
+        return false;
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    return true;
 }
 
 bool TestInstallDir::copyTree(const QString &from, const QString &to)

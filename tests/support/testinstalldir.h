@@ -32,6 +32,11 @@ public:
     // Opens the installation's database with the console's connection and adds
     // the tables it lacks, as start-up does.
     bool openDatabase() const;
+    // Points config.xml's controller link at a serial port (a pseudo-terminal
+    // link) and reads it into the configuration.
+    bool useSerialController(const QString &portName) const;
+    // Stores a patient in the open database and makes it the current patient.
+    bool addCurrentPatient(quint32 id, const QString &name) const;
 
     static QString configPath();
 

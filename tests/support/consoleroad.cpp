@@ -1,0 +1,37 @@
+#include "consoleroad.h"
+
+#include "app/cmainwindow.h"
+#include "comm/ccommunicateapi.h"
+#include "game/gamecontrol.h"
+#include "testinstalldir.h"
+#include "trainersimprocess.h"
+
+#include <QtTest>
+
+QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
+                         std::unique_ptr<CMainWindow> &window, const QString &linkName,
+                         const std::function<void()> &beforeWindow)
+{
+    dir = std::make_unique<TestInstallDir>();
+    if (!dir->installGames())
+        return QStringLiteral("the games were not installed");
+    const QString link = dir->filePath(linkName);
+    sim = std::make_unique<TrainerSimProcess>();
+    if (!sim->start({"--pty", link, "--rate", "20"}))
+        return QStringLiteral("trainer-sim did not start");
+    if (!dir->useSerialController(link))
+        return QStringLiteral("config.xml was not read");
+    if (!dir->openDatabase() || !dir->addCurrentPatient(100001, QStringLiteral("张三")))
+        return QStringLiteral("the database was not opened");
+    GameControl::getInstance()->readGameConfig();
+    if (beforeWindow)
+        beforeWindow();
+
+    window = std::make_unique<CMainWindow>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return QStringLiteral("the main window was not exposed");
+    if (!CCommunicateAPI::getInstance()->hasTransport())
+        return QStringLiteral("the controller link has no transport");
+    return QString();
+}

@@ -1,0 +1,14 @@
+#ifndef TRAININGPARAMS_H
+#define TRAININGPARAMS_H
+
+#include "training/trainingtypes.h"
+
+namespace TestTrainings {
+
+// The usual training of the run-page tests: passive lower limb, forward, 12 r/min,
+// resistance 3, spasm protection at level 2.
+ST_BicycleParam passiveLowerLimb(int minutes = 20);
+
+} // namespace TestTrainings
+
+#endif // TRAININGPARAMS_H
