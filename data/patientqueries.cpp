@@ -47,10 +47,13 @@ bool PatientQueries::highestPatientID(quint32 *ID)
 {
     *ID = 0;
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from PatientTable  order by ID DESC")))
+    if (!db->exec(QStringLiteral("select max(ID) as highest from (select ID from PatientTable"
+                                 " union all select ID from TrainRecordTable"
+                                 " union all select ID from TrainReportTable"
+                                 " union all select ID from TrainParamTable)")))
         return false;
     const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
     if (!rows.isEmpty())
-        *ID = variantMapToPatientMsg(rows.first()).ID;
+        *ID = rows.first().value(QStringLiteral("highest")).toUInt();
     return true;
 }

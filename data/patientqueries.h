@@ -27,7 +27,9 @@ public:
     // The LIKE pattern of the rows containing text literally.
     static QString containingPattern(const QString &text);
 
-    // The highest patient number in the table; 0 for an empty table.
+    // The highest patient number in use: in the patient table, and in the
+    // trainings, reports and prescriptions a deleted patient left behind (so a
+    // new patient never takes over someone else's trainings); 0 when none.
     static bool highestPatientID(quint32 *ID);
 };
 

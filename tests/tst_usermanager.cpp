@@ -256,7 +256,8 @@ void TestUserManager::initTestCase()
 
 void TestUserManager::init()
 {
-    QVERIFY(db()->exec(QStringLiteral("delete from PatientTable")));
+    for (const char *table : {"PatientTable", "TrainRecordTable", "TrainReportTable", "TrainParamTable"})
+        QVERIFY(db()->exec(QStringLiteral("delete from %1").arg(QLatin1String(table))));
     CurrentUserData::getInstance()->setCurrentUserMsg(ST_PatientMsg());
 }
 
@@ -716,12 +717,15 @@ void TestUserManager::escapeAfterConfirmedDeleteKeepsPatient()
 void TestUserManager::newPatientGetsNextNumber_data()
 {
     QTest::addColumn<QList<uint>>("existing");
+    QTest::addColumn<QList<uint>>("leftBehind"); // trainings of patients since deleted
     QTest::addColumn<uint>("next");
-    QTest::newRow("empty table") << QList<uint>() << 100001u;
-    QTest::newRow("only a stored 100000") << QList<uint>{100000} << 100001u;
-    QTest::newRow("100000..100002") << QList<uint>{100000, 100001, 100002} << 100003u;
-    QTest::newRow("gap") << QList<uint>{100000, 100007} << 100008u;
-    QTest::newRow("numbers below 100000") << QList<uint>{7, 99999} << 100001u;
+    QTest::newRow("empty table") << QList<uint>() << QList<uint>() << 100001u;
+    QTest::newRow("only a stored 100000") << QList<uint>{100000} << QList<uint>() << 100001u;
+    QTest::newRow("100000..100002") << QList<uint>{100000, 100001, 100002} << QList<uint>() << 100003u;
+    QTest::newRow("gap") << QList<uint>{100000, 100007} << QList<uint>() << 100008u;
+    QTest::newRow("numbers below 100000") << QList<uint>{7, 99999} << QList<uint>() << 100001u;
+    QTest::newRow("the highest patient deleted, trainings kept")
+        << QList<uint>{100000, 100001} << QList<uint>{100002} << 100003u;
 }
 
 // A new patient gets the highest number + 1, never the default patient's
@@ -729,9 +733,17 @@ void TestUserManager::newPatientGetsNextNumber_data()
 void TestUserManager::newPatientGetsNextNumber()
 {
     QFETCH(QList<uint>, existing);
+    QFETCH(QList<uint>, leftBehind);
     QFETCH(uint, next);
     for (uint id : existing)
         QVERIFY(addPatient(id, QStringLiteral("P%1").arg(id)));
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    for (uint id : leftBehind) {
+        ST_TrainRecord record;
+        record.ID = qint32(id);
+        record.startTimeStr = QStringLiteral("2026-12-01 10:00:00");
+        QVERIFY(db->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(record)));
+    }
     const auto page = newPage();
     QVERIFY(page);
     pressButton(*page, "newUser_Btn");
