@@ -1,7 +1,9 @@
 #ifndef DIALOGRAISER_H
 #define DIALOGRAISER_H
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QEvent;
 class QWidget;
@@ -23,13 +25,22 @@ public:
     // Raises the dialogs that are up over every other window, the modal one
     // on top; for whoever has just raised a window of its own over them.
     static void raiseShownDialogs();
+    // Keeps an application-modal dialog shown without a modal loop (a box that
+    // blocks the windows behind it while the code goes on) above every window
+    // shown after it, unless that window is application-modal itself and so
+    // takes the input from it. Installs the raiser when it is not yet.
+    static void keepAbove(QWidget *dialog);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit DialogRaiser(QObject *parent);
+    static DialogRaiser *instance();
     static bool isDialogWindow(const QWidget *widget);
+    void raiseKeptAbove();
+
+    QList<QPointer<QWidget>> m_keptAbove;
 };
 
 #endif // DIALOGRAISER_H

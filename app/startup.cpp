@@ -3,6 +3,7 @@
 #include "app/logcategories.h"
 #include "app/logfile.h"
 #include "app/cmainwindow.h"
+#include "app/dialograiser.h"
 #include "app/languagemanager.h"
 #include "app/loginwidget.h"
 #include "comm/ccommunicateapi.h"
@@ -90,6 +91,8 @@ int StartUp::run(int &argc, char **argv)
     prepareEnvironment();
     QApplication app(argc, argv);
     TerminationSignals::install();
+    // Boxes of the start-up come over the windows, also without a window manager.
+    DialogRaiser::install();
     TrainingTypes::registerMetaTypes();
     applyStoredLanguage();
 

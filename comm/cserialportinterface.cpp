@@ -1,10 +1,10 @@
 #include "comm/cserialportinterface.h"
 
+#include "app/dialograiser.h"
 #include "app/languagemanager.h"
 #include "app/logcategories.h"
 #include "comm/configreader.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 CSerialportInterface::CSerialportInterface(QObject *parent)
@@ -26,7 +26,6 @@ CSerialportInterface::~CSerialportInterface()
     // Closing must not run the error handler on a half-destroyed object.
     disconnect(m_serialPort, nullptr, this, nullptr);
     m_serialPort->close();
-    stopWatchingWindows();
     m_warningBox.reset();
 }
 
@@ -159,50 +158,17 @@ void CSerialportInterface::showWarning(const QString &title, const QString &text
         m_warningBox->setIcon(QMessageBox::Warning);
         m_warningBox->setStandardButtons(QMessageBox::Retry);
         m_warningBox->setWindowModality(Qt::ApplicationModal);
-        connect(m_warningBox.get(), &QDialog::finished, this, &CSerialportInterface::stopWatchingWindows);
+        // Windows shown later (the login at start-up, the main window) must not
+        // bury the box that blocks them.
+        DialogRaiser::keepAbove(m_warningBox.get());
     }
     m_warningBox->setWindowTitle(title);
     m_warningBox->setText(text);
     m_warningBox->show();
-    raiseWarning();
-    // Windows shown later (the login at start-up, the main window) must not
-    // bury the box that blocks them.
-    qApp->installEventFilter(this);
 }
 
 void CSerialportInterface::closeWarning()
 {
     if (m_warningBox && m_warningBox->isVisible())
         m_warningBox->hide();
-    stopWatchingWindows();
-}
-
-// Without a window manager showing a window does not raise it.
-void CSerialportInterface::raiseWarning()
-{
-    if (!m_warningBox || !m_warningBox->isVisible())
-        return;
-    m_warningBox->raise();
-    m_warningBox->activateWindow();
-}
-
-void CSerialportInterface::stopWatchingWindows()
-{
-    qApp->removeEventFilter(this);
-}
-
-// While the box is up, a window that appears after it is put beneath it, unless
-// that window is application-modal itself and so takes the input from the box.
-bool CSerialportInterface::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    const Qt::WindowType type = widget->windowType();
-    if (widget != m_warningBox.get() && (type == Qt::Window || type == Qt::Dialog)
-        && widget->windowModality() != Qt::ApplicationModal) {
-        // The window is mapped after its show event: raise the box once it is.
-        QMetaObject::invokeMethod(this, &CSerialportInterface::raiseWarning, Qt::QueuedConnection);
-    }
-    return false;
 }

@@ -34,9 +34,6 @@ public:
 
     static const int ReconnectIntervalMs = 1000;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void slotReadyRead();
     void displayError(QSerialPort::SerialPortError error);
@@ -52,8 +49,6 @@ private:
     void showOpenFailed();
     void showWarning(const QString &title, const QString &text);
     void closeWarning();
-    void raiseWarning();
-    void stopWatchingWindows();
     static QString errorText(QSerialPort::SerialPortError error);
 
     QSerialPort *m_serialPort;

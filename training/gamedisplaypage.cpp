@@ -387,10 +387,8 @@ void GameDisplayPage::playPrompt(const char *baseName)
 void GameDisplayPage::on_start_Btn_clicked()
 {
     clearOverSpeedWatch();
-    if (m_session.start()) {
+    if (m_session.start())
         m_trainReport.startTimeStr = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        syncReportTimes();
-    }
     playPrompt("startTraining");
     const bool resuming = m_bicycleParam.controlState == E_CONTROL_PAUSE;
     ui->back1_Btn->hide();
@@ -449,7 +447,6 @@ void GameDisplayPage::fullStop()
     if (!m_panelsShown)
         open_Btn_clicked();
     m_session.clearActivePassive();
-    syncReportTimes();
     sendGameStop();
 }
 
@@ -492,7 +489,6 @@ void GameDisplayPage::slotCountDownTimer()
         m_countDownTimer->stop();
         return;
     }
-    syncReportTimes();
     qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_session.trainSeconds();
     m_samples.addResistance(quint8(labelNumber(ui->upForce_Label)));
     if (tick == TrainingSession::Tick::Counting) {
@@ -511,7 +507,6 @@ void GameDisplayPage::slotCountDownTimer()
         open_Btn_clicked();
     m_session.clearActivePassive();
     m_session.clearTrainSeconds();
-    syncReportTimes();
     sendGameStop();
 }
 
@@ -867,7 +862,6 @@ void GameDisplayPage::stopForEmergency()
 {
     m_countDownTimer->stop();
     m_session.clearActivePassive();
-    syncReportTimes();
     m_bicycleParam.controlState = E_CONTROL_STOP;
 }
 
@@ -956,16 +950,11 @@ void GameDisplayPage::showDeviceMode(int code)
 }
 
 // The report carries the session's counted seconds.
-void GameDisplayPage::syncReportTimes()
+void GameDisplayPage::computeReportFigures()
 {
     m_trainReport.trainTime = m_session.trainSeconds();
     m_trainReport.activeTime = m_session.activeSeconds();
     m_trainReport.passiveTime = m_session.passiveSeconds();
-}
-
-void GameDisplayPage::computeReportFigures()
-{
-    syncReportTimes();
     m_samples.computeReportFigures(m_trainPart, labelNumber(ui->upForce_Label), labelNumber(ui->upSpeed_Label),
                                    m_trainReport);
 }

@@ -158,7 +158,6 @@ private:
     bool handleEmergency(const RealTimeRecord &record, bool training);
     void stopForEmergency();
     void handleSpasm(const RealTimeRecord &record);
-    void syncReportTimes();
     void watchOverSpeed(const RealTimeRecord &record);
     void clearOverSpeedWatch();
     void showReadouts(const RealTimeRecord &record);
