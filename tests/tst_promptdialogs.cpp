@@ -4,6 +4,7 @@
 #include "settings/emergencystopdialog.h"
 #include "settings/horizontaltoverticaldialog.h"
 #include "settings/machinestartdialog.h"
+#include "settings/noticedialog.h"
 #include "settings/paramtipsdialog.h"
 #include "settings/quitbyspeeddialog.h"
 #include "settings/shutdeondialog.h"
@@ -97,6 +98,8 @@ private slots:
     void stopCountDownNeverSignals();
 
     void machineStartBoarding();
+
+    void noticeShownOnceAndClosedByItsButton();
 
 private:
     int controllerLogMark();
@@ -519,6 +522,30 @@ void TestPromptDialogs::machineStartBoarding()
     QCOMPARE(log.count(QLatin1String("RX AB 04 02 12")), 3);
     QVERIFY(log.indexOf(lower) < log.indexOf(upper));
     QVERIFY(log.indexOf(upper) < log.indexOf(end));
+}
+
+// A notice opens without waiting, above the windows, once for the same words;
+// its button closes it and it goes away with its window.
+void TestPromptDialogs::noticeShownOnceAndClosedByItsButton()
+{
+    QPointer<NoticeDialog> notice =
+        NoticeDialog::showNotice(QStringLiteral("警告"), QStringLiteral("训练报告保存失败：数据库为只读。请检查数据库文件或联系维护人员，然后再次保存或导出报告。"));
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->isModal());
+    QCOMPARE(labelText(notice.data(), "title_Label"), QStringLiteral("警告"));
+    QCOMPARE(labelText(notice.data(), "noticeMsg_Label"), QStringLiteral("训练报告保存失败：数据库为只读。请检查数据库文件或联系维护人员，然后再次保存或导出报告。"));
+    QCOMPARE(NoticeDialog::showNotice(QStringLiteral("警告"), QStringLiteral("训练报告保存失败：数据库为只读。请检查数据库文件或联系维护人员，然后再次保存或导出报告。")),
+             notice.data());
+    QPointer<NoticeDialog> other =
+        NoticeDialog::showNotice(QStringLiteral("提示"), QStringLiteral("游戏已结束。"));
+    QVERIFY(other && other != notice);
+
+    notice->findChild<QPushButton *>(QStringLiteral("confirm_Btn"))->click();
+    QTRY_VERIFY(notice.isNull());
+    QVERIFY(other && other->isVisible());
+    other->findChild<QPushButton *>(QStringLiteral("confirm_Btn"))->click();
+    QTRY_VERIFY(other.isNull());
 }
 
 QTEST_MAIN(TestPromptDialogs)

@@ -583,6 +583,17 @@
     </message>
   </context>
   <context>
+    <name>NoticeDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>确定</translation>
+    </message>
+  </context>
+  <context>
     <name>ParamTipsDialog</name>
     <message>
       <source>提示</source>

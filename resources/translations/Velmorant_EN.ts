@@ -583,6 +583,17 @@
     </message>
   </context>
   <context>
+    <name>NoticeDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
     <name>ParamTipsDialog</name>
     <message>
       <source>提示</source>
