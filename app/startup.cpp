@@ -9,6 +9,7 @@
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
+#include "data/databasestartcheck.h"
 #include "game/gamecontrol.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
@@ -28,20 +29,6 @@ void StartUp::prepareEnvironment()
 {
     LogFile::install();
     InputMethod::select();
-}
-
-void StartUp::openDatabase()
-{
-    CDatabaseInterface *database = CDatabaseInterface::getInstance();
-    if (!database->openDB(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                          QString::fromLatin1(CDatabaseInterface::DriverName))) {
-        qCWarning(lcData).noquote() << "Velmo.db open failed!" << database->getLastError();
-        return;
-    }
-    // A database file without its tables (first run, a deleted file) would
-    // make every save fail: create what is missing, touch nothing else.
-    if (!database->ensureSchema())
-        qCWarning(lcData).noquote() << "cannot create the database tables:" << database->getLastError();
 }
 
 bool StartUp::readConfiguration()
@@ -96,7 +83,9 @@ int StartUp::run(int &argc, char **argv)
     TrainingTypes::registerMetaTypes();
     applyStoredLanguage();
 
-    openDatabase();
+    DatabaseStartCheck databaseCheck;
+    databaseCheck.open(QString::fromLatin1(CDatabaseInterface::DatabasePath),
+                       QString::fromLatin1(CDatabaseInterface::DriverName));
     if (!readConfiguration())
         return ExitConfigUnreadable;
 
@@ -109,6 +98,9 @@ int StartUp::run(int &argc, char **argv)
         QMessageBox::warning(nullptr, tr("Warning"), tr("不可重复开启进程"), QMessageBox::Ok);
         return ExitOtherInstance;
     }
+
+    // Told once the copy is known to be the only one, before any page reads.
+    databaseCheck.tellOperator();
 
     // Building the main window builds every page, the run page with the
     // device link among them.

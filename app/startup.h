@@ -24,7 +24,6 @@ public:
 
 private:
     static void prepareEnvironment();
-    static void openDatabase();
     static bool readConfiguration();
     static void applyStyleSheet(QApplication &app);
     static void applyStoredLanguage();

@@ -78,6 +78,11 @@ bool CDatabaseInterface::ensureSchema()
     return m_database && m_database->ensureSchema();
 }
 
+DatabaseAccess CDatabaseInterface::probeAccess()
+{
+    return m_database ? m_database->probeAccess() : DatabaseAccess::Damaged;
+}
+
 bool CDatabaseInterface::beginTransaction()
 {
     return m_database && m_database->beginTransaction();

@@ -1,6 +1,8 @@
 #ifndef CDATABASEINTERFACE_H
 #define CDATABASEINTERFACE_H
 
+#include "data/databaseaccess.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -40,6 +42,9 @@ public:
     // Creates the tables of the schema that the open database lacks; existing
     // tables and rows are never touched.
     bool ensureSchema();
+    // Whether the open database can be read now, asked without waiting for a
+    // lock that another program holds.
+    DatabaseAccess probeAccess();
 
     // Groups several writes so that all of them or none take effect.
     bool beginTransaction();

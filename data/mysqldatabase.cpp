@@ -203,6 +203,40 @@ bool MySqlDataBase::ensureSchema()
     return commitTransaction();
 }
 
+DatabaseAccess MySqlDataBase::probeAccess()
+{
+    QSqlQuery query(m_database);
+    const bool sqlite = m_database.driverName() == QLatin1String("QSQLITE");
+    int busyTimeout = -1;
+    if (sqlite && query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+        busyTimeout = query.value(0).toInt();
+    if (busyTimeout >= 0)
+        query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+
+    DatabaseAccess access = DatabaseAccess::Ready;
+    if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))
+        || (sqlite && !query.exec(QStringLiteral("PRAGMA quick_check(1)")))) {
+        fail(query.lastError());
+        access = accessAfter(query.lastError());
+    } else if (sqlite && query.next() && query.value(0).toString() != QLatin1String("ok")) {
+        m_lastError = query.value(0).toString();
+        access = DatabaseAccess::Damaged;
+    }
+    if (busyTimeout >= 0)
+        query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
+    return access;
+}
+
+// SQLite's result codes: 5 busy and 6 locked mean another connection holds
+// the database; everything else keeps it from being read.
+DatabaseAccess MySqlDataBase::accessAfter(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6"))
+        return DatabaseAccess::Locked;
+    return DatabaseAccess::Damaged;
+}
+
 bool MySqlDataBase::createMissingTables(const QStringList &statements)
 {
     const QStringList existing = m_database.tables();

@@ -1,6 +1,8 @@
 #ifndef MYSQLDATABASE_H
 #define MYSQLDATABASE_H
 
+#include "data/databaseaccess.h"
+
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -44,6 +46,9 @@ public:
     QString getLastError() const { return m_lastError; }
 
     bool ensureSchema();
+    // Reads the database's catalogue and checks its pages without waiting for
+    // a lock another program holds; the connection's lock wait is kept.
+    DatabaseAccess probeAccess();
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();
@@ -51,9 +56,10 @@ public:
     // Text of the statement run last on the shared query (prepared form for inserts).
     QString lastQuery() const { return m_query.lastQuery(); }
 
-private:
     // The schema split into its statements, comments removed.
     static QStringList schemaStatements();
+
+private:
     // Name of the table a "create table" statement creates; empty for other statements.
     static QString createdTableName(const QString &statement);
 
@@ -62,6 +68,7 @@ private:
     void applyCredentials();
     bool createMissingTables(const QStringList &statements);
     bool fail(const QSqlError &error);
+    static DatabaseAccess accessAfter(const QSqlError &error);
 
     QSqlDatabase m_database;
     QSqlQuery m_query;

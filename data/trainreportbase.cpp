@@ -6,6 +6,7 @@
 #include "data/currentuserdata.h"
 #include "data/reportpdf.h"
 #include "game/gamecontrol.h"
+#include "settings/noticedialog.h"
 #include "training/trainingtypes.h"
 
 #include <QChart>
@@ -263,8 +264,10 @@ void TrainReportBase::on_close_Btn_clicked()
 
 void TrainReportBase::on_save_Btn_clicked()
 {
-    if (!saveTraining())
+    if (!saveTraining()) {
+        tellSaveFailed();
         return;
+    }
     QMessageBox::warning(nullptr, tr("保存"), tr("报告保存成功"), QMessageBox::Ok);
     close();
 }
@@ -275,7 +278,8 @@ bool TrainReportBase::saveTraining()
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
     if (!db->beginTransaction()) {
-        qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
+        m_saveError = db->getLastError();
+        qCWarning(lcData) << "训练报告存储失败" << m_saveError;
         return false;
     }
     if (writeTrainParam() && writeReport() && writeRecord()) {
@@ -283,8 +287,19 @@ bool TrainReportBase::saveTraining()
             return true;
         qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
     }
+    m_saveError = db->getLastError();
     db->rollbackTransaction();
     return false;
+}
+
+// The report stays open with its figures: the operator can save again once
+// the cause is mended, or export the report meanwhile.
+void TrainReportBase::tellSaveFailed()
+{
+    NoticeDialog::showNotice(tr("警告"), tr("训练报告未能保存（%1）。\n"
+                                          "报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，"
+                                          "再请维护人员检查数据库，然后再次点击“保存”。")
+                                           .arg(m_saveError.trimmed()));
 }
 
 // The patient's last parameters replace the ones stored before.

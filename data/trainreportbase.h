@@ -90,6 +90,7 @@ private:
     static const PieStyle &pieStyle(int pie);
 
     bool saveTraining();
+    void tellSaveFailed();
     bool writeTrainParam();
     bool writeReport();
     bool writeRecord();
@@ -99,6 +100,7 @@ private:
     ST_TrainReport m_report;
     int m_type = E_REPORT_NEW;
     bool m_filled = false;
+    QString m_saveError;
     ExportFileChooser m_chooseExportFile;
 
     QtCharts::QChart *m_charts[E_PIE_COUNT] = {};

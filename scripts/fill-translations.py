@@ -3,7 +3,8 @@
 
 The Chinese file takes every source text as it stands (the texts are written in
 Chinese). The English file takes its translations from a tab-separated file of
-"source<TAB>English" lines given on the command line; entries still missing
+"source<TAB>English" lines given on the command line (a line break inside a
+text written as \\n); entries still missing
 are listed and the script exits 1.
 
     scripts/update-translations.sh
@@ -23,7 +24,8 @@ def load_pairs(paths):
                 line = line.rstrip("\n")
                 if line and not line.startswith("#") and "\t" in line:
                     source, english = line.split("\t", 1)
-                    pairs[source] = english
+                    # A line break inside a text is written as \n.
+                    pairs[source.replace("\\n", "\n")] = english.replace("\\n", "\n")
     return pairs
 
 

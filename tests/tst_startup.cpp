@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <csignal>
@@ -23,10 +24,11 @@ QProcessEnvironment consoleEnvironment()
     return env; // TMPDIR already points into the test's installation directory
 }
 
-Run runToEnd(const QString &program, int timeoutMs = 20000)
+Run runToEnd(const QString &program, int timeoutMs = 20000,
+             const QProcessEnvironment &env = consoleEnvironment())
 {
     QProcess process;
-    process.setProcessEnvironment(consoleEnvironment());
+    process.setProcessEnvironment(env);
     process.start(program, QStringList());
     Run run;
     run.finished = process.waitForFinished(timeoutMs);
@@ -87,6 +89,9 @@ private slots:
     void missingStyleSheetWarnsOnce();
     void logFileKept();
     void storedEnglishInForceAtStart();
+    void databaseProblemsTold_data();
+    void databaseProblemsTold();
+    void lockedDatabaseToldAndUsedOnceFree();
 };
 
 void TestStartUp::unreadableConfigEndsWithMinusOne_data()
@@ -249,6 +254,107 @@ void TestStartUp::storedEnglishInForceAtStart()
     QVERIFY2(second.out.contains(QStringLiteral("BOX Warning|The program is already running")), qPrintable(second.out));
     QCOMPARE(second.exitCode, 0);
     stop(first);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Each problem with the patient database is told once, before the login, and
+// the console still starts; a damaged file is left as it was for its rescue.
+void TestStartUp::databaseProblemsTold_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("intact") << "" << "";
+    QTest::newRow("missing") << "missing" << "BOX 提示|未找到患者数据库，已新建一个空数据库。";
+    QTest::newRow("not a database") << "garbage" << "BOX 警告|患者数据库已损坏，无法读取。";
+    QTest::newRow("broken pages") << "broken" << "BOX 警告|患者数据库已损坏，无法读取。";
+    QTest::newRow("no folder") << "nofolder" << "BOX 警告|患者数据库无法打开";
+}
+
+void TestStartUp::databaseProblemsTold()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, box);
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    const QString dbPath = dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db"));
+    if (problem == QLatin1String("missing")) {
+        dir.removeFile(QStringLiteral("DependFile/DBFile/Velmo.db"));
+    } else if (problem == QLatin1String("garbage")) {
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    } else if (problem == QLatin1String("broken")) {
+        // A valid header over pages overwritten in the middle of the file.
+        QByteArray bytes = fileBytes(dbPath);
+        QVERIFY(bytes.size() > 4096);
+        for (int i = 4096; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        QFile file(dbPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    } else if (problem == QLatin1String("nofolder")) {
+        QVERIFY(QDir(dir.filePath(QStringLiteral("DependFile/DBFile"))).removeRecursively());
+    }
+    const QByteArray before = fileBytes(dbPath);
+
+    const Run run = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(QLatin1String("running the event loop")), qPrintable(run.err));
+    if (box.isEmpty()) {
+        QVERIFY2(!run.out.contains(QLatin1String("BOX ")), qPrintable(run.out));
+        return;
+    }
+    QCOMPARE(run.out.count(QStringLiteral("BOX ")), 1);
+    QVERIFY2(run.out.contains(box), qPrintable(run.out));
+    if (problem == QLatin1String("garbage") || problem == QLatin1String("broken"))
+        QCOMPARE(fileBytes(dbPath), before);
+}
+
+// Another program holds the database: the console says so at once instead of
+// waiting on the lock, and uses the database once it is free.
+void TestStartUp::lockedDatabaseToldAndUsedOnceFree()
+{
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db")));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        QProcessEnvironment env = consoleEnvironment();
+        // The operator reads the notice for a few seconds before answering it.
+        env.insert(QStringLiteral("HARNESS_NOTICE_DELAY_MS"), QStringLiteral("2500"));
+        env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("6000"));
+        QProcess console;
+        console.setProcessEnvironment(env);
+        console.start(QStringLiteral(STARTUP_HARNESS_PATH), QStringList());
+        QString out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(console.readAllStandardOutput()))
+                                     .contains(QStringLiteral("BOX 警告|患者数据库正被其他程序占用")),
+                                 4000);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        lock.finish();
+        other.close();
+        QVERIFY(console.waitForFinished(20000));
+        QCOMPARE(console.exitCode(), 0);
+        const QString err = QString::fromUtf8(console.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("the patient database is free again")), qPrintable(err));
+        // Only the first look met the lock; nothing waited on it afterwards.
+        QCOMPARE(err.count(QLatin1String("database is locked")), 1);
+        QVERIFY2(err.contains(QLatin1String("running the event loop")), qPrintable(err));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)

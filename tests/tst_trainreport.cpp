@@ -9,6 +9,7 @@
 #include "data/trainreporttwotwo.h"
 #include "game/gamecontrol.h"
 #include "modalanswerer.h"
+#include "settings/noticedialog.h"
 #include "testinstalldir.h"
 
 #include <QChartView>
@@ -175,6 +176,16 @@ int differingPixels(const QImage &a, const QImage &b)
 }
 
 // The buttons around a report card, which its exported picture leaves out.
+// The notice the console shows, if one is open.
+NoticeDialog *shownNotice()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<NoticeDialog *>(widget); notice && notice->isVisible())
+            return notice;
+    }
+    return nullptr;
+}
+
 const char *const CardButtons[] = {"close_Btn", "save_Btn", "noSave_Btn", "import_Btn"};
 
 // The card of a freshly filled report as ReportPdf writes it, with the
@@ -541,10 +552,13 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry_data()
     QTest::newRow("parameters") << "TrainParamTable" << "插入处方信息失败！";
     QTest::newRow("report") << "TrainReportTable" << "训练报告存储失败";
     QTest::newRow("record") << "TrainRecordTable" << "训练记录存储失败";
+    // "readonly" makes the whole database refuse writes instead.
+    QTest::newRow("read-only database") << "readonly" << "插入处方信息失败！";
 }
 
 // A save that fails part-way leaves the database as it was and the dialog
-// open; the retry then writes each row once.
+// open, and tells the operator why and what to do; the retry then writes each
+// row once.
 void TestTrainReport::failedSaveWritesNothingUntilRetry()
 {
     QFETCH(QString, missingTable);
@@ -553,7 +567,9 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     QVERIFY(dir.isValid());
     QVERIFY(openDatabase(dir));
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    QVERIFY(db->exec(QStringLiteral("drop table %1").arg(missingTable)));
+    const bool readOnly = missingTable == QLatin1String("readonly");
+    QVERIFY(db->exec(readOnly ? QStringLiteral("PRAGMA query_only = ON")
+                              : QStringLiteral("drop table %1").arg(missingTable)));
 
     TrainReport dialog;
     dialog.fillReport(sampleReport(), 1);
@@ -563,6 +579,17 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     button(dialog, "save_Btn")->click();
     QVERIFY(answerer.seen().isEmpty());
     QVERIFY(dialog.isVisible());
+    QPointer<NoticeDialog> notice = shownNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->title(), QStringLiteral("警告"));
+    QVERIFY2(notice->text().startsWith(QStringLiteral("训练报告未能保存（")), qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(missingTable), qPrintable(notice->text()));
+    // Read for a while, then answered: the report is still there to save or export.
+    QTest::qWait(1500);
+    notice->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"))->click();
+    QTRY_VERIFY(notice.isNull());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(button(dialog, "save_Btn")->isVisible() && button(dialog, "import_Btn")->isVisible());
     QVERIFY(tableRows(QStringLiteral("TrainReportTable")).isEmpty());
     QVERIFY(tableRows(QStringLiteral("TrainRecordTable")).isEmpty());
     const QList<QVariantMap> params = tableRows(QStringLiteral("TrainParamTable"));
@@ -571,9 +598,10 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
         QCOMPARE(variantMapToTrainParam(params.first()).trainTime, 5); // the older row survives
     }
 
-    QVERIFY(db->ensureSchema());
+    QVERIFY(readOnly ? db->exec(QStringLiteral("PRAGMA query_only = OFF")) : db->ensureSchema());
     button(dialog, "save_Btn")->click();
     QCOMPARE(answerer.count(QStringLiteral("报告保存成功")), 1);
+    QVERIFY(!shownNotice());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), 1);
     QCOMPARE(tableRows(QStringLiteral("TrainRecordTable")).size(), 1);

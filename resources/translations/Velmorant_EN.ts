@@ -254,6 +254,41 @@
     </message>
   </context>
   <context>
+    <name>DatabaseStartCheck</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>警告</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>患者数据库无法打开，患者资料和训练报告既不能读取也不能保存。
+请联系维护人员检查数据库文件 DependFile/DBFile/Velmo.db。</source>
+      <translation>The patient database cannot be opened: patients and training reports can be neither read nor saved.
+Ask the service engineer to check the database file DependFile/DBFile/Velmo.db.</translation>
+    </message>
+    <message>
+      <source>患者数据库已损坏，无法读取。训练仍可进行，但报告无法保存。
+请联系维护人员用备份恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
+      <translation>The patient database is damaged and cannot be read. Trainings can still be run, but their reports cannot be saved.
+Ask the service engineer to restore the database file DependFile/DBFile/Velmo.db from a backup.</translation>
+    </message>
+    <message>
+      <source>患者数据库正被其他程序占用。
+请关闭该程序，然后点击“确定”。</source>
+      <translation>Another program is using the patient database.
+Close that program, then press "OK".</translation>
+    </message>
+    <message>
+      <source>未找到患者数据库，已新建一个空数据库。
+如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
+      <translation>The patient database was not found; an empty database has been created.
+If this PC held patient records, ask the service engineer to restore the database file DependFile/DBFile/Velmo.db.</translation>
+    </message>
+  </context>
+  <context>
     <name>DeleteReportDialog</name>
     <message>
       <source>提示</source>
@@ -1119,6 +1154,16 @@
     <message>
       <source>报告导出成功</source>
       <translation>The report has been exported</translation>
+    </message>
+    <message>
+      <source>警告</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>训练报告未能保存（%1）。
+报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</source>
+      <translation>The training report could not be saved (%1).
+The report stays on the screen: press "Export" to keep a PDF copy first, have the service engineer check the database, then press "Save" again.</translation>
     </message>
   </context>
   <context>

@@ -60,6 +60,7 @@ void DialogCloser::slotPoll()
                 seen.texts.insert(name, label->text());
         }
         m_seen.append(seen);
+        emit seenDialog(className, seen.texts);
         for (auto it = rule->fills.constBegin(); it != rule->fills.constEnd(); ++it) {
             if (auto *edit = widget->findChild<QLineEdit *>(it.key()))
                 edit->setText(it.value());

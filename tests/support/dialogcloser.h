@@ -40,6 +40,10 @@ public:
     int count(const QString &className) const;
     void clear() { m_seen.clear(); }
 
+signals:
+    // A dialog was seen and its button is about to be pressed.
+    void seenDialog(const QString &className, const QHash<QString, QString> &texts);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

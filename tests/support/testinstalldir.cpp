@@ -4,10 +4,13 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/datarecords.h"
+#include "data/mysqldatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 TestInstallDir::TestInstallDir()
     : m_previousDir(QDir::currentPath())
@@ -17,7 +20,8 @@ TestInstallDir::TestInstallDir()
         && copyTree(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/install"), m_dir.path())
         && copyTranslations()
         && QDir(m_dir.path()).mkpath(QStringLiteral("tmp"))
-        && QDir(m_dir.path()).mkpath(QStringLiteral("DependFile/DBFile"));
+        && QDir(m_dir.path()).mkpath(QStringLiteral("DependFile/DBFile"))
+        && createDatabase();
     if (!m_valid)
         return;
     QDir::setCurrent(m_dir.path());
@@ -84,6 +88,26 @@ bool TestInstallDir::installGames() const
             return false;
     }
     return true;
+}
+
+// The installation makes the database from the schema; so does the fixture,
+// on a connection of its own that is gone before the test starts.
+bool TestInstallDir::createDatabase() const
+{
+    const QString connection = QStringLiteral("testinstalldir-schema");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db")));
+        made = db.open();
+        QSqlQuery query(db);
+        for (const QString &statement : MySqlDataBase::schemaStatements())
+            made = made && query.exec(statement);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return made;
 }
 
 bool TestInstallDir::openDatabase() const

@@ -43,6 +43,7 @@ public:
 private:
     static bool copyTree(const QString &from, const QString &to);
     bool copyTranslations() const;
+    bool createDatabase() const;
 
     QTemporaryDir m_dir;
     QString m_previousDir;
