@@ -26,6 +26,8 @@ const char *const StartUp::StyleSheetPath = "./DependFile/QSS/app.txt";
 
 void StartUp::prepareEnvironment()
 {
+    // Before anything starts a thread: every thread inherits the mask.
+    TerminationSignals::block();
     LogFile::install();
     InputMethod::select();
 }
@@ -86,6 +88,14 @@ void StartUp::watchDeviceLink()
                                    });
 }
 
+// The event loop has ended: commands sent on the way out (a training's stop)
+// are still in the link's buffer, which only the event loop writes out.
+void StartUp::flushDeviceLink()
+{
+    if (CCommunicateAPI::getInstance()->flush(QuitFlushMs))
+        qCInfo(lcComm) << "controller link: every command written out at quit";
+}
+
 int StartUp::run(int &argc, char **argv)
 {
     prepareEnvironment();
@@ -137,8 +147,10 @@ int StartUp::run(int &argc, char **argv)
         qCInfo(lcApp) << "running the event loop";
         exitCode = app.exec();
     }
+    flushDeviceLink();
     delete mainWindow;
     delete login;
     guard.release();
+    qCInfo(lcApp) << "single-instance guard released, exit code" << exitCode;
     return exitCode;
 }
