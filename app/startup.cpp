@@ -114,10 +114,16 @@ int StartUp::run(int &argc, char **argv)
     applyStyleSheet(app);
 
     SingleInstanceGuard guard(QString::fromLatin1(InstanceKey));
-    const SingleInstanceGuard::State state = guard.probe();
+    const SingleInstanceGuard::State state = guard.acquire();
     if (state == SingleInstanceGuard::State::OtherInstanceRunning) {
+        qCInfo(lcApp) << "another console runs: this one ends";
         QMessageBox::warning(nullptr, tr("Warning"), tr("不可重复开启进程"), QMessageBox::Ok);
         return ExitOtherInstance;
+    }
+    if (state == SingleInstanceGuard::State::Failed) {
+        qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
+        QMessageBox::critical(nullptr, tr("Warning"), tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
+        return ExitGuardFailed;
     }
 
     // Building the main window builds every page, the run page with the
@@ -125,15 +131,6 @@ int StartUp::run(int &argc, char **argv)
     auto *login = new LoginWidget;
     auto *mainWindow = new CMainWindow;
     watchDeviceLink();
-
-    if (state == SingleInstanceGuard::State::Failed || !guard.create()) {
-        qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
-        QMessageBox::critical(nullptr, tr("Warning"),
-                              tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
-        delete mainWindow;
-        delete login;
-        return ExitGuardFailed;
-    }
 
     QObject::connect(mainWindow, &CMainWindow::signalShowCompleted, login, &LoginWidget::slotShowCompleted);
     login->setWindowModality(Qt::WindowModal);
