@@ -530,7 +530,7 @@ void GameDisplayPage::slotAboutToQuit()
     }
     if (m_gameLink->isGameRunning()) {
         sendGameStop();
-        qCInfo(lcTraining) << "quit while a game runs: the game was sent its stop";
+        qCInfo(lcGame) << "quit while a game runs: the game was sent its stop";
     }
 }
 
