@@ -76,9 +76,11 @@ void CMainWindow::connectPages()
 CMainWindow::~CMainWindow()
 {
     // A game must not go on running invisibly once its host is gone: it is
-    // told to stop, and its window goes back to the desktop.
-    if (m_gameHost->hasLiveWindow())
-        m_gameDisplayPage->gameLink()->sendGameStop();
+    // told to stop (unless a stop already awaits its answer, as after the run
+    // page's quit handler), and its window goes back to the desktop.
+    GameDataLink *link = m_gameDisplayPage->gameLink();
+    if (m_gameHost->hasLiveWindow() && !link->isStopPending())
+        link->sendGameStop();
     m_gameHost->releaseGame();
     delete m_gameHost;
     delete m_gameDisplayPage;

@@ -27,6 +27,8 @@ const char *const StartUp::StyleSheetPath = "./DependFile/QSS/app.txt";
 
 void StartUp::prepareEnvironment()
 {
+    // Before anything starts a thread: every thread inherits the mask.
+    TerminationSignals::block();
     LogFile::install();
     InputMethod::select();
 }
@@ -73,6 +75,14 @@ void StartUp::watchDeviceLink()
                                    });
 }
 
+// The event loop has ended: commands sent on the way out (a training's stop)
+// are still in the link's buffer, which only the event loop writes out.
+void StartUp::flushDeviceLink()
+{
+    if (CCommunicateAPI::getInstance()->flush(QuitFlushMs))
+        qCInfo(lcComm) << "controller link: every command written out at quit";
+}
+
 int StartUp::run(int &argc, char **argv)
 {
     prepareEnvironment();
@@ -93,10 +103,16 @@ int StartUp::run(int &argc, char **argv)
     applyStyleSheet(app);
 
     SingleInstanceGuard guard(QString::fromLatin1(InstanceKey));
-    const SingleInstanceGuard::State state = guard.probe();
+    const SingleInstanceGuard::State state = guard.acquire();
     if (state == SingleInstanceGuard::State::OtherInstanceRunning) {
+        qCInfo(lcApp) << "another console runs: this one ends";
         QMessageBox::warning(nullptr, tr("Warning"), tr("不可重复开启进程"), QMessageBox::Ok);
         return ExitOtherInstance;
+    }
+    if (state == SingleInstanceGuard::State::Failed) {
+        qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
+        QMessageBox::critical(nullptr, tr("Warning"), tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
+        return ExitGuardFailed;
     }
 
     // Told once the copy is known to be the only one, before any page reads.
@@ -107,15 +123,6 @@ int StartUp::run(int &argc, char **argv)
     auto *login = new LoginWidget;
     auto *mainWindow = new CMainWindow;
     watchDeviceLink();
-
-    if (state == SingleInstanceGuard::State::Failed || !guard.create()) {
-        qCCritical(lcApp) << "single-instance guard failed:" << guard.errorString();
-        QMessageBox::critical(nullptr, tr("Warning"),
-                              tr("程序无法启动：单实例保护创建失败。"), QMessageBox::Ok);
-        delete mainWindow;
-        delete login;
-        return ExitGuardFailed;
-    }
 
     QObject::connect(mainWindow, &CMainWindow::signalShowCompleted, login, &LoginWidget::slotShowCompleted);
     login->setWindowModality(Qt::WindowModal);
@@ -129,8 +136,10 @@ int StartUp::run(int &argc, char **argv)
         qCInfo(lcApp) << "running the event loop";
         exitCode = app.exec();
     }
+    flushDeviceLink();
     delete mainWindow;
     delete login;
     guard.release();
+    qCInfo(lcApp) << "single-instance guard released, exit code" << exitCode;
     return exitCode;
 }

@@ -19,6 +19,8 @@ public:
     static const int ExitConfigUnreadable = -1;
     static const int ExitOtherInstance = 0;
     static const int ExitGuardFailed = 2;
+    // The longest the quit waits for the controller link to write out its last commands.
+    static const int QuitFlushMs = 2000;
 
     static int run(int &argc, char **argv);
 
@@ -28,6 +30,7 @@ private:
     static void applyStyleSheet(QApplication &app);
     static void applyStoredLanguage();
     static void watchDeviceLink();
+    static void flushDeviceLink();
 };
 
 #endif // STARTUP_H

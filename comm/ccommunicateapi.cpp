@@ -119,6 +119,17 @@ void CCommunicateAPI::reinitCommunication()
         m_interface->initCommunication();
 }
 
+bool CCommunicateAPI::flush(int timeoutMs)
+{
+    if (!m_interface)
+        return true;
+    if (m_interface->flush(timeoutMs))
+        return true;
+    qCWarning(lcComm) << "controller link:" << m_interface->bytesToWrite() << "bytes could not be written within"
+                      << timeoutMs << "ms";
+    return false;
+}
+
 QString CCommunicateAPI::versionText(const QByteArray &frame)
 {
     // Only the reply's data bytes (3 .. L + 1) count, never its check or tail byte.

@@ -34,6 +34,10 @@ public:
     void sendHeartBeat();
     void sendVersionQuery();
     void reinitCommunication();
+    // Waits, at most timeoutMs, until the commands sent so far have left the
+    // process (see CCommunicationInterface::flush); for the quit, when no
+    // event loop writes them out any more. True when nothing is left.
+    bool flush(int timeoutMs);
 
     bool hasTransport() const { return m_interface != nullptr; }
     int communicateType() const { return m_communicateType; }

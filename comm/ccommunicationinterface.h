@@ -17,6 +17,14 @@ public:
     virtual bool initCommunication() = 0;
     // Writes one frame; dropped when the channel is not open.
     virtual void sendData(QByteArray data) = 0;
+    // Waits, at most timeoutMs, until the bytes written so far have left the
+    // process. A channel buffers what it is given and writes it out from the
+    // event loop; once the loop has ended (at quit) this is what puts a last
+    // command on the line. The channels are the transport's own QIODevice
+    // children (serial port, socket). True when nothing is left unwritten.
+    virtual bool flush(int timeoutMs);
+    // The bytes still waiting in the open channels.
+    qint64 bytesToWrite() const;
 
 signals:
     // One complete incoming frame.

@@ -1,17 +1,14 @@
 #ifndef SINGLEINSTANCEGUARD_H
 #define SINGLEINSTANCEGUARD_H
 
-#include <QLockFile>
-#include <QSharedMemory>
 #include <QString>
 
-#include <memory>
-
-// Refuses a second running copy of the console. The guard is a named
-// shared-memory segment that lives as long as the process. On Linux a segment
-// outlives a process that was killed, so ownership is decided by a lock file
-// beside it, which names its owner's PID and is taken over when that owner is
-// dead; an orphaned segment is then reaped before it is created anew.
+// Refuses a second running copy of the console: one copy per machine and user.
+// The guard is a name that the process holds for as long as it lives and that
+// the system releases when the process ends, however it ends: a copy that
+// crashed or was killed never blocks the next start. The name lives in no
+// directory, so neither TMPDIR nor a temporary-file cleaner has a say. On Linux
+// it is an abstract-namespace unix socket named after the key and the user ID.
 class SingleInstanceGuard
 {
 public:
@@ -19,20 +16,20 @@ public:
 
     explicit SingleInstanceGuard(const QString &key);
     ~SingleInstanceGuard();
+    SingleInstanceGuard(const SingleInstanceGuard &) = delete;
+    SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
 
-    // Checks for a running copy; on Free this process owns the guard.
-    State probe();
-    // Creates the segment (1 byte). False when it can be neither attached nor created.
-    bool create();
+    // Takes the guard. On Free this process holds it until release() or its end.
+    State acquire();
     void release();
+    bool isHeld() const { return m_fd >= 0; }
+    // The name the guard holds (for the log).
+    QString name() const { return m_name; }
     QString errorString() const { return m_errorString; }
 
 private:
-    QString lockFilePath() const;
-
-    QString m_key;
-    QSharedMemory m_sharedMemory;
-    std::unique_ptr<QLockFile> m_lockFile;
+    QString m_name;
+    int m_fd = -1;
     QString m_errorString;
 };
 

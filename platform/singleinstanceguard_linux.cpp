@@ -2,11 +2,15 @@
 
 #include "app/logcategories.h"
 
-#include <QDir>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &key)
-    : m_key(key)
-    , m_sharedMemory(key)
+    : m_name(QStringLiteral("velmorant.%1.uid%2").arg(key).arg(::getuid()))
 {
 }
 
@@ -15,58 +19,47 @@ SingleInstanceGuard::~SingleInstanceGuard()
     release();
 }
 
-QString SingleInstanceGuard::lockFilePath() const
+// The socket is bound and never listens: the bound name is the guard. The
+// kernel drops it with the process's last descriptor; close-on-exec keeps the
+// programs the console starts (the games) from holding it on.
+SingleInstanceGuard::State SingleInstanceGuard::acquire()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("velmorant-%1.lock").arg(m_key));
-}
-
-SingleInstanceGuard::State SingleInstanceGuard::probe()
-{
-    m_lockFile = std::make_unique<QLockFile>(lockFilePath());
-    // Only a dead owner makes the lock stale, never its age.
-    m_lockFile->setStaleLockTime(0);
-    if (!m_lockFile->tryLock(0)) {
-        const QLockFile::LockError error = m_lockFile->error();
-        m_lockFile.reset();
-        if (error == QLockFile::LockFailedError)
-            return State::OtherInstanceRunning;
-        m_errorString = QStringLiteral("cannot take the lock file %1").arg(lockFilePath());
+    if (isHeld())
+        return State::Free;
+    const QByteArray name = m_name.toUtf8();
+    sockaddr_un address;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    // An abstract name begins with a zero byte and is not a path.
+    if (name.size() + 1 > int(sizeof address.sun_path)) {
+        m_errorString = QStringLiteral("the guard's name is too long");
         return State::Failed;
     }
-    // This process owns the guard: a segment still there was left by a copy
-    // that died. Attaching and detaching again removes it with its last user.
-    if (m_sharedMemory.attach(QSharedMemory::ReadWrite)) {
-        qCWarning(lcPlatform) << "removing the single-instance segment of a copy that died";
-        m_sharedMemory.detach();
-    }
-    return State::Free;
-}
+    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
 
-bool SingleInstanceGuard::create()
-{
-    if (m_sharedMemory.isAttached())
-        return true;
-    if (m_sharedMemory.create(1, QSharedMemory::ReadWrite))
-        return true;
-    // This process holds the lock, so a segment under the same key can only be
-    // an orphan whose key file was removed meanwhile: reap it and try again.
-    if (m_sharedMemory.error() == QSharedMemory::AlreadyExists
-        && m_sharedMemory.attach(QSharedMemory::ReadWrite)) {
-        qCWarning(lcPlatform) << "removing an orphaned single-instance segment";
-        m_sharedMemory.detach();
-        if (m_sharedMemory.create(1, QSharedMemory::ReadWrite))
-            return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_errorString = QStringLiteral("socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return State::Failed;
     }
-    m_errorString = m_sharedMemory.errorString();
-    return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EADDRINUSE)
+            return State::OtherInstanceRunning;
+        m_errorString = QStringLiteral("bind: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+        return State::Failed;
+    }
+    m_fd = fd;
+    qCInfo(lcPlatform).noquote() << "single-instance guard held:" << m_name;
+    return State::Free;
 }
 
 void SingleInstanceGuard::release()
 {
-    if (m_sharedMemory.isAttached())
-        m_sharedMemory.detach();
-    if (m_lockFile) {
-        m_lockFile->unlock();
-        m_lockFile.reset();
-    }
+    if (!isHeld())
+        return;
+    ::close(m_fd);
+    m_fd = -1;
 }

@@ -6,29 +6,50 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
+
+bool g_blocked = false;
 bool g_requested = false;
-}
 
-bool TerminationSignals::requested()
-{
-    return g_requested;
-}
-
-void TerminationSignals::install()
+sigset_t terminationSignals()
 {
     sigset_t mask;
     sigemptyset(&mask);
     sigaddset(&mask, SIGTERM);
     sigaddset(&mask, SIGINT);
     sigaddset(&mask, SIGHUP);
-    if (::pthread_sigmask(SIG_BLOCK, &mask, nullptr) != 0) {
-        qCWarning(lcPlatform) << "cannot block the termination signals";
-        return;
+    return mask;
+}
+
+} // namespace
+
+bool TerminationSignals::requested()
+{
+    return g_requested;
+}
+
+bool TerminationSignals::block()
+{
+    const sigset_t mask = terminationSignals();
+    g_blocked = ::pthread_sigmask(SIG_BLOCK, &mask, nullptr) == 0;
+    return g_blocked;
+}
+
+void TerminationSignals::install()
+{
+    if (!g_blocked) {
+        // Threads started before this point may still take the signals.
+        qCWarning(lcPlatform) << "termination signals were not blocked before the application started";
+        if (!block()) {
+            qCWarning(lcPlatform) << "cannot block the termination signals";
+            return;
+        }
     }
+    const sigset_t mask = terminationSignals();
     const int fd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
     if (fd < 0) {
         qCWarning(lcPlatform) << "cannot watch the termination signals";

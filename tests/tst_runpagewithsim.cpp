@@ -22,6 +22,8 @@ private slots:
     void trainingWithSpasmAndEmergency();
     void distanceShownIsDistanceReported_data();
     void distanceShownIsDistanceReported();
+    void quitStopsTrainingThatRunsOrIsPaused_data();
+    void quitStopsTrainingThatRunsOrIsPaused();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
@@ -117,6 +119,53 @@ void TestRunPageWithSimulator::distanceShownIsDistanceReported()
     QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, 5000);
     m_sim->command(QStringLiteral("rate 50"));
     QCOMPARE(closer.seen().first().texts.value("trainLength_Label"), QString::number(shown, 'f', 0));
+}
+
+void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("stopSent");
+    QTest::newRow("not started") << false << false << false;
+    QTest::newRow("running") << true << false << true;
+    QTest::newRow("paused") << true << true << true;
+}
+
+// The console quits (the operator, or the system through a termination
+// signal): a training that runs or is paused is stopped at the trainer, with
+// no question and no report; an idle page sends nothing.
+void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
+{
+    QFETCH(bool, started);
+    QFETCH(bool, paused);
+    QFETCH(bool, stopSent);
+    DialogCloser closer;
+    for (const char *report : {"TrainReport", "TrainReportTwoThree"})
+        closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    GameDisplayPage page;
+    page.show();
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
+    if (started) {
+        const int startFrom = m_sim->logSize();
+        page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+        QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start"), 5000, startFrom));
+    }
+    if (paused) {
+        const int pauseFrom = m_sim->logSize();
+        page.findChild<QPushButton *>(QStringLiteral("pause_Btn"))->click();
+        QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT pause"), 5000, pauseFrom));
+    }
+
+    const int logFrom = m_sim->logSize();
+    page.slotAboutToQuit();
+    QVERIFY(CCommunicateAPI::getInstance()->flush(1000));
+    QVERIFY(!page.isCountingDown());
+    // A command sent afterwards marks the end of what the quit sent.
+    CCommunicateAPI::getInstance()->sendControlCommand(SUB_SPEED, 7);
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT speed 7"), 5000, logFrom));
+    const QString sent = m_sim->log().mid(logFrom);
+    QCOMPARE(sent.contains(QLatin1String("EVENT stop")), stopSent);
+    QVERIFY(closer.seen().isEmpty());
 }
 
 QTEST_MAIN(TestRunPageWithSimulator)

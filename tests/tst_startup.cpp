@@ -24,8 +24,7 @@ QProcessEnvironment consoleEnvironment()
     return env; // TMPDIR already points into the test's installation directory
 }
 
-Run runToEnd(const QString &program, int timeoutMs = 20000,
-             const QProcessEnvironment &env = consoleEnvironment())
+Run runToEnd(const QString &program, const QProcessEnvironment &env = consoleEnvironment(), int timeoutMs = 20000)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -84,6 +83,7 @@ class TestStartUp : public QObject
 private slots:
     void unreadableConfigEndsWithMinusOne_data();
     void unreadableConfigEndsWithMinusOne();
+    void secondInstanceRefused_data();
     void secondInstanceRefused();
     void startAfterKilledInstance();
     void missingStyleSheetWarnsOnce();
@@ -144,14 +144,41 @@ void TestStartUp::unreadableConfigEndsWithMinusOne()
                                   "TrainReportTable"}));
 }
 
+void TestStartUp::secondInstanceRefused_data()
+{
+    QTest::addColumn<bool>("otherTemporaryDir");
+    QTest::addColumn<bool>("temporaryFilesRemoved");
+
+    QTest::newRow("same temporary directory") << false << false;
+    QTest::newRow("other temporary directory") << true << false;
+    // A temporary-file cleaner went through while the first copy runs.
+    QTest::newRow("temporary files removed") << false << true;
+    QTest::newRow("other directory, files removed") << true << true;
+}
+
+// One console per machine and user, whatever TMPDIR says and whatever is left
+// of the temporary files.
 void TestStartUp::secondInstanceRefused()
 {
+    QFETCH(bool, otherTemporaryDir);
+    QFETCH(bool, temporaryFilesRemoved);
+
     TestInstallDir dir;
     dir.writeConfigBytes(NoLink);
     QProcess first;
     QVERIFY(startConsole(first));
 
-    const Run second = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    QTemporaryDir otherTmp;
+    QProcessEnvironment env = consoleEnvironment();
+    if (otherTemporaryDir)
+        env.insert(QStringLiteral("TMPDIR"), otherTmp.path());
+    if (temporaryFilesRemoved) {
+        QDir tmp(dir.filePath(QStringLiteral("tmp")));
+        QVERIFY(tmp.removeRecursively());
+        QVERIFY(tmp.mkpath(QStringLiteral(".")));
+    }
+
+    const Run second = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH), env);
     QVERIFY(second.finished);
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(second.out.count(QStringLiteral("BOX ")), 1);
@@ -162,7 +189,7 @@ void TestStartUp::secondInstanceRefused()
     stop(first);
 
     // With the first copy gone, a start goes through.
-    const Run third = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH));
+    const Run third = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH), env);
     QCOMPARE(third.exitCode, 0);
     QVERIFY2(!third.out.contains(QLatin1String("BOX ")), qPrintable(third.out));
 }
@@ -184,14 +211,13 @@ void TestStartUp::startAfterKilledInstance()
     QCOMPARE(refused.exitCode, 0);
     QVERIFY2(refused.out.contains(QStringLiteral("不可重复开启进程")), qPrintable(refused.out));
 
-    // Killed again, and the segment's key file cleaned out of the temporary
-    // directory while the segment lives on: still no obstacle.
+    // Killed again, and the temporary directory cleaned out afterwards: still
+    // no obstacle.
     ::kill(pid_t(next.processId()), SIGKILL);
     QVERIFY(next.waitForFinished(5000));
-    const QStringList keyFiles = QDir(dir.filePath(QStringLiteral("tmp"))).entryList({"qipc_*"}, QDir::Files);
-    QVERIFY(!keyFiles.isEmpty());
-    for (const QString &file : keyFiles)
-        QFile::remove(dir.filePath(QStringLiteral("tmp/") + file));
+    QDir tmp(dir.filePath(QStringLiteral("tmp")));
+    QVERIFY(tmp.removeRecursively());
+    QVERIFY(tmp.mkpath(QStringLiteral(".")));
     QProcess last;
     QVERIFY(startConsole(last));
     stop(last);

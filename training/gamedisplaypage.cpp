@@ -24,6 +24,7 @@
 #include "training/icemodule.h"
 #include "training/overspeedwatch.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QMouseEvent>
@@ -156,6 +157,7 @@ void GameDisplayPage::connectSources()
     connect(ui->back1_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(ui->back2_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(m_quitBySpeedDialog, &QuitBySpeedDialog::signalClosed, this, &GameDisplayPage::slotSpeedDialogClosed);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &GameDisplayPage::slotAboutToQuit);
 }
 
 void GameDisplayPage::setTimerIntervals(int heartMs, int countDownMs)
@@ -513,6 +515,23 @@ void GameDisplayPage::slotCountDownTimer()
 void GameDisplayPage::slotSpeedDialogClosed()
 {
     fullStop();
+}
+
+// The event loop has ended: what is sent here is sent once, with no retry and
+// no answer awaited. The device link writes the stop out before the process
+// ends (start-up flushes it).
+void GameDisplayPage::slotAboutToQuit()
+{
+    const quint8 state = m_session.runState();
+    if (state == E_RUN_RUNNING || state == E_RUN_PAUSED) {
+        m_countDownTimer->stop();
+        sendBicycleParam(E_CONTROL_STOP);
+        qCInfo(lcTraining) << "quit during a training: the trainer was sent its stop";
+    }
+    if (m_gameLink->isGameRunning()) {
+        sendGameStop();
+        qCInfo(lcGame) << "quit while a game runs: the game was sent its stop";
+    }
 }
 
 // ---------------------------------------------------------------- speed, resistance, direction

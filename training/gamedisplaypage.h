@@ -95,6 +95,9 @@ public slots:
     void slotReceiveGameData();
     void open_Btn_clicked();
     void close_Btn_clicked();
+    // The console is going: a training that runs or is paused is stopped at
+    // the trainer, a running game is told to stop. Nothing is asked, no report.
+    void slotAboutToQuit();
 
 private slots:
     void on_start_Btn_clicked();

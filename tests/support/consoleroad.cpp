@@ -8,9 +8,8 @@
 
 #include <QtTest>
 
-QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
-                         std::unique_ptr<CMainWindow> &window, const QString &linkName,
-                         const std::function<void()> &beforeWindow)
+QString prepareConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
+                           const QString &linkName)
 {
     dir = std::make_unique<TestInstallDir>();
     if (!dir->installGames())
@@ -24,6 +23,16 @@ QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<T
     if (!dir->openDatabase() || !dir->addCurrentPatient(100001, QStringLiteral("张三")))
         return QStringLiteral("the database was not opened");
     GameControl::getInstance()->readGameConfig();
+    return QString();
+}
+
+QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
+                         std::unique_ptr<CMainWindow> &window, const QString &linkName,
+                         const std::function<void()> &beforeWindow)
+{
+    const QString failed = prepareConsoleRoad(dir, sim, linkName);
+    if (!failed.isEmpty())
+        return failed;
     if (beforeWindow)
         beforeWindow();
 
