@@ -27,7 +27,7 @@ bool DemoGame::start(QString *error)
     m_scene.setWindowFlag(Qt::FramelessWindowHint);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_scene.setGeometry(screen->geometry());
-    QTimer::singleShot(m_options.windowDelayMs, this, &DemoGame::showWindow);
+    QTimer::singleShot(m_options.windowDelayMs, Qt::PreciseTimer, this, &DemoGame::showWindow);
     return true;
 }
 
@@ -41,7 +41,7 @@ void DemoGame::slotShown()
 {
     GameLog::line(QStringLiteral("ready id=%1 title=%2").arg(m_options.id).arg(m_scene.windowTitle()));
     if (m_options.sendReady)
-        QTimer::singleShot(m_options.readyDelayMs, &m_link, &GameLink::sendRunning);
+        QTimer::singleShot(m_options.readyDelayMs, Qt::PreciseTimer, &m_link, &GameLink::sendRunning);
 }
 
 void DemoGame::slotGameState(int state)
