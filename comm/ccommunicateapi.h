@@ -40,6 +40,8 @@ public:
     bool flush(int timeoutMs);
 
     bool hasTransport() const { return m_interface != nullptr; }
+    // The transport itself (e.g. for its reconnect interval); null without one.
+    CCommunicationInterface *transport() const { return m_interface; }
     int communicateType() const { return m_communicateType; }
 
     // The version text of a CMD_VERSION reply: its data bytes (at most four) up

@@ -7,20 +7,27 @@
 #include <QMutexLocker>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 const char *const ConfigReader::ConfigFilePath = "./DependFile/ConfigFile/config.xml";
 
 namespace {
 
-// Numbers are decimal 32-bit integers; a value that does not parse, or that lies
-// outside that range, gives 0. Narrower fields keep the low bits of the number.
-qint32 attributeNumber(const QXmlStreamReader &reader, const char *name, qint32 current)
+// Numbers are decimal. A value that does not parse, or that does not fit the
+// field it fills (a selector or baud rate beyond 32 bits, a port beyond 65535,
+// a byte beyond 255), gives 0 like any other bad value: it never wraps around
+// into a different valid setting.
+template <typename Field>
+Field attributeNumber(const QXmlStreamReader &reader, const char *name, Field current)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
     if (!attributes.hasAttribute(QLatin1String(name)))
         return current;
     bool ok = false;
-    const qint32 value = attributes.value(QLatin1String(name)).toInt(&ok, 10);
-    return ok ? value : 0;
+    const qlonglong value = attributes.value(QLatin1String(name)).toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<Field>::min() || value > std::numeric_limits<Field>::max())
+        return 0;
+    return static_cast<Field>(value);
 }
 
 QString attributeText(const QXmlStreamReader &reader, const char *name, const QString &current)
@@ -105,22 +112,22 @@ void ConfigReader::readSerialPort(const QXmlStreamReader &reader, ST_SerialPortC
 {
     config.portName = attributeText(reader, "portName", config.portName);
     config.baud = attributeNumber(reader, "baud", config.baud);
-    config.dataBits = static_cast<quint8>(attributeNumber(reader, "dataBits", config.dataBits));
-    config.parity = static_cast<quint8>(attributeNumber(reader, "parity", config.parity));
-    config.stopBit = static_cast<quint8>(attributeNumber(reader, "stopBit", config.stopBit));
-    config.flowControl = static_cast<quint8>(attributeNumber(reader, "flowControl", config.flowControl));
+    config.dataBits = attributeNumber(reader, "dataBits", config.dataBits);
+    config.parity = attributeNumber(reader, "parity", config.parity);
+    config.stopBit = attributeNumber(reader, "stopBit", config.stopBit);
+    config.flowControl = attributeNumber(reader, "flowControl", config.flowControl);
 }
 
 void ConfigReader::readEndPoint(const QXmlStreamReader &reader, ST_EndPoint &endPoint)
 {
     endPoint.IP = attributeText(reader, "IP", endPoint.IP);
-    endPoint.port = static_cast<quint16>(attributeNumber(reader, "port", endPoint.port));
+    endPoint.port = attributeNumber(reader, "port", endPoint.port);
 }
 
 void ConfigReader::readDataBase(const QXmlStreamReader &reader, ST_DataBaseConfig &config)
 {
     config.IP = attributeText(reader, "IP", config.IP);
-    config.port = static_cast<quint16>(attributeNumber(reader, "port", config.port));
+    config.port = attributeNumber(reader, "port", config.port);
     config.userName = attributeText(reader, "userName", config.userName);
     config.password = attributeText(reader, "password", config.password);
 }

@@ -101,16 +101,37 @@ QString CSerialportInterface::errorText(QSerialPort::SerialPortError error)
     }
 }
 
+// A device that has gone away (a pulled cable, a simulator that closed its end)
+// leaves the port readable with nothing to read, so the port reports a read or
+// resource error at every turn of the event loop; a write on it fails.
+bool CSerialportInterface::meansDeviceGone(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError
+        || error == QSerialPort::WriteError;
+}
+
 void CSerialportInterface::displayError(QSerialPort::SerialPortError error)
 {
-    // A device that went away keeps the port open and floods resource (or write)
-    // errors while writes still seem to succeed: close at once and reconnect.
-    if (error == QSerialPort::WriteError || error == QSerialPort::ResourceError) {
-        qCWarning(lcComm) << "serial port error" << error << m_serialPort->errorString();
-        m_serialPort->close();
+    if (meansDeviceGone(error)) {
+        // Once per loss: the closed port reports nothing more, and the
+        // reconnect cycle waits for the device, one attempt per interval.
+        if (m_serialPort->isOpen()) {
+            qCWarning(lcComm) << "serial device gone:" << error << m_serialPort->errorString()
+                              << "- port closed, reconnecting";
+            closeGonePort();
+        }
         startReconnect();
     }
     emit signalDisplayError(errorText(error));
+}
+
+void CSerialportInterface::closeGonePort()
+{
+    // Tearing down a port whose device is gone fails again (restoring its line
+    // settings); those errors belong to this loss and are not reported twice.
+    const QSignalBlocker quiet(m_serialPort);
+    m_serialPort->close();
+    m_serialPort->clearError();
 }
 
 void CSerialportInterface::startReconnect()

@@ -45,6 +45,8 @@ private:
     OpenResult openPort();
     bool reopenSerialPort();
     void applyLineSettings(const ST_SerialPortConfig &config);
+    static bool meansDeviceGone(QSerialPort::SerialPortError error);
+    void closeGonePort();
     void startReconnect();
     void showOpenFailed();
     void showWarning(const QString &title, const QString &text);

@@ -69,20 +69,31 @@ void TestConfigReader::readsFile_data()
         "<serialPort portName=\"/dev/ttyS0\" baud=\"9600\" dataBits=\"7\" parity=\"2\"/>"
         "<serialPort portName=\"/dev/ttyS1\" parity=\"1\"/>")
         << "type=-1 serial=/dev/ttyS1/9600/7/1/0/0 udp=:0 tcp=:0";
-    QTest::newRow("ports are 16-bit") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"70000\"/>")
-        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:4464 tcp=:0";
-    QTest::newRow("bytes are truncated to 8 bits")
-        << QStringLiteral("<serialPort portName=\"a\" baud=\"1\" dataBits=\"264\" parity=\"-1\"/>")
-        << "type=-1 serial=a/1/8/255/0/0 udp=:0 tcp=:0";
+    // A number that does not fit its field reads as 0, as one that does not
+    // parse: it never wraps around into another valid setting.
+    QTest::newRow("port 70000 does not fit 16 bits") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"70000\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:0 tcp=:0";
+    QTest::newRow("UDP port 99999 is not port 34463") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"99999\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:0 tcp=:0";
+    QTest::newRow("port 65536 is not port 0 wrapped") << QStringLiteral("<tcpAddress IP=\"h\" port=\"65536\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=:0 tcp=h:0";
+    QTest::newRow("negative port") << QStringLiteral("<udpServerAddress IP=\"127.0.0.1\" port=\"-1\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:0 tcp=:0";
+    QTest::newRow("ports 1 and 65535 are kept") << QStringLiteral(
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"1\"/><tcpAddress IP=\"h\" port=\"65535\"/>")
+        << "type=-1 serial=/0/0/0/0/0 udp=127.0.0.1:1 tcp=h:65535";
+    QTest::newRow("bytes beyond 0..255 read as 0")
+        << QStringLiteral("<serialPort portName=\"a\" baud=\"1\" dataBits=\"264\" parity=\"-1\" stopBit=\"256\" flowControl=\"255\"/>")
+        << "type=-1 serial=a/1/0/0/0/255 udp=:0 tcp=:0";
     QTest::newRow("numbers that do not parse give 0") << QStringLiteral(
         "<communicateType type=\"serial\"/><serialPort portName=\"p\" baud=\"0x10\" dataBits=\"8.5\"/>")
         << "type=0 serial=p/0/0/0/0/0 udp=:0 tcp=:0";
-    // Numbers are 32-bit: one beyond that range reads as 0 instead of wrapping
-    // around, while one within it keeps the low bits that its field holds.
+    // The selector and the baud rate are 32-bit: their limits are kept, one
+    // beyond them reads as 0.
     QTest::newRow("32-bit limits are kept") << QStringLiteral(
         "<serialPort portName=\"p\" baud=\"2147483647\" parity=\"-2147483648\"/>"
-        "<tcpAddress IP=\"h\" port=\"2147418113\"/>")
-        << "type=-1 serial=p/2147483647/0/0/0/0 udp=:0 tcp=h:1";
+        "<communicateType type=\"-2147483648\"/><tcpAddress IP=\"h\" port=\"2147418113\"/>")
+        << "type=-2147483648 serial=p/2147483647/0/0/0/0 udp=:0 tcp=h:0";
     QTest::newRow("type beyond 32 bits") << QStringLiteral("<communicateType type=\"99999999999\"/>")
         << "type=0 serial=/0/0/0/0/0 udp=:0 tcp=:0";
     QTest::newRow("type 2^32 + 1 is not UDP") << QStringLiteral("<communicateType type=\"4294967297\"/>")
@@ -177,6 +188,14 @@ void TestConfigReader::getterValidity_data()
         "<udpServerAddress IP=\"127.0.0.1\" port=\"0\"/><udpClientAddress IP=\"\" port=\"2\"/>"
         "<tcpAddress IP=\"127.0.0.1\" port=\"65536\"/><dataBase IP=\"\" port=\"5\"/>")
         << false << false << false << false << false << false;
+    QTest::newRow("ports outside 1..65535") << QStringLiteral(
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"99999\"/><udpClientAddress IP=\"127.0.0.1\" port=\"-5\"/>"
+        "<tcpAddress IP=\"127.0.0.1\" port=\"4294967297\"/>")
+        << false << false << false << false << false << false;
+    QTest::newRow("ports 1 and 65535") << QStringLiteral(
+        "<udpServerAddress IP=\"127.0.0.1\" port=\"65535\"/><udpClientAddress IP=\"127.0.0.1\" port=\"1\"/>"
+        "<tcpAddress IP=\"127.0.0.1\" port=\"65535\"/>")
+        << false << false << true << true << true << false;
 }
 
 void TestConfigReader::getterValidity()

@@ -84,6 +84,7 @@ void showIdleUpperLimb(Ui::GameDisplayPage &ui)
     ui.user_Btn->setText(QStringLiteral("张三"));
     ui.wifiSignal_Label->setPixmap(QPixmap(QStringLiteral(":/DependFile/Source/signal/deviceConnected.png")));
     ui.warnTips_Label->hide();
+    ui.trainerSilent_Frame->hide();
     ui.heart_GroupBox->hide();
     ui.debug_GroupBox->hide();
     ui.downLimp_GroupBox->hide();
@@ -126,6 +127,24 @@ void showRunningWidest(Ui::GameDisplayPage &ui)
     ui.length_Label->setText(QStringLiteral("39321.0m"));
     ui.upLimp_GroupBox->move(20, 135);
     ui.downLimp_GroupBox->move(20, 320);
+    ui.trainerSilent_Frame->hide();
+}
+
+// A running upper-and-lower training whose trainer sends nothing: the readouts
+// are stale and the notice lies over the game, next to a mode tip.
+void showRunningTrainerSilent(Ui::GameDisplayPage &ui)
+{
+    showRunningWidest(ui);
+    ui.pause_Btn->show();
+    ui.stop_Btn->show();
+    for (QLabel *label : {ui.upRealSpeed_Label, ui.downRealSpeed_Label, ui.upRealPower_Label, ui.downRealPower_Label,
+                          ui.leftBalance_Label, ui.rightBalance_Label, ui.leftHandAngle_label, ui.leftFootAngle_label,
+                          ui.length_Label}) {
+        if (label != ui.length_Label)
+            label->setText(QStringLiteral("--"));
+        label->setProperty("stale", true);
+    }
+    ui.trainerSilent_Frame->show();
 }
 
 // Both-limb training with a fixed direction in a mode without speed control.
@@ -133,6 +152,7 @@ void showPartThreeActive(Ui::GameDisplayPage &ui)
 {
     ui.title_Label->setText(pageText("上肢训练"));
     ui.warnTips_Label->hide();
+    ui.trainerSilent_Frame->hide();
     ui.heart_GroupBox->hide();
     ui.debug_GroupBox->hide();
     ui.downLimp_GroupBox->hide();
@@ -152,7 +172,7 @@ void showPartThreeActive(Ui::GameDisplayPage &ui)
 }
 
 using StateSetter = void (*)(Ui::GameDisplayPage &);
-const StateSetter States[] = {showIdleUpperLimb, showRunningWidest, showPartThreeActive};
+const StateSetter States[] = {showIdleUpperLimb, showRunningWidest, showPartThreeActive, showRunningTrainerSilent};
 
 // Every visible widget of a panel lies inside the panel, and no visible label or
 // picture button is squeezed below what its text or picture needs. Checked in
@@ -180,6 +200,28 @@ QStringList squeezedOrOutside(QWidget *panel)
                 && (button->width() < button->iconSize().width() || button->height() < button->iconSize().height()))
                 faults << button->objectName() + QStringLiteral(" smaller than its picture");
         }
+    }
+    return faults;
+}
+
+// The silent-trainer notice lies over the game between the panels, below the
+// mode tip, and shows its whole text.
+QStringList noticeFaults(const Ui::GameDisplayPage &ui)
+{
+    QStringList faults;
+    const QWidget *notice = ui.trainerSilent_Frame;
+    if (!notice->isVisible())
+        return faults;
+    const QRect area = notice->geometry();
+    if (area.left() <= ui.leftPage_GroupBox->geometry().right() || area.right() >= ui.rightPage_GroupBox->x()
+        || area.top() <= ui.warnTips_Label->geometry().bottom())
+        faults << QStringLiteral("trainerSilent_Frame over a panel or the mode tip");
+    for (const QLabel *label : {ui.trainerSilentTitle_Label, ui.trainerSilentText_Label}) {
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (label->width() < label->minimumSizeHint().width() || label->height() < needed
+            || !notice->rect().contains(QRect(label->pos(), label->size())))
+            faults << QStringLiteral("%1 squeezed: %2x%3, needs height %4")
+                          .arg(label->objectName()).arg(label->width()).arg(label->height()).arg(needed);
     }
     return faults;
 }
@@ -240,6 +282,9 @@ void TestGameDisplayForm::widgetsOfThePage_data()
     row("sound_Button", "QPushButton");
     row("wifiSignal_Label", "QLabel");
     row("warnTips_Label", "QLabel");
+    row("trainerSilent_Frame", "QFrame");
+    row("trainerSilentTitle_Label", "QLabel", QStringLiteral("训练器没有响应"));
+    row("trainerSilentText_Label", "QLabel");
     // Left panel
     row("leftPage_GroupBox", "QGroupBox");
     row("currentStageCaption_Label", "QLabel", QStringLiteral("当前模式"));
@@ -413,8 +458,9 @@ void TestGameDisplayForm::panelsFitUnderTheConsoleStyle_data()
 {
     QTest::addColumn<int>("state"); // index into States
     QTest::addColumn<QString>("translation");
-    const char *const names[] = {"idle-upper-limb", "running-everything-shown", "part3-active-mode"};
-    for (int state = 0; state < 3; ++state) {
+    const char *const names[] = {"idle-upper-limb", "running-everything-shown", "part3-active-mode",
+                                 "running-trainer-silent"};
+    for (int state = 0; state < 4; ++state) {
         QTest::addRow("%s-cn", names[state]) << state << QString();
         QTest::addRow("%s-en", names[state]) << state << QStringLiteral("./Velmorant_EN.qm");
     }
@@ -438,6 +484,7 @@ void TestGameDisplayForm::panelsFitUnderTheConsoleStyle()
     const QWidget *tip = form.ui.warnTips_Label;
     if (tip->isVisible() && (tip->width() < tip->sizeHint().width() || tip->height() < tip->sizeHint().height()))
         faults << QStringLiteral("warnTips_Label squeezed");
+    faults << noticeFaults(form.ui);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     // The start, pause and stop buttons sit at the foot of the right panel, clear of the readouts.
     const QRect readouts(form.ui.readout_Frame->mapTo(form.ui.rightPage_GroupBox, QPoint(0, 0)),

@@ -1,5 +1,7 @@
 #include "comm/ccommunicateapi.h"
+#include "comm/cserialportinterface.h"
 #include "dialogcloser.h"
+#include "modalanswerer.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 #include "trainingparams.h"
@@ -24,6 +26,9 @@ private slots:
     void distanceShownIsDistanceReported();
     void quitStopsTrainingThatRunsOrIsPaused_data();
     void quitStopsTrainingThatRunsOrIsPaused();
+    void silentTrainerShown_data();
+    void silentTrainerShown();
+    void stopWhileTrainerSilent();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
@@ -38,6 +43,10 @@ void TestRunPageWithSimulator::initTestCase()
     QVERIFY(m_sim->start({"--pty", link, "--rate", "50"}));
     QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+    // An unplugged trainer is looked for again at this pace.
+    auto *serial = qobject_cast<CSerialportInterface *>(CCommunicateAPI::getInstance()->transport());
+    QVERIFY(serial);
+    serial->setReconnectInterval(100);
 }
 
 void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
@@ -166,6 +175,136 @@ void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
     const QString sent = m_sim->log().mid(logFrom);
     QCOMPARE(sent.contains(QLatin1String("EVENT stop")), stopSent);
     QVERIFY(closer.seen().isEmpty());
+}
+
+namespace {
+
+// The run page's clocks in these tests: the trainer counts as silent after this
+// long without a record (it streams 50 a second), and the countdown ticks fast.
+constexpr int SilenceMs = 400;
+constexpr int CountDownMs = 100;
+
+QLabel *label(const QWidget &page, const char *name)
+{
+    return page.findChild<QLabel *>(QLatin1String(name));
+}
+
+QString pageText(const char *text)
+{
+    return QCoreApplication::translate("GameDisplayPage", text);
+}
+
+// The live readouts of a lower-limb training and its distance.
+const char *const LowerLimbReadouts[] = {"downRealSpeed_Label", "downRealPower_Label", "leftBalance_Label",
+                                         "rightBalance_Label"};
+
+} // namespace
+
+void TestRunPageWithSimulator::silentTrainerShown_data()
+{
+    QTest::addColumn<QString>("goAway");
+    QTest::addColumn<QString>("comeBack");
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("silent while running") << "silent on" << "silent off" << false;
+    QTest::newRow("silent while paused") << "silent on" << "silent off" << true;
+    QTest::newRow("unplugged while running") << "unplug" << "replug" << false;
+    QTest::newRow("unplugged while paused") << "unplug" << "replug" << true;
+}
+
+// The trainer stops sending (it falls silent, its cable is pulled): the page
+// shows within the silence interval that its readouts are not current and what
+// to check, and shows live values again once records return.
+void TestRunPageWithSimulator::silentTrainerShown()
+{
+    QFETCH(QString, goAway);
+    QFETCH(QString, comeBack);
+    QFETCH(bool, paused);
+    // The serial link's warning box is read before it is answered.
+    ModalAnswerer answerer;
+    answerer.setDelay(1500);
+    DialogCloser closer;
+    closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
+    GameDisplayPage page;
+    page.setTimerIntervals(GameDisplayPage::HeartIntervalMs, CountDownMs);
+    page.setRecordSilenceInterval(SilenceMs);
+    page.show();
+    auto *notice = page.findChild<QWidget *>(QStringLiteral("trainerSilent_Frame"));
+    QVERIFY(notice);
+    QLabel *speed = label(page, "downRealSpeed_Label");
+
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(label(page, "length_Label")->text() != QLatin1String("0.00m"), 5000);
+    if (paused) {
+        page.findChild<QPushButton *>(QStringLiteral("pause_Btn"))->click();
+        QCOMPARE(speed->text(), QStringLiteral("0"));
+    }
+    // Records keep coming: nothing is shown however long that lasts.
+    QTest::qWait(3 * SilenceMs);
+    QVERIFY(!notice->isVisible());
+    const QString leftBalance = label(page, "leftBalance_Label")->text();
+
+    m_sim->command(goAway);
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 5000);
+    QVERIFY(page.trainerSilent());
+    QCOMPARE(label(page, "trainerSilentTitle_Label")->text(), pageText("训练器没有响应"));
+    for (const char *name : LowerLimbReadouts) {
+        QCOMPARE(label(page, name)->text(), QStringLiteral("--"));
+        QVERIFY(label(page, name)->property("stale").toBool());
+    }
+    QVERIFY(label(page, "length_Label")->property("stale").toBool());
+    QVERIFY(label(page, "length_Label")->text().endsWith(QLatin1Char('m')));
+    // The training's controls stay as they are; a running countdown goes on.
+    const int remain = page.remainSeconds();
+    QPushButton *control = page.findChild<QPushButton *>(paused ? "start_Btn" : "stop_Btn");
+    QVERIFY(control->isVisible() && control->isEnabled());
+    if (!paused) {
+        QVERIFY(page.isCountingDown());
+        QTRY_VERIFY_WITH_TIMEOUT(page.remainSeconds() <= remain - 3, 5000);
+    }
+    QVERIFY(notice->isVisible());
+
+    m_sim->command(comeBack);
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 5000);
+    QVERIFY(!page.trainerSilent());
+    for (const char *name : LowerLimbReadouts)
+        QVERIFY(!label(page, name)->property("stale").toBool());
+    QVERIFY(!label(page, "length_Label")->property("stale").toBool());
+    if (paused) {
+        QCOMPARE(speed->text(), QStringLiteral("0"));
+        QCOMPARE(label(page, "leftBalance_Label")->text(), leftBalance);
+        page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 5000);
+    QVERIFY(label(page, "leftBalance_Label")->text().endsWith(QLatin1Char('%')));
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
+}
+
+// With the trainer silent the stop button still ends the training: its report
+// comes, and the notice goes with the training.
+void TestRunPageWithSimulator::stopWhileTrainerSilent()
+{
+    DialogCloser closer;
+    closer.setDelay(1500);
+    closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
+    GameDisplayPage page;
+    page.setRecordSilenceInterval(SilenceMs);
+    page.show();
+    auto *notice = page.findChild<QWidget *>(QStringLiteral("trainerSilent_Frame"));
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(label(page, "downRealSpeed_Label")->text(), QStringLiteral("12"), 10000);
+
+    m_sim->command(QStringLiteral("silent on"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 5000);
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QCOMPARE(page.runState(), quint8(E_RUN_STOPPED));
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!page.trainerSilent());
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
+    m_sim->command(QStringLiteral("silent off"));
 }
 
 QTEST_MAIN(TestRunPageWithSimulator)

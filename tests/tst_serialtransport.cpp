@@ -45,6 +45,40 @@ int failedAttempts(const QSignalSpy &errors)
     return n;
 }
 
+// The lines the link's errors cost in the console's log: every message of the
+// link's logging category, and the line the console writes for each non-empty
+// error text the transport reports.
+class LinkLogLines
+{
+public:
+    explicit LinkLogLines(CCommunicationInterface *transport)
+    {
+        s_lines = 0;
+        s_previous = qInstallMessageHandler(&LinkLogLines::count);
+        QObject::connect(transport, &CCommunicationInterface::signalDisplayError, transport, [](const QString &text) {
+            if (!text.isEmpty())
+                ++s_lines;
+        });
+    }
+    ~LinkLogLines() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_lines; }
+
+private:
+    static void count(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "velmorant.comm") == 0)
+            ++s_lines;
+        else
+            s_previous(type, context, message);
+    }
+
+    static int s_lines;
+    static QtMessageHandler s_previous;
+};
+
+int LinkLogLines::s_lines = 0;
+QtMessageHandler LinkLogLines::s_previous = nullptr;
+
 QMessageBox *visibleBox()
 {
     const QWidgetList widgets = QApplication::topLevelWidgets();
@@ -65,6 +99,8 @@ private slots:
     void streamedFramesAndGarbage();
     void reconnectsAfterSimulatorUnplug();
     void reconnectsAfterCablePulled();
+    void deviceGoneCostsOneLine_data();
+    void deviceGoneCostsOneLine();
     void retriesWhileTheBoxIsLeftOpen();
     void boxStaysAboveLaterWindows();
     void openFailureBoxes_data();
@@ -203,6 +239,67 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     port.sendData(HeartBeat);
     QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
     QCOMPARE(answerer.seen().size(), 1);
+}
+
+void TestSerialTransport::deviceGoneCostsOneLine_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("cycles");
+
+    QTest::newRow("unplugged while streaming") << "unplug" << 1;
+    QString fast;
+    for (int i = 0; i < 20; ++i)
+        fast += QStringLiteral("unplug\nwait 30\nreplug\nwait 120\n");
+    QTest::newRow("twenty fast unplug and replug cycles") << QString(fast + "unplug") << 21;
+}
+
+// A device that goes away leaves the port readable with nothing to read: the
+// port reports a read (or resource) error at every turn of the event loop. The
+// transport closes it at the first and waits for the device in its reconnect
+// cycle, so the log gets a line per attempt, not one per turn.
+void TestSerialTransport::deviceGoneCostsOneLine()
+{
+    QFETCH(QString, script);
+    QFETCH(int, cycles);
+    TestInstallDir dir;
+    const QString link = uniqueLink(dir, "gone");
+    TrainerSimProcess sim;
+    QVERIFY(sim.start({"--pty", link, "--rate", "50"}));
+    useSerialPort(dir, link);
+
+    ModalAnswerer answerer;
+    CSerialportInterface port;
+    const int retryMs = 200;
+    port.setReconnectInterval(retryMs);
+    QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
+    QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
+    QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 5000);
+
+    LinkLogLines lines(&port);
+    for (const QString &line : script.split(QLatin1Char('\n')))
+        sim.command(line);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.log().count(QStringLiteral("EVENT unplugged")), cycles, 10000);
+    // The device stays away for a few attempts: each costs the failed open's
+    // error text and the attempt's own line, nothing repeats in between.
+    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 5, 10 * retryMs);
+    const int attempts = failedAttempts(errors);
+    QVERIFY2(lines.count() <= 2 * attempts + 8 * cycles,
+             qPrintable(QStringLiteral("%1 log lines for %2 cycles and %3 attempts; %4 error signals")
+                            .arg(lines.count()).arg(cycles).arg(attempts).arg(errors.size())));
+    QVERIFY(!port.isOpen());
+    QVERIFY(port.isReconnecting());
+
+    // The device is back: the port opens at the next attempt, the error text is
+    // cleared and records flow again.
+    sim.command(QStringLiteral("replug"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.log().count(QStringLiteral("EVENT replugged")), cycles, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!port.isReconnecting(), 5000);
+    QVERIFY(port.isOpen());
+    QCOMPARE(errors.last().at(0).toString(), QString());
+    frames.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 10, 5000);
+    port.sendData(HeartBeat);
+    QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, Alive), 5000);
 }
 
 void TestSerialTransport::retriesWhileTheBoxIsLeftOpen()

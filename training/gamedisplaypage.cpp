@@ -23,6 +23,7 @@
 #include "training/emergencyrule.h"
 #include "training/icemodule.h"
 #include "training/overspeedwatch.h"
+#include "training/recordsilencewatch.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -97,6 +99,7 @@ GameDisplayPage::GameDisplayPage(QWidget *parent)
     ui->warnTips_Label->hide();
 
     createTimers();
+    createRecordWatch();
     connectSources();
     applyLanguagePictures();
 }
@@ -233,6 +236,7 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->warnTips_Label->hide();
     m_modeSwitchCount = 0;
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);
+    updateRecordWatch();
     QWidget::showEvent(event);
 }
 
@@ -404,6 +408,7 @@ void GameDisplayPage::on_start_Btn_clicked()
     sendBicycleParam(resuming ? E_CONTROL_CONTINUE : E_CONTROL_START);
     m_countDownTimer->start();
     sendGameStart();
+    updateRecordWatch();
 }
 
 void GameDisplayPage::on_pause_Btn_clicked()
@@ -418,6 +423,7 @@ void GameDisplayPage::on_pause_Btn_clicked()
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
     resetReadouts();
+    updateRecordWatch();
 }
 
 void GameDisplayPage::on_stop_Btn_clicked()
@@ -435,6 +441,7 @@ void GameDisplayPage::fullStop()
     games->setTrainParam(row);
 
     m_session.stop();
+    updateRecordWatch();
     ui->start_Btn->hide();
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
@@ -500,6 +507,7 @@ void GameDisplayPage::slotCountDownTimer()
         return;
     }
     m_countDownTimer->stop();
+    updateRecordWatch();
     ui->upRemainTime_Label->setText(QStringLiteral("0"));
     ui->downRemainTime_Label->setText(QStringLiteral("0"));
     sendBicycleParam(E_CONTROL_STOP);
@@ -758,6 +766,7 @@ void GameDisplayPage::applyLanguagePictures()
 
 void GameDisplayPage::slotReceiveData(const RealTimeRecord &record)
 {
+    m_recordWatch->recordArrived();
     if (m_session.isTraining()) {
         if (record.frameSize >= RealTimeRecord::TrainingFrameSize)
             handleTrainingData(record);
@@ -976,4 +985,102 @@ void GameDisplayPage::computeReportFigures()
     m_trainReport.passiveTime = m_session.passiveSeconds();
     m_samples.computeReportFigures(m_trainPart, labelNumber(ui->upForce_Label), labelNumber(ui->upSpeed_Label),
                                    m_trainReport);
+}
+
+// ---------------------------------------------------------------- silent trainer
+
+// While a training runs or is paused the controller streams records many times
+// a second. When they stop (a pulled cable, a trainer without power) the
+// readouts would keep their last values as if the patient still pedalled: they
+// show "--" in grey instead, and a notice over the game says what to check,
+// until records arrive again. The controls stay as they are: stop still ends
+// the training and shows its report.
+//
+// The countdown goes on meanwhile. The remaining time is the patient's time on
+// the trainer, which passes whether or not the link reports it (a passive
+// training may well go on driving the limbs); a training that lost its link
+// still ends on time, and after a short break (a loose plug) it goes on where
+// it should be. The seconds are counted by the last mode the controller
+// reported.
+void GameDisplayPage::createRecordWatch()
+{
+    m_recordWatch = new RecordSilenceWatch(this);
+    connect(m_recordWatch, &RecordSilenceWatch::signalSilenceChanged, this,
+            &GameDisplayPage::slotRecordSilenceChanged);
+    // The notice lies over the game between the panels; a double click there
+    // still slides the panels.
+    ui->trainerSilent_Frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->trainerSilent_Frame->hide();
+}
+
+void GameDisplayPage::setRecordSilenceInterval(int ms)
+{
+    m_recordWatch->setSilenceInterval(ms);
+}
+
+bool GameDisplayPage::trainerSilent() const
+{
+    return m_recordWatch->isSilent();
+}
+
+// After every change of the run state: records are expected while a training
+// runs or is paused and has time left.
+void GameDisplayPage::updateRecordWatch()
+{
+    const quint8 state = m_session.runState();
+    m_recordWatch->setWatching((state == E_RUN_RUNNING || state == E_RUN_PAUSED) && m_session.remainSeconds() > 0);
+    // A pause meanwhile wrote its zero readouts: they are no more current.
+    if (m_recordWatch->isSilent())
+        showStaleTexts();
+}
+
+QList<QLabel *> GameDisplayPage::liveReadouts() const
+{
+    return {ui->upRealSpeed_Label,  ui->downRealSpeed_Label, ui->upRealPower_Label,   ui->downRealPower_Label,
+            ui->leftBalance_Label,  ui->rightBalance_Label,  ui->leftHandAngle_label, ui->leftFootAngle_label};
+}
+
+void GameDisplayPage::showStaleTexts()
+{
+    for (QLabel *label : liveReadouts())
+        label->setText(QStringLiteral("--"));
+}
+
+// The distance so far stays readable, greyed with the readouts.
+void GameDisplayPage::setStaleLook(bool stale)
+{
+    QList<QLabel *> labels = liveReadouts();
+    labels << ui->length_Label;
+    for (QLabel *label : labels) {
+        label->setProperty("stale", stale);
+        label->style()->unpolish(label);
+        label->style()->polish(label);
+    }
+}
+
+void GameDisplayPage::slotRecordSilenceChanged(bool silent)
+{
+    if (silent) {
+        qCWarning(lcTraining) << "no real-time record from the trainer for" << m_recordWatch->silenceInterval()
+                              << "ms during the training";
+        for (QLabel *label : liveReadouts())
+            m_liveTexts.insert(label, label->text());
+        showStaleTexts();
+        setStaleLook(true);
+        ui->trainerSilent_Frame->show();
+        ui->trainerSilent_Frame->raise();
+        return;
+    }
+    setStaleLook(false);
+    ui->trainerSilent_Frame->hide();
+    if (m_recordWatch->isWatching()) {
+        // The records are back: the one that ended the silence fills the
+        // readouts of a running training; a paused one shows its usual zeros.
+        qCInfo(lcTraining) << "real-time records from the trainer again";
+        for (auto it = m_liveTexts.constBegin(); it != m_liveTexts.constEnd(); ++it)
+            it.key()->setText(it.value());
+        if (m_session.runState() == E_RUN_PAUSED)
+            resetReadouts();
+    }
+    m_liveTexts.clear();
 }

@@ -10,6 +10,7 @@
 #include "training/trainingtypes.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -26,6 +27,7 @@ class QTimer;
 class EmergencyStopDialog;
 class GameDataLink;
 class QuitBySpeedDialog;
+class RecordSilenceWatch;
 class QuitGameDialog;
 class SoundDialog;
 class SpasmTipsDialog;
@@ -77,6 +79,12 @@ public:
     GameDataLink *gameLink() const { return m_gameLink; }
     QuitBySpeedDialog *overSpeedDialog() const { return m_quitBySpeedDialog; }
 
+    // How long the trainer may send no record, while a training runs or is
+    // paused, before the page shows it silent (RecordSilenceWatch's default
+    // unless a test sets it).
+    void setRecordSilenceInterval(int ms);
+    bool trainerSilent() const;
+
 signals:
     void signalGameStateChanged(int8_t state);
 
@@ -120,6 +128,7 @@ private slots:
     void on_upForcePlus_Btn_released();
     void slotSpeedHoldTick();
     void slotForceHoldTick();
+    void slotRecordSilenceChanged(bool silent);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -169,6 +178,12 @@ private:
     void showDeviceMode(int code);
     void computeReportFigures();
     void sendGameDataFor(const RealTimeRecord &record);
+    // A trainer that sends no records.
+    void createRecordWatch();
+    void updateRecordWatch();
+    QList<QLabel *> liveReadouts() const;
+    void showStaleTexts();
+    void setStaleLook(bool stale);
 
     static int labelNumber(const QLabel *label);
 
@@ -202,6 +217,9 @@ private:
     QButtonGroup *m_directionGroup = nullptr;
     QList<QLabel *> m_fesLabels;
     GameDataLink *m_gameLink = nullptr;
+    RecordSilenceWatch *m_recordWatch = nullptr;
+    // What the live readouts showed when the records stopped.
+    QHash<QLabel *, QString> m_liveTexts;
 
     SpasmTipsDialog *m_spasmDialog = nullptr;
     EmergencyStopDialog *m_emergencyDialog = nullptr;

@@ -527,6 +527,14 @@
       <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
       <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
     </message>
+    <message>
+      <source>训练器没有响应</source>
+      <translation>训练器没有响应</translation>
+    </message>
+    <message>
+      <source>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</source>
+      <translation>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</translation>
+    </message>
   </context>
   <context>
     <name>HorizontalToVerticalDialog</name>
