@@ -117,6 +117,9 @@ private slots:
     void on_upForcePlus_Btn_released();
     void slotSpeedHoldTick();
     void slotForceHoldTick();
+    // The game ended without being asked to stop.
+    void slotGameEndedUnasked();
+    void slotGameVanished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -166,6 +169,12 @@ private:
     void showDeviceMode(int code);
     void computeReportFigures();
     void sendGameDataFor(const RealTimeRecord &record);
+    // A game that ends without being asked to stop.
+    void connectGameEnd();
+    void actOnGameEnd(bool vanished);
+    void stopForGameEnd();
+    // A training runs or is paused: the last run command was not a stop.
+    bool trainerDriven() const;
 
     static int labelNumber(const QLabel *label);
 
