@@ -68,6 +68,7 @@ void GameHost::startGame()
 {
     endLeftoverGames();
     m_gameRunning = false;
+    m_windowOfCurrentGame = false;
     const ST_GameMsg game = GameControl::getInstance()->getCurrentGameMsg();
     m_searchTimer->start(SearchIntervalMs);
     m_startTimeout->start();
@@ -135,6 +136,7 @@ void GameHost::embed(WId window)
     m_hostDialog->show();
     m_hostDialog->resize(HostGeometry.size());
     m_hostDialog->move(HostGeometry.topLeft());
+    m_windowOfCurrentGame = true;
     qCInfo(lcGame) << "game window" << window << "embedded";
     emit signalWindowEmbedded();
 }
@@ -195,7 +197,7 @@ void GameHost::slotStartTimeout()
 
 void GameHost::slotCheckLiveness()
 {
-    const bool windowGone = embeddedId() != 0 && !hasLiveWindow();
+    const bool windowGone = m_windowOfCurrentGame && !hasLiveWindow();
     if (m_launcher->isRunning() && !windowGone)
         return;
     m_livenessTimer->stop();

@@ -104,6 +104,8 @@ private:
     QPointer<QWidget> m_container; // owns the window's wrapper
     // The game said it runs since its launch.
     bool m_gameRunning = false;
+    // The embedded window is the current game's (not the one before it).
+    bool m_windowOfCurrentGame = false;
 };
 
 #endif // GAMEHOST_H

@@ -74,13 +74,17 @@ int LeftoverGames::endAll(const QStringList &executables)
     for (qint64 pid : candidates()) {
         const QString executable = matchingExecutable(pid, executables);
         if (executable.isEmpty()) {
-            qCWarning(lcGame).noquote() << "process" << pid << "(" << ProcessLookup::executablePath(pid)
-                                        << ") has a game's window or the game port" << m_gamePort
-                                        << "but is not one of the catalogue's games: it is left alone";
+            qCWarning(lcGame).noquote() << QStringLiteral("process %1 (%2) has a game's window or the game port %3, but "
+                                                          "is not one of the catalogue's games: it is left alone")
+                                               .arg(pid)
+                                               .arg(ProcessLookup::executablePath(pid))
+                                               .arg(m_gamePort);
             continue;
         }
-        qCWarning(lcGame).noquote() << "the game" << executable << "(process" << pid
-                                    << ") is still running from an earlier run: it is ended";
+        qCWarning(lcGame).noquote() << QStringLiteral("the game %1 (process %2) is still running from an earlier run: "
+                                                      "it is ended")
+                                           .arg(executable)
+                                           .arg(pid);
         if (!ProcessLookup::endProcess(pid, TermWaitMs, KillWaitMs)) {
             qCWarning(lcGame) << "process" << pid << "could not be ended";
             continue;
