@@ -23,7 +23,7 @@ QString GameEndRule::noticeText(Notice notice)
 {
     switch (notice) {
     case Notice::EndedTrainingStopped:
-        return tr("游戏已自行结束，训练已随之停止。请保存或放弃训练报告；如需继续，请重新开始训练。");
+        return tr("游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。");
     case Notice::Ended:
         return tr("游戏已自行结束。如需继续，请重新开始训练。");
     case Notice::VanishedTrainingGoesOn:

@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QUdpSocket>
 #include <QtTest>
@@ -93,6 +94,17 @@ int recordCount()
     if (!db->exec(QStringLiteral("select * from TrainRecordTable")))
         return -1;
     return qMax(0, db->getValuesSize());
+}
+
+// With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there, as the
+// therapist sees it.
+void saveScreen(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORANT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
 }
 
 // Destroys a window through a connection of its own, as another client can;
@@ -276,6 +288,7 @@ void TestGameEnd::gameClosedByPlayerStopsTheTraining()
     QVERIFY(runPageWithReport);
     QCOMPARE(noticesWithReport, QStringList{GameEndRule::noticeText(GameEndRule::Notice::EndedTrainingStopped)});
     QCOMPARE(m_window->gameDisplayPage()->runState(), quint8(E_RUN_STOPPED));
+    saveScreen(QStringLiteral("game-ended-notice.png"));
     QCOMPARE(m_closer->count(ReportClass), 1);
     QCOMPARE(m_boxes->count(QStringLiteral("报告保存成功")), 1);
     QCOMPARE(recordCount(), records + 1);
@@ -307,6 +320,7 @@ void TestGameEnd::deadGameLeavesTheTrainingUsable()
 
     const QString told = GameEndRule::noticeText(GameEndRule::Notice::VanishedTrainingGoesOn);
     QTRY_COMPARE_WITH_TIMEOUT(shownNoticeTexts(), QStringList{told}, 10000);
+    saveScreen(QStringLiteral("game-vanished-notice.png"));
     // Some seconds later: still training, the page and its stop button up.
     QTest::qWait(3000);
     GameDisplayPage *runPage = m_window->gameDisplayPage();
@@ -369,9 +383,10 @@ void TestGameEnd::missingGameToldAtOnce()
     watch.start();
     confirmSetUp(); // returns after the set-up page's wait
     QTRY_VERIFY_WITH_TIMEOUT(noticeSeen, 20000);
-    QCOMPARE(shownNoticeTexts(), QStringList{QStringLiteral("游戏未能启动，请检查游戏的安装后重试。")});
+    QCOMPARE(shownNoticeTexts(), QStringList{CMainWindow::tr("游戏未能启动，请检查游戏的安装后重试。")});
     QVERIFY(!waitingScreenWithNotice);
     QCOMPARE(pageWithNotice, QStringLiteral("FESCar_Page"));
+    saveScreen(QStringLiteral("game-not-started-notice.png"));
     QVERIFY(!m_window->gameHost()->searchTimer()->isActive());
     QVERIFY(!m_window->gameHostDialog()->isVisible());
     QVERIFY(!m_window->gameDisplayPage()->isVisible());

@@ -500,10 +500,6 @@
       <translation>提示</translation>
     </message>
     <message>
-      <source>游戏已自行结束，训练已随之停止。请保存或放弃训练报告；如需继续，请重新开始训练。</source>
-      <translation>游戏已自行结束，训练已随之停止。请保存或放弃训练报告；如需继续，请重新开始训练。</translation>
-    </message>
-    <message>
       <source>游戏已自行结束。如需继续，请重新开始训练。</source>
       <translation>游戏已自行结束。如需继续，请重新开始训练。</translation>
     </message>
@@ -514,6 +510,10 @@
     <message>
       <source>游戏意外退出。如需继续，请重新开始训练。</source>
       <translation>游戏意外退出。如需继续，请重新开始训练。</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
+      <translation>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</translation>
     </message>
   </context>
   <context>

@@ -500,10 +500,6 @@
       <translation>Notice</translation>
     </message>
     <message>
-      <source>游戏已自行结束，训练已随之停止。请保存或放弃训练报告；如需继续，请重新开始训练。</source>
-      <translation>The game has ended by itself, so the training was stopped. Save or discard the training report; to go on, start a new training.</translation>
-    </message>
-    <message>
       <source>游戏已自行结束。如需继续，请重新开始训练。</source>
       <translation>The game has ended by itself. To go on, start a new training.</translation>
     </message>
@@ -514,6 +510,10 @@
     <message>
       <source>游戏意外退出。如需继续，请重新开始训练。</source>
       <translation>The game has ended unexpectedly. To go on, start a new training.</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
+      <translation>The game has ended by itself, so the training was stopped. To go on, start a new training.</translation>
     </message>
   </context>
   <context>
