@@ -10,11 +10,11 @@
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
 #include "game/protectgamestart.h"
+#include "settings/noticedialog.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 #include "training/trainingparamsetting.h"
 
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -59,7 +59,7 @@ void CMainWindow::connectGameHost()
     connect(m_gameHost, &GameHost::signalGameDidNotStart, this, &CMainWindow::slotGameDidNotStart);
     connect(m_gameHost, &GameHost::signalWindowEmbedded, this, &CMainWindow::slotGameWindowEmbedded);
     connect(link, &GameDataLink::signalStopPending, m_gameHost, &GameHost::watchGameEnd);
-    connect(m_gameHost, &GameHost::signalGameGone, link, &GameDataLink::declareGameEnded);
+    connect(m_gameHost, &GameHost::signalGameGone, link, &GameDataLink::gameGone);
 }
 
 void CMainWindow::connectPages()
@@ -203,10 +203,14 @@ void CMainWindow::raiseRunPage()
     DialogRaiser::raiseShownDialogs();
 }
 
-// A game whose window never appeared: the set-up page comes back with its
-// title bar, so that the therapist can try again.
+// A game that could not be started, ended before it said it runs, or whose
+// window never appeared: the waiting screen goes and the set-up page comes
+// back with its title bar and the training's settings, so that the therapist
+// can try again or choose another game. Nothing was sent to the trainer yet.
 void CMainWindow::slotGameDidNotStart()
 {
-    QMessageBox::warning(this, tr("提示"), tr("游戏未能启动，请检查游戏的安装后重试。"), QMessageBox::Ok);
+    NoticeDialog::showNotice(tr("提示"), tr("游戏未能启动，请检查游戏的安装后重试。"));
+    ProtectGameStart::closeShownScreens();
+    m_gameHostDialog->close();
     MainWindowPageControl::getInstance()->switchPage(m_pageBeforeGame);
 }

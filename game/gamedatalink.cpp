@@ -5,9 +5,11 @@
 #include "training/trainingtypes.h"
 
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -26,8 +28,8 @@ constexpr int FixedCalories = 5;
 constexpr int GameStateStop = 0;
 constexpr int GameStateStart = 1;
 constexpr int GameStatePause = 2;
-constexpr int MsgGameRunning = 3;
-constexpr int MsgGameEnded = 4;
+const char *const MsgIDKey = "MsgID";
+constexpr quint32 GameAddress = 0x7F000001; // 127.0.0.1
 
 int cappedSpeed(int speed)
 {
@@ -47,6 +49,59 @@ double gameShare(int share, int gameID)
     const double scaled = share * ShareScale;
     const bool capped = gameID == 1 || gameID == 2;
     return capped ? std::min(scaled, CappedShare) : scaled;
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The end of the JSON string that starts at `from` (its closing quote).
+int stringEnd(const QByteArray &json, int from)
+{
+    for (int i = from + 1; i < json.size(); ++i) {
+        if (json.at(i) == '\\')
+            ++i;
+        else if (json.at(i) == '"')
+            return i;
+    }
+    return -1;
+}
+
+// How often the key appears in the top-level object of a valid JSON object
+// text; -1 when the text does not begin with the object (a byte-order mark).
+int topLevelKeyCount(const QByteArray &json, const QString &key)
+{
+    int i = 0;
+    while (i < json.size() && isJsonSpace(json.at(i)))
+        ++i;
+    if (i >= json.size() || json.at(i) != '{')
+        return -1;
+    int depth = 0;
+    int count = 0;
+    for (; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == '"') {
+            const int end = stringEnd(json, i);
+            if (end < 0)
+                return -1;
+            int next = end + 1;
+            while (next < json.size() && isJsonSpace(json.at(next)))
+                ++next;
+            // A string followed by ':' directly inside the outer object is one of its keys.
+            if (depth == 1 && next < json.size() && json.at(next) == ':') {
+                const QByteArray quoted = json.mid(i, end - i + 1);
+                const QString name = QJsonDocument::fromJson("[" + quoted + "]").array().at(0).toString();
+                count += name == key ? 1 : 0;
+            }
+            i = end;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -94,14 +149,50 @@ bool GameDataLink::isBound() const
     return m_socket->state() == QAbstractSocket::BoundState;
 }
 
+// The game runs on this computer and talks from 127.0.0.1; anything else on
+// the loopback network (127.0.0.2 ...) is someone else.
 void GameDataLink::slotReceiveGameData()
 {
     while (m_socket->hasPendingDatagrams()) {
-        QByteArray datagram(int(std::max<qint64>(m_socket->pendingDatagramSize(), 0)), '\0');
-        const qint64 size = m_socket->readDatagram(datagram.data(), datagram.size());
-        datagram.truncate(int(std::max<qint64>(size, 0)));
-        parseGameData(datagram);
+        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        bool isIPv4 = false;
+        const quint32 sender = datagram.senderAddress().toIPv4Address(&isIPv4);
+        if (!isIPv4 || sender != GameAddress) {
+            reportForeignSender(datagram.senderAddress(), quint16(datagram.senderPort()));
+            continue;
+        }
+        parseGameData(datagram.data());
     }
+}
+
+// A flood of foreign datagrams must not fill the log: each is a real-time
+// debug line (off by default), and one warning at most every
+// ForeignSenderWarningMs tells how many were dropped.
+void GameDataLink::reportForeignSender(const QHostAddress &address, quint16 port)
+{
+    ++m_foreignDropped;
+    qCDebug(lcRealtime) << "game link: dropped a datagram from" << address.toString() << port;
+    if (m_foreignWarning.isValid() && m_foreignWarning.elapsed() < ForeignSenderWarningMs)
+        return;
+    qCWarning(lcGame) << "game link: dropped" << m_foreignDropped << "datagram(s) not sent from 127.0.0.1, the last from"
+                      << address.toString() << port;
+    m_foreignDropped = 0;
+    m_foreignWarning.start();
+}
+
+int GameDataLink::reportID(const QByteArray &datagram)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(datagram);
+    if (!document.isObject())
+        return 0;
+    const QJsonValue value = document.object().value(QLatin1String(MsgIDKey));
+    if (!value.isString())
+        return 0;
+    const QString text = value.toString();
+    const int id = text == QLatin1String("3") ? MsgGameRunning : text == QLatin1String("4") ? MsgGameEnded : 0;
+    if (id == 0 || topLevelKeyCount(datagram, QLatin1String(MsgIDKey)) != 1)
+        return 0;
+    return id;
 }
 
 void GameDataLink::parseGameData(const QByteArray &datagram)
@@ -112,16 +203,20 @@ void GameDataLink::parseGameData(const QByteArray &datagram)
         qCDebug(lcGame) << "jsonError.error" << jsonError.error;
         return;
     }
-    const QJsonObject object = document.object();
-    if (!object.contains(QStringLiteral("MsgID")))
-        return;
-    switch (object.value(QStringLiteral("MsgID")).toString().toInt(nullptr, 10)) {
+    switch (reportID(datagram)) {
     case MsgGameRunning:
         m_gameRunning = true;
+        m_endedUnasked = false;
         emit signalGameStateChanged(1);
         break;
     case MsgGameEnded:
-        gameEnded();
+        // Repeated answers to the repeated stop come after the first.
+        if (!m_gameRunning)
+            qCDebug(lcGame) << "an end reported while no game runs is ignored";
+        else if (isStopPending())
+            gameEnded();
+        else
+            reportEndedUnasked();
         break;
     default:
         break;
@@ -154,6 +249,10 @@ void GameDataLink::gameEnded()
 void GameDataLink::sendGameStop()
 {
     send(stateMessage(GameStateStop));
+    if (m_endedUnasked) {
+        finishEndedGame();
+        return;
+    }
     m_stopRetryTimer->start();
     if (m_gameRunning && !m_gameEndTimeout->isActive()) {
         m_gameEndTimeout->start();
@@ -172,6 +271,42 @@ void GameDataLink::declareGameEnded()
         return;
     m_stopRetryTimer->stop();
     gameEnded();
+}
+
+void GameDataLink::endedUnasked()
+{
+    m_gameRunning = false;
+    m_stopRetryTimer->stop();
+    m_gameEndTimeout->stop();
+    m_endedUnasked = true;
+}
+
+void GameDataLink::reportEndedUnasked()
+{
+    qCWarning(lcGame) << "the game has ended by itself";
+    endedUnasked();
+    emit signalGameEndedUnasked();
+}
+
+void GameDataLink::gameGone()
+{
+    if (!m_gameRunning)
+        return;
+    if (isStopPending()) {
+        declareGameEnded();
+        return;
+    }
+    qCWarning(lcGame) << "the game's process or window is gone without a stop";
+    endedUnasked();
+    emit signalGameVanished();
+}
+
+void GameDataLink::finishEndedGame()
+{
+    if (!m_endedUnasked)
+        return;
+    m_endedUnasked = false;
+    QTimer::singleShot(GameEndDelayMs, this, [this] { emit signalGameStateChanged(0); });
 }
 
 // The timer runs only while the running game's answer is awaited.

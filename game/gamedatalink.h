@@ -5,10 +5,12 @@
 #include "game/gamedata.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
 
+class QHostAddress;
 class QTimer;
 class QUdpSocket;
 
@@ -16,6 +18,13 @@ class QUdpSocket;
 // local host. The console's socket receives the game's state reports ("3" up
 // and running, "4" ended) and is the source of every message to the game:
 // pedalling data and start, pause and stop commands.
+//
+// Only datagrams from 127.0.0.1 are taken, and a report only when it is a JSON
+// object whose "MsgID" key appears once, with the string "3" or "4" exactly.
+// The end of a game the console did not ask to stop (a "4" without a pending
+// stop, or a process or window gone) is not closed by the link itself: the run
+// page decides (signalGameEndedUnasked, signalGameVanished), and the page then
+// closes at the next stop or at finishEndedGame().
 class GameDataLink : public QObject
 {
     Q_OBJECT
@@ -27,6 +36,12 @@ public:
     // A game that does not answer a stop within this time is taken as ended
     // (the default of setGameEndTimeoutMs).
     static constexpr int GameEndTimeoutMs = 5000;
+    // Datagrams from other senders are dropped; at most one warning line in
+    // this time tells how many.
+    static constexpr int ForeignSenderWarningMs = 10000;
+    // Reports of the game.
+    static constexpr int MsgGameRunning = 3;
+    static constexpr int MsgGameEnded = 4;
 
     // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
     // retried (the link can still send).
@@ -43,6 +58,10 @@ public:
 
     // Interprets one datagram from the game.
     void parseGameData(const QByteArray &datagram);
+    // The game's report a datagram carries: MsgGameRunning or MsgGameEnded
+    // for a JSON object whose "MsgID" key appears once, with exactly the
+    // string "3" or "4"; 0 for anything else.
+    static int reportID(const QByteArray &datagram);
 
     // Sets data.MsgID to 1 and sends the data message; the force shares are
     // scaled for the current game (GameControl).
@@ -58,6 +77,12 @@ public:
     // Acts as if the running game had reported its end (a game that died or
     // never answers the stop): nothing when no game runs.
     void declareGameEnded();
+    // The game ended without being asked to and the run page has not closed
+    // yet (it waits for the therapist's stop).
+    bool isEndedUnasked() const { return m_endedUnasked; }
+    // The run page is done with a game that ended unasked: it closes after
+    // the usual delay. Nothing otherwise.
+    void finishEndedGame();
 
     // The data message for one real-time record. trainPart is E_TRAIN_PART;
     // before the training is first started both force shares are 50.
@@ -75,9 +100,16 @@ signals:
     void signalGameStateChanged(int8_t state);
     // The first stop sent to a running game; its answer is now awaited.
     void signalStopPending();
+    // The running game reported its end without a stop having been sent.
+    void signalGameEndedUnasked();
+    // The running game's process or window went without a stop having been sent.
+    void signalGameVanished();
 
 public slots:
     void slotReceiveGameData();
+    // The running game's process or window is gone: with a stop pending the
+    // game has ended as asked, otherwise it vanished.
+    void gameGone();
 
 private slots:
     void slotStopRetry();
@@ -87,6 +119,9 @@ private:
     void initGameSocket();
     void send(const QByteArray &message);
     void gameEnded();
+    void endedUnasked();
+    void reportEndedUnasked();
+    void reportForeignSender(const QHostAddress &address, quint16 port);
 
     QUdpSocket *m_socket = nullptr;
     QTimer *m_stopRetryTimer;
@@ -94,6 +129,10 @@ private:
     const quint16 m_consolePort;
     const quint16 m_gamePort;
     bool m_gameRunning = false;
+    bool m_endedUnasked = false;
+    // Datagrams dropped since the last warning about them.
+    int m_foreignDropped = 0;
+    QElapsedTimer m_foreignWarning;
 };
 
 #endif // GAMEDATALINK_H

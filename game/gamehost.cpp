@@ -2,6 +2,8 @@
 
 #include "app/logcategories.h"
 #include "game/gamecontrol.h"
+#include "game/gamedatalink.h"
+#include "game/leftovergames.h"
 #include "platform/gameprocesslauncher.h"
 #include "platform/gamewindowfinder.h"
 
@@ -33,9 +35,7 @@ GameHost::GameHost(QObject *parent)
     m_livenessTimer->setInterval(LivenessCheckMs);
     connect(m_startTimeout, &QTimer::timeout, this, &GameHost::slotStartTimeout);
     connect(m_livenessTimer, &QTimer::timeout, this, &GameHost::slotCheckLiveness);
-    connect(m_launcher, &GameProcessLauncher::errorOccurred, this, [](QProcess::ProcessError error) {
-        qCDebug(lcGame) << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
-    });
+    connect(m_launcher, &GameProcessLauncher::errorOccurred, this, &GameHost::slotLaunchError);
 }
 
 GameHost::~GameHost()
@@ -66,10 +66,40 @@ qint64 GameHost::processId() const
 
 void GameHost::startGame()
 {
+    endLeftoverGames();
+    m_gameRunning = false;
+    m_windowOfCurrentGame = false;
     const ST_GameMsg game = GameControl::getInstance()->getCurrentGameMsg();
-    startGameProcess(game.path + game.gameName);
     m_searchTimer->start(SearchIntervalMs);
     m_startTimeout->start();
+    m_livenessTimer->start();
+    startGameProcess(game.path + game.gameName);
+}
+
+void GameHost::endLeftoverGames()
+{
+    LeftoverGames leftovers(*m_finder, GameDataLink::DefaultGamePort);
+    leftovers.endAll(LeftoverGames::catalogueExecutables());
+}
+
+// An executable that cannot be started is known at once.
+void GameHost::slotLaunchError(QProcess::ProcessError error)
+{
+    qCDebug(lcGame) << QMetaEnum::fromType<QProcess::ProcessError>().valueToKey(error);
+    if (error != QProcess::FailedToStart || !m_searchTimer->isActive())
+        return;
+    qCWarning(lcGame) << "the game could not be started";
+    giveUpStart();
+}
+
+// The page switch that started the game is still under way: the failure is
+// handed on once it has returned.
+void GameHost::giveUpStart()
+{
+    m_searchTimer->stop();
+    m_startTimeout->stop();
+    m_livenessTimer->stop();
+    QTimer::singleShot(0, this, &GameHost::signalGameDidNotStart);
 }
 
 void GameHost::startGameProcess(const QString &path)
@@ -106,6 +136,7 @@ void GameHost::embed(WId window)
     m_hostDialog->show();
     m_hostDialog->resize(HostGeometry.size());
     m_hostDialog->move(HostGeometry.topLeft());
+    m_windowOfCurrentGame = true;
     qCInfo(lcGame) << "game window" << window << "embedded";
     emit signalWindowEmbedded();
 }
@@ -125,11 +156,13 @@ void GameHost::dropEmbedding()
 
 void GameHost::gameRunning()
 {
+    m_gameRunning = true;
     m_startTimeout->stop();
 }
 
 void GameHost::gameEnded()
 {
+    m_gameRunning = false;
     m_searchTimer->stop();
     m_startTimeout->stop();
     m_livenessTimer->stop();
@@ -158,17 +191,22 @@ void GameHost::slotStartTimeout()
 {
     if (!m_searchTimer->isActive())
         return;
-    m_searchTimer->stop();
     qCWarning(lcGame) << "the game's window did not appear within" << m_startTimeout->interval() << "ms";
-    emit signalGameDidNotStart();
+    giveUpStart();
 }
 
 void GameHost::slotCheckLiveness()
 {
-    const bool windowGone = embeddedId() != 0 && !hasLiveWindow();
+    const bool windowGone = m_windowOfCurrentGame && !hasLiveWindow();
     if (m_launcher->isRunning() && !windowGone)
         return;
     m_livenessTimer->stop();
+    if (!m_gameRunning) {
+        // Its window may have been embedded, but the run page never shows.
+        qCWarning(lcGame) << "the game ended before it said it runs";
+        giveUpStart();
+        return;
+    }
     qCWarning(lcGame) << "the game's process or window is gone";
     emit signalGameGone();
 }

@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
+#include <QWidget>
 #include <QWindow>
 
 #include <memory>
@@ -12,16 +14,19 @@ class GameProcessLauncher;
 class GameWindowFinder;
 class QDialog;
 class QTimer;
-class QWidget;
 
 // The main window's side of a game: starts the chosen game, looks for its
 // window every 300 ms and embeds it into the game host, a frameless window
 // under the title bar that the run page is laid over.
 //
+// Before a game starts, a game of the catalogue left running from an earlier
+// run is ended (LeftoverGames).
+//
 // It also watches the game where the console would otherwise wait for ever: a
-// game whose window does not appear within the start timeout is given up, and
-// once a stop has been sent, a game whose process or window is gone is
-// reported, so that the run page can close.
+// game that cannot be started, that ends before it says it runs, or whose
+// window does not appear within the start timeout is given up; and from the
+// launch until the game has ended, a game whose process or window is gone is
+// reported, so that the run page can act.
 class GameHost : public QObject
 {
     Q_OBJECT
@@ -56,8 +61,12 @@ public:
     void gameRunning();
     // The game has ended: watches stop and the host closes.
     void gameEnded();
-    // A stop was sent: report when the game's process or window goes.
+    // A stop was sent: report when the game's process or window goes (the
+    // watch runs from the launch already; this starts it for a game the
+    // console did not launch itself).
     void watchGameEnd();
+    // Ends the catalogue's games left running (before a game starts).
+    void endLeftoverGames();
     // Whether an embedded game window still exists.
     bool hasLiveWindow();
     // The console is going: an embedded window goes back to the desktop
@@ -65,9 +74,11 @@ public:
     void releaseGame();
 
 signals:
-    // The game's window did not appear within the start timeout.
+    // The game could not be started, ended before it said it runs, or its
+    // window did not appear within the start timeout. Always emitted from the
+    // event loop, never from within startGame().
     void signalGameDidNotStart();
-    // After a stop: the game's process or window is gone.
+    // The game's process or window is gone after the game said it runs.
     void signalGameGone();
     // The game's window was embedded and the host shown.
     void signalWindowEmbedded();
@@ -75,8 +86,10 @@ signals:
 private slots:
     void slotStartTimeout();
     void slotCheckLiveness();
+    void slotLaunchError(QProcess::ProcessError error);
 
 private:
+    void giveUpStart();
     void embed(WId window);
     void dropEmbedding();
     WId embeddedId() const { return m_embeddedWindow ? m_embeddedWindow->winId() : 0; }
@@ -89,6 +102,10 @@ private:
     QTimer *m_livenessTimer;
     QPointer<QWindow> m_embeddedWindow;
     QPointer<QWidget> m_container; // owns the window's wrapper
+    // The game said it runs since its launch.
+    bool m_gameRunning = false;
+    // The embedded window is the current game's (not the one before it).
+    bool m_windowOfCurrentGame = false;
 };
 
 #endif // GAMEHOST_H

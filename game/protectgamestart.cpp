@@ -40,7 +40,7 @@ void ProtectGameStart::closeShownScreens()
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *screen = qobject_cast<ProtectGameStart *>(widget);
         if (screen && screen->isVisible()) {
-            qCDebug(lcGame) << "the game runs: the waiting screen closes";
+            qCDebug(lcGame) << "the waiting screen closes";
             screen->close();
         }
     }

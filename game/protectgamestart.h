@@ -25,8 +25,9 @@ public:
     ~ProtectGameStart() override;
 
     // Closes every waiting screen that is up: the game runs and its run page
-    // shows, and nothing may stay over them (the set-up page's own close
-    // after its wait then finds the screen closed already).
+    // shows, and nothing may stay over them, or the game did not start and the
+    // set-up page comes back (the set-up page's own close after its wait then
+    // finds the screen closed already).
     static void closeShownScreens();
 
 protected:

@@ -27,6 +27,9 @@ public:
     // True when the window does not answer within timeoutMs.
     bool isHung(WId window, int timeoutMs = HungTimeoutMs);
     bool windowExists(WId window);
+    // The process that owns the window, as the window says (_NET_WM_PID on
+    // X11); 0 when it does not say.
+    qint64 windowProcessId(WId window);
 
     // Through the console's own display connection: a window embedded into
     // one of the console's windows survives the console ending without

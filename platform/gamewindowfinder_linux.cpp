@@ -54,6 +54,7 @@ struct GameWindowFinder::Display
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t wmProtocols = XCB_ATOM_NONE;
     xcb_atom_t netWmPing = XCB_ATOM_NONE;
+    xcb_atom_t netWmPid = XCB_ATOM_NONE;
 
     ~Display()
     {
@@ -83,6 +84,7 @@ struct GameWindowFinder::Display
         utf8String = internAtom(connection, "UTF8_STRING");
         wmProtocols = internAtom(connection, "WM_PROTOCOLS");
         netWmPing = internAtom(connection, "_NET_WM_PING");
+        netWmPid = internAtom(connection, "_NET_WM_PID");
         return true;
     }
 
@@ -263,6 +265,19 @@ bool GameWindowFinder::windowExists(WId window)
         connection, xcb_get_window_attributes(connection, xcb_window_t(window)), &error));
     std::free(error);
     return bool(reply);
+}
+
+qint64 GameWindowFinder::windowProcessId(WId window)
+{
+    if (!m_display->open() || window == 0)
+        return 0;
+    xcb_connection_t *connection = m_display->connection;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, xcb_window_t(window), m_display->netWmPid, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < int(sizeof(uint32_t)))
+        return 0;
+    return qint64(*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())));
 }
 
 void GameWindowFinder::keepOnConsoleExit(WId window)

@@ -24,6 +24,13 @@ bool GameWindowFinder::windowExists(WId window)
     return IsWindow(HWND(window));
 }
 
+qint64 GameWindowFinder::windowProcessId(WId window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(HWND(window), &pid);
+    return qint64(pid);
+}
+
 void GameWindowFinder::keepOnConsoleExit(WId)
 {
     // Nothing to arrange: the console hands the window back when it quits.

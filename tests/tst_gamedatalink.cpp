@@ -54,9 +54,20 @@ QByteArray dataJson(int angle, const char *left, const char *right, const char *
 class LogCatcher
 {
 public:
-    LogCatcher() { m_previous = qInstallMessageHandler(&LogCatcher::collect); }
+    LogCatcher()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCatcher::collect);
+    }
     ~LogCatcher() { qInstallMessageHandler(m_previous); }
     static int count(const QString &line) { return s_lines.count(line); }
+    static int countContaining(const QString &text)
+    {
+        int n = 0;
+        for (const QString &line : qAsConst(s_lines))
+            n += line.contains(text) ? 1 : 0;
+        return n;
+    }
 
 private:
     static void collect(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
@@ -123,8 +134,15 @@ private slots:
     void messages();
     void ignoredReports_data();
     void ignoredReports();
+    void exactReports_data();
+    void exactReports();
     void gameStartAndEndThroughTheSocket();
+    void onlyTheLocalHostIsHeard();
+    void foreignFloodLoggedSparingly();
     void endStillReportedWhenGameRestartsWithinDelay();
+    void endWithoutStopLeftToThePage();
+    void endWhileNoGameRunsIgnored();
+    void goneGameEndsOrVanishes();
     void unparsableDatagramLoggedAndIgnored();
     void stopSentOnceWithoutGame();
     void stopRepeatedUntilGameEnds();
@@ -223,6 +241,50 @@ void TestGameDataLink::ignoredReports()
     QVERIFY(fixture.link->isGameRunning());
 }
 
+// The game's reports are taken only as the game sends them: the key once, the
+// string exactly "3" or "4".
+void TestGameDataLink::exactReports_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<int>("report");
+    QTest::newRow("3") << QByteArray("{\"MsgID\":\"3\"}") << 3;
+    QTest::newRow("4") << GameEnded << 4;
+    QTest::newRow("other keys around") << QByteArray("{\"userName\":\"x\",\"MsgID\":\"4\",\"ID\":2}") << 4;
+    QTest::newRow("the key in an inner object too")
+        << QByteArray("{\"MsgID\":\"4\",\"inner\":{\"MsgID\":\"1\"},\"list\":[{\"MsgID\":\"3\"}]}") << 4;
+    QTest::newRow("key-like text in a value") << QByteArray("{\"note\":\"\\\"MsgID\\\":\",\"MsgID\":\"3\"}") << 3;
+    QTest::newRow("JSON white space") << QByteArray(" {\n\t\"MsgID\" : \"4\" }\r\n") << 4;
+
+    QTest::newRow("leading space") << QByteArray("{\"MsgID\":\" 4\"}") << 0;
+    QTest::newRow("trailing space") << QByteArray("{\"MsgID\":\"4 \"}") << 0;
+    QTest::newRow("leading zero") << QByteArray("{\"MsgID\":\"04\"}") << 0;
+    QTest::newRow("plus sign") << QByteArray("{\"MsgID\":\"+4\"}") << 0;
+    QTest::newRow("decimal") << QByteArray("{\"MsgID\":\"4.0\"}") << 0;
+    QTest::newRow("numeric 4") << QByteArray("{\"MsgID\":4}") << 0;
+    QTest::newRow("null") << QByteArray("{\"MsgID\":null}") << 0;
+    QTest::newRow("key twice, same value") << QByteArray("{\"MsgID\":\"4\",\"MsgID\":\"4\"}") << 0;
+    QTest::newRow("key twice, last 4") << QByteArray("{\"MsgID\":\"1\",\"MsgID\":\"4\"}") << 0;
+    QTest::newRow("key twice, once escaped") << QByteArray("{\"MsgID\":\"5\",\"Msg\\u0049D\":\"4\"}") << 0;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"MsgID\":\"4\"}") << 0;
+    QTest::newRow("only in an inner object") << QByteArray("{\"inner\":{\"MsgID\":\"4\"}}") << 0;
+    QTest::newRow("array") << QByteArray("[{\"MsgID\":\"4\"}]") << 0;
+}
+
+void TestGameDataLink::exactReports()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(int, report);
+    QCOMPARE(GameDataLink::reportID(datagram), report);
+
+    // A running game that sends it without being asked to stop.
+    GameFixture fixture;
+    QSignalSpy unasked(fixture.link.get(), &GameDataLink::signalGameEndedUnasked);
+    fixture.link->parseGameData(GameRunning);
+    fixture.link->parseGameData(datagram);
+    QCOMPARE(unasked.size(), report == 4 ? 1 : 0);
+    QCOMPARE(fixture.link->isGameRunning(), report != 4);
+}
+
 void TestGameDataLink::gameStartAndEndThroughTheSocket()
 {
     GameFixture fixture;
@@ -231,20 +293,158 @@ void TestGameDataLink::gameStartAndEndThroughTheSocket()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), QList<int>{1}, WaitMs);
     QVERIFY(fixture.link->isGameRunning());
 
+    fixture.link->sendGameStop();
     fixture.tell(QByteArray("{\"userName\":\"x\",\"MsgID\":\"4\"}"));
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.link->isGameRunning(), WaitMs);
     QCOMPARE(fixture.stateChanges(), QList<int>{1}); // the end is reported after a delay
     QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
 }
 
+// Anyone on the computer can send to 127.0.0.1:2100 from another loopback
+// address; the game sends from 127.0.0.1.
+void TestGameDataLink::onlyTheLocalHostIsHeard()
+{
+    GameFixture fixture;
+    QSignalSpy unasked(fixture.link.get(), &GameDataLink::signalGameEndedUnasked);
+    QUdpSocket stranger;
+    QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    auto strangerTells = [&](const QByteArray &datagram) {
+        stranger.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), fixture.consolePort);
+    };
+
+    strangerTells(GameRunning);
+    fixture.tell(QByteArray("{\"MsgID\":\"5\"}")); // read after the stranger's
+    QTest::qWait(300);
+    QVERIFY(!fixture.link->isGameRunning());
+    QVERIFY(fixture.stateChanges().isEmpty());
+
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+    strangerTells(GameEnded);
+    fixture.tell(QByteArray("{\"MsgID\":\"5\"}"));
+    QTest::qWait(GameDataLink::GameEndDelayMs + 300);
+    QVERIFY(fixture.link->isGameRunning());
+    QVERIFY(unasked.isEmpty());
+    QCOMPARE(fixture.stateChanges(), QList<int>{1});
+
+    fixture.tell(GameEnded);
+    QTRY_COMPARE_WITH_TIMEOUT(unasked.size(), 1, WaitMs);
+}
+
+// A flood from a stranger is dropped with one warning line, not one per datagram.
+void TestGameDataLink::foreignFloodLoggedSparingly()
+{
+    GameFixture fixture;
+    LogCatcher log;
+    QUdpSocket stranger;
+    QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    constexpr int Flood = 300;
+    for (int i = 0; i < Flood; ++i) {
+        stranger.writeDatagram(i % 2 ? GameRunning : GameEnded, QHostAddress(QHostAddress::LocalHost),
+                               fixture.consolePort);
+        // The link reads as it goes, as it would under a real flood.
+        if (i % 20 == 0)
+            QCoreApplication::processEvents();
+    }
+    fixture.tell(GameRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+    QCOMPARE(fixture.stateChanges(), QList<int>{1});
+    QCOMPARE(LogCatcher::countContaining(QStringLiteral("not sent from 127.0.0.1")), 1);
+}
+
+// The ordinary road: the console's stop is answered with "4", and a "3" within
+// the delay does not hold back the end.
 void TestGameDataLink::endStillReportedWhenGameRestartsWithinDelay()
 {
     GameFixture fixture;
+    fixture.link->parseGameData(GameRunning);
+    fixture.link->sendGameStop();
     fixture.link->parseGameData(GameEnded);
     fixture.link->parseGameData(GameRunning);
-    QCOMPARE(fixture.stateChanges(), QList<int>{1});
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+    QCOMPARE(fixture.stateChanges(), (QList<int>{1, 1}));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 1, 0}), WaitMs);
     QVERIFY(fixture.link->isGameRunning());
+}
+
+// A game that ends without a stop is the run page's to handle: the link closes
+// nothing until the page has stopped the training or let it go.
+void TestGameDataLink::endWithoutStopLeftToThePage()
+{
+    for (const bool byStop : {true, false}) {
+        GameFixture fixture;
+        QSignalSpy unasked(fixture.link.get(), &GameDataLink::signalGameEndedUnasked);
+        fixture.tell(GameRunning);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+        fixture.tell(GameEnded);
+        QTRY_COMPARE_WITH_TIMEOUT(unasked.size(), 1, WaitMs);
+        QVERIFY(!fixture.link->isGameRunning());
+        QVERIFY(fixture.link->isEndedUnasked());
+        QTest::qWait(GameDataLink::GameEndDelayMs + 300);
+        QCOMPARE(fixture.stateChanges(), QList<int>{1});
+
+        // The page's stop (or its word that it is done) closes it after the delay.
+        if (byStop)
+            fixture.link->sendGameStop();
+        else
+            fixture.link->finishEndedGame();
+        QVERIFY(!fixture.link->isEndedUnasked());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+        // The game is gone: the stop is not repeated.
+        const int sent = fixture.received().size();
+        QTest::qWait(3 * GameDataLink::StopRetryMs + 50);
+        QCOMPARE(fixture.received().size(), sent);
+        fixture.link->finishEndedGame();
+        QTest::qWait(GameDataLink::GameEndDelayMs + 100);
+        QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0}));
+    }
+}
+
+// Repeated answers to the repeated stop, or a "4" before any "3", end nothing
+// more.
+void TestGameDataLink::endWhileNoGameRunsIgnored()
+{
+    GameFixture fixture;
+    QSignalSpy unasked(fixture.link.get(), &GameDataLink::signalGameEndedUnasked);
+    fixture.link->parseGameData(GameEnded);
+    fixture.link->parseGameData(GameRunning);
+    fixture.link->sendGameStop();
+    fixture.link->parseGameData(GameEnded);
+    fixture.link->parseGameData(GameEnded);
+    fixture.link->parseGameData(GameEnded);
+    QTest::qWait(GameDataLink::GameEndDelayMs + 300);
+    QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0}));
+    QVERIFY(unasked.isEmpty());
+}
+
+// The game host's word that the game's process or window went: the answer to
+// a pending stop, or else a game that vanished under a training.
+void TestGameDataLink::goneGameEndsOrVanishes()
+{
+    {
+        GameFixture fixture;
+        QSignalSpy vanished(fixture.link.get(), &GameDataLink::signalGameVanished);
+        fixture.link->parseGameData(GameRunning);
+        fixture.link->sendGameStop();
+        fixture.link->gameGone();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+        QVERIFY(vanished.isEmpty());
+    }
+    {
+        GameFixture fixture;
+        QSignalSpy vanished(fixture.link.get(), &GameDataLink::signalGameVanished);
+        fixture.link->gameGone(); // no game: nothing
+        QVERIFY(vanished.isEmpty());
+        fixture.link->parseGameData(GameRunning);
+        QTest::ignoreMessage(QtWarningMsg, "the game's process or window is gone without a stop");
+        fixture.link->gameGone();
+        QCOMPARE(vanished.size(), 1);
+        QVERIFY(!fixture.link->isGameRunning());
+        QVERIFY(fixture.link->isEndedUnasked());
+        QTest::qWait(GameDataLink::GameEndDelayMs + 300);
+        QCOMPARE(fixture.stateChanges(), QList<int>{1});
+        fixture.link->sendGameStop();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
+    }
 }
 
 void TestGameDataLink::unparsableDatagramLoggedAndIgnored()
@@ -326,6 +526,7 @@ void TestGameDataLink::answeredStopNotTakenAsEndedLater()
     QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0, 1}));
     QVERIFY(fixture.link->isGameRunning());
     // Without a game, declaring its end does nothing either.
+    fixture.link->sendGameStop();
     fixture.tell(GameEnded);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0, 1, 0}), WaitMs);
     fixture.link->declareGameEnded();

@@ -3,7 +3,10 @@
 #include "dialogcloser.h"
 #include "framehelpers.h"
 #include "game/gamecontrol.h"
+#include "game/gamedatalink.h"
+#include "game/gameendrule.h"
 #include "ptypair.h"
+#include "settings/noticedialog.h"
 #include "settings/quitbyspeeddialog.h"
 #include "testinstalldir.h"
 #include "trainingparams.h"
@@ -52,8 +55,11 @@ private slots:
     void overSpeedWatch();
     void gameDataPerRecord();
     void backAsksBeforeLeaving();
+    void gameEndWithoutStop_data();
+    void gameEndWithoutStop();
 
 private:
+    NoticeDialog *shownNotice() const;
     void startTraining(ST_BicycleParam param);
     void sendFrame(const QByteArray &frame);
     QList<QByteArray> consoleFrames(int waitMs = 300);
@@ -473,6 +479,104 @@ void TestGameDisplayPage::backAsksBeforeLeaving()
     button("back2_Btn")->click();
     QCOMPARE(m_closer->count(QStringLiteral("QuitGameDialog")), 2);
     QVERIFY(gameMessages().contains(QByteArray("{\"GameState\":0,\"MsgID\":2}")));
+}
+
+NoticeDialog *TestGameDisplayPage::shownNotice() const
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *notice = qobject_cast<NoticeDialog *>(widget);
+        if (notice && notice->isVisible())
+            return notice;
+    }
+    return nullptr;
+}
+
+// A game that ends without the console having asked it to stop: it said "4"
+// by itself, or its process or window went (the game host's word). The
+// therapist is told; a training that runs or is paused is stopped as by the
+// stop button when the game ended by itself, and goes on when it died.
+void TestGameDisplayPage::gameEndWithoutStop_data()
+{
+    QTest::addColumn<bool>("vanished");
+    QTest::addColumn<QString>("training");
+    QTest::addColumn<bool>("stopsTrainer");
+    QTest::addColumn<int>("notice");
+
+    using Notice = GameEndRule::Notice;
+    QTest::newRow("ended by itself, not started") << false << "idle" << false << int(Notice::Ended);
+    QTest::newRow("ended by itself, running") << false << "running" << true << int(Notice::EndedTrainingStopped);
+    QTest::newRow("ended by itself, paused") << false << "paused" << true << int(Notice::EndedTrainingStopped);
+    QTest::newRow("vanished, not started") << true << "idle" << false << int(Notice::Vanished);
+    QTest::newRow("vanished, running") << true << "running" << false << int(Notice::VanishedTrainingGoesOn);
+    QTest::newRow("vanished, paused") << true << "paused" << false << int(Notice::VanishedTrainingGoesOn);
+}
+
+void TestGameDisplayPage::gameEndWithoutStop()
+{
+    QFETCH(bool, vanished);
+    QFETCH(QString, training);
+    QFETCH(bool, stopsTrainer);
+    QFETCH(int, notice);
+
+    QSignalSpy states(m_page.get(), &GameDisplayPage::signalGameStateChanged);
+    IceModule::getInstance()->setBicycleParam(passiveLowerLimb());
+    const QByteArray running("{\"MsgID\":\"3\"}");
+    m_game->writeDatagram(running, QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultConsolePort);
+    QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, 5000);
+    if (training != QLatin1String("idle"))
+        startTraining(passiveLowerLimb());
+    if (training == QLatin1String("paused"))
+        button("pause_Btn")->click();
+    consoleFrames();
+    gameMessages();
+    m_closer->setDelay(1500); // the therapist reads the report first
+
+    if (vanished) {
+        m_page->gameLink()->gameGone();
+    } else {
+        const QByteArray ended("{\"MsgID\":\"4\"}");
+        m_game->writeDatagram(ended, QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultConsolePort);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shownNotice() != nullptr, 5000);
+    QCOMPARE(shownNotice()->text(), GameEndRule::noticeText(GameEndRule::Notice(notice)));
+    QCOMPARE(shownNotice()->title(), GameEndRule::noticeTitle());
+
+    const bool trainingGoesOn = vanished && training != QLatin1String("idle");
+    if (stopsTrainer) {
+        // The stop reaches the trainer, the report is answered, and only then
+        // does the page close.
+        QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 10000);
+        QCOMPARE(states.size(), 1);
+        const QList<QByteArray> params = paramFrames(consoleFrames());
+        QCOMPARE(params.size(), 1);
+        QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_STOP));
+        QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 5000);
+    } else if (trainingGoesOn) {
+        // Nothing goes to the trainer, the controls stay, and the page stays
+        // until the therapist's stop; the report follows it.
+        QTest::qWait(GameDataLink::GameEndDelayMs + 500);
+        QCOMPARE(states.size(), 1);
+        QVERIFY(paramFrames(consoleFrames()).isEmpty());
+        QVERIFY(m_page->isVisible());
+        if (training == QLatin1String("paused"))
+            button("start_Btn")->click();
+        QVERIFY(button("stop_Btn")->isVisible());
+        consoleFrames();
+        shownNotice()->close();
+        button("stop_Btn")->click();
+        QCOMPARE(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1);
+        const QList<QByteArray> params = paramFrames(consoleFrames());
+        QCOMPARE(quint8(params.last().at(3)), quint8(E_CONTROL_STOP));
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 5000);
+    } else {
+        // Nothing to stop: the page closes.
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 5000);
+        QVERIFY(paramFrames(consoleFrames()).isEmpty());
+    }
+    QCOMPARE(states.last().at(0).value<int8_t>(), int8_t(0));
+    if (NoticeDialog *open = shownNotice())
+        open->close();
 }
 
 QTEST_MAIN(TestGameDisplayPage)

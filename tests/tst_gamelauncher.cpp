@@ -1,13 +1,16 @@
 // The game launcher: the command interpreter's lines, and on Linux the game
 // started as a program of its own, in its own directory, never through a shell.
+// The process lookup that finds and ends a game left running.
 
 #include "platform/gameprocesslauncher.h"
+#include "platform/processlookup.h"
 #include "testinstalldir.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <csignal>
@@ -45,6 +48,10 @@ private slots:
     void entryWithShellCharactersStartsNothingElse();
     void emptyPathStartsNothing();
     void gameGetsNoBlockedSignals();
+    void portOwnersFound();
+    void executableByFileIdentity();
+    void endProcessTermThenKill_data();
+    void endProcessTermThenKill();
 };
 
 void TestGameLauncher::commandLines_data()
@@ -165,6 +172,63 @@ void TestGameLauncher::gameGetsNoBlockedSignals()
     QCOMPARE(blocked, QByteArray("0000000000000000"));
     ::kill(pid_t(pid), SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!launcher.isRunning(), 10000);
+}
+
+void TestGameLauncher::portOwnersFound()
+{
+    QUdpSocket socket;
+    QVERIFY(socket.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = socket.localPort();
+    QCOMPARE(ProcessLookup::udpPortOwners(port), QList<qint64>{QCoreApplication::applicationPid()});
+    QUdpSocket any6;
+    QVERIFY(any6.bind(QHostAddress(QHostAddress::AnyIPv6), 0));
+    QCOMPARE(ProcessLookup::udpPortOwners(any6.localPort()), QList<qint64>{QCoreApplication::applicationPid()});
+    socket.close();
+    QVERIFY(ProcessLookup::udpPortOwners(port).isEmpty());
+}
+
+// The same file under another name (the catalogue's links) is the same
+// executable; a copy of it is not.
+void TestGameLauncher::executableByFileIdentity()
+{
+    TestInstallDir dir;
+    const qint64 self = QCoreApplication::applicationPid();
+    const QString program = QCoreApplication::applicationFilePath();
+    QVERIFY(ProcessLookup::runsExecutable(self, program));
+    QVERIFY(QFile::link(program, dir.filePath(QStringLiteral("link-to-me"))));
+    QVERIFY(ProcessLookup::runsExecutable(self, QStringLiteral("./link-to-me")));
+    QVERIFY(QFile::copy(program, dir.filePath(QStringLiteral("copy-of-me"))));
+    QVERIFY(!ProcessLookup::runsExecutable(self, QStringLiteral("./copy-of-me")));
+    QVERIFY(!ProcessLookup::runsExecutable(self, QStringLiteral("./missing")));
+    QVERIFY(!ProcessLookup::runsExecutable(self, QString()));
+    QCOMPARE(ProcessLookup::executablePath(self), QFileInfo(program).canonicalFilePath());
+}
+
+void TestGameLauncher::endProcessTermThenKill_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("ends on SIGTERM") << "exec sleep 60";
+    // An ignored signal stays ignored across exec.
+    QTest::newRow("ignores SIGTERM") << "trap '' TERM; exec sleep 60";
+}
+
+void TestGameLauncher::endProcessTermThenKill()
+{
+    QFETCH(QString, script);
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    // Until sh has run exec and set its signals up.
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessLookup::executablePath(pid).endsWith(QLatin1String("/sleep")), 10000);
+    QVERIFY(!ProcessLookup::isGone(pid));
+
+    QVERIFY(ProcessLookup::endProcess(pid, 300, 5000));
+    QVERIFY(ProcessLookup::isGone(pid));
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    // Never the console itself.
+    QVERIFY(!ProcessLookup::endProcess(QCoreApplication::applicationPid(), 0, 0));
 }
 
 QTEST_MAIN(TestGameLauncher)

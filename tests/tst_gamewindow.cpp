@@ -9,9 +9,9 @@
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
-#include "modalanswerer.h"
 #include "platform/gamewindowfinder.h"
 #include "processstate.h"
+#include "settings/noticedialog.h"
 #include "testinstalldir.h"
 #include "training/gamedisplaypage.h"
 
@@ -104,6 +104,45 @@ int embedAndDie(int gameID)
     return 1;
 }
 
+// Run as a child by the leftover test: a console that has started a game from
+// the catalogue and embedded its window dies without any clean-up; the game
+// lives on.
+int launchAndDie(int gameID)
+{
+    GameControl::getInstance()->readGameConfig();
+    GameControl::getInstance()->setCurrentGameID(gameID);
+    GameHost host;
+    host.startGame();
+    if (!QTest::qWaitFor([&] { host.grabWindow(); return host.container() != nullptr; }, 20000))
+        return 1;
+    QTest::qWait(500);
+    std::printf("game %lld\n", static_cast<long long>(host.processId()));
+    std::fflush(stdout);
+    ::raise(SIGKILL);
+    return 1;
+}
+
+QStringList shownNoticeTexts()
+{
+    QStringList texts;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *notice = qobject_cast<NoticeDialog *>(widget);
+        if (notice && notice->isVisible())
+            texts << notice->text();
+    }
+    return texts;
+}
+
+void closeNotices()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<NoticeDialog *>(widget))
+            notice->close();
+    }
+}
+
+const QString NotStarted = QStringLiteral("游戏未能启动，请检查游戏的安装后重试。");
+
 } // namespace
 
 class TestGameWindow : public QObject
@@ -120,6 +159,8 @@ private slots:
     void killedGameReturnsHomeAfterStop();
     void gameIgnoringStopIsTakenAsEnded();
     void gameWithoutWindowGivesUp();
+    void leftoverGameOfDeadConsoleIsEnded();
+    void foreignProgramOnGamePortLeftAlone();
     void crashedConsoleLeavesTheGameOnTheDesktop();
     void quitHandsTheWindowBack();
 
@@ -157,6 +198,7 @@ void TestGameWindow::cleanupTestCase()
 
 void TestGameWindow::init()
 {
+    closeNotices();
     MainWindowPageControl::getInstance()->switchPage(MAIN_PAGE);
 }
 
@@ -328,18 +370,82 @@ void TestGameWindow::gameIgnoringStopIsTakenAsEnded()
 
 void TestGameWindow::gameWithoutWindowGivesUp()
 {
-    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/none/\" gameName=\"missing\"/>"));
+    // The entry starts nothing, so no window ever appears.
+    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"\" gameName=\"\"/>"));
     MainWindowPageControl::getInstance()->switchPage(BICYCLE_PARAM_PAGE);
     host()->setStartTimeoutMs(1000);
-    ModalAnswerer answerer;
+    const auto restoreTimeout = qScopeGuard([this] { host()->setStartTimeoutMs(GameHost::DefaultStartTimeoutMs); });
     startFromCatalogue(2);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 10000);
-    host()->setStartTimeoutMs(GameHost::DefaultStartTimeoutMs);
-    QCOMPARE(answerer.seen().at(0).text, QStringLiteral("游戏未能启动，请检查游戏的安装后重试。"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownNoticeTexts(), QStringList{NotStarted}, 10000);
+    closeNotices();
     QVERIFY(!host()->searchTimer()->isActive());
     QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("FESCar_Page"));
     QWidget *back = m_window->findChild<QWidget *>(QStringLiteral("back1_Btn"));
     QVERIFY(back->isVisible());
+}
+
+// A console killed while its game ran left the game on the desktop, holding
+// the game port: the next start ends it, and the game that starts is the one
+// embedded and heard.
+void TestGameWindow::leftoverGameOfDeadConsoleIsEnded()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/\" gameName=\"demo-game-2\"/>"));
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LAUNCH_AND_DIE"), QStringLiteral("2"));
+    console.setProcessEnvironment(environment);
+    console.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(console.waitForFinished(30000));
+    QCOMPARE(console.exitStatus(), QProcess::CrashExit);
+    const QByteArray output = console.readAllStandardOutput();
+    const int at = output.indexOf("game ");
+    QVERIFY2(at >= 0, output.constData());
+    const qint64 oldGame = output.mid(at + 5).trimmed().toLongLong();
+    QVERIFY(oldGame > 0);
+    const auto killOldGame = qScopeGuard([oldGame] { ::kill(pid_t(oldGame), SIGKILL); });
+    QVERIFY(!isProcessGone(oldGame));
+    const WId oldWindow = waitForWindow(2);
+    QCOMPARE(m_finder.windowProcessId(oldWindow), oldGame);
+    // This console heard the old game say "3" (it listens where the dead one
+    // did); a console started afresh would not have.
+    QTRY_VERIFY_WITH_TIMEOUT(link()->isGameRunning(), 10000);
+    link()->declareGameEnded();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 5000);
+
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(2);
+    QVERIFY(isProcessGone(oldGame));
+    QVERIFY(waitForEmbedding(embedded, true));
+    const qint64 newGame = host()->processId();
+    QVERIFY(newGame > 0 && newGame != oldGame);
+    QCOMPARE(m_finder.windowProcessId(host()->embeddedWindow()->winId()), newGame);
+    QVERIFY(shownNoticeTexts().isEmpty());
+
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(newGame), 10000);
+}
+
+// A program that is not one of the catalogue's games, with a game's window and
+// the game port, is never ended: the game cannot start, and the therapist is
+// told at once.
+void TestGameWindow::foreignProgramOnGamePortLeftAlone()
+{
+    writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/\" gameName=\"demo-game-2\"/>"));
+    // The demo game of the build, not the installation's file.
+    DemoGame foreign({QStringLiteral("--id"), QStringLiteral("2"), QStringLiteral("--no-ready")});
+    const WId window = waitForWindow(2);
+    QVERIFY(window != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(foreign.saw("ready"), 10000);
+
+    MainWindowPageControl::getInstance()->switchPage(BICYCLE_PARAM_PAGE);
+    startFromCatalogue(2);
+    QTRY_COMPARE_WITH_TIMEOUT(shownNoticeTexts(), QStringList{NotStarted}, 10000);
+    closeNotices();
+    QCOMPARE(foreign.process().state(), QProcess::Running);
+    QVERIFY(m_finder.windowExists(window));
+    QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("FESCar_Page"));
+    QVERIFY(!m_window->gameDisplayPage()->isVisible());
 }
 
 void TestGameWindow::crashedConsoleLeavesTheGameOnTheDesktop()
@@ -388,6 +494,9 @@ int main(int argc, char *argv[])
     const int crashGameID = qEnvironmentVariableIntValue("EMBED_AND_DIE");
     if (crashGameID > 0)
         return embedAndDie(crashGameID);
+    const int launchGameID = qEnvironmentVariableIntValue("LAUNCH_AND_DIE");
+    if (launchGameID > 0)
+        return launchAndDie(launchGameID);
     TestGameWindow test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -404,6 +404,9 @@ void ArmOrLeg::startTraining(bool fesCycling)
     MainWindowPageControl::getInstance()->switchPage(GAME_START);
     waitMs(m_startWaitMs);
     m_protectGameStart->close();
+    // A game that did not start brings this page back as it was left: its
+    // confirm must work again without the page being shown afresh.
+    m_clickCount = 0;
 }
 
 void ArmOrLeg::slotRecvTrainParamChanged(ST_BicycleParam param)

@@ -12,8 +12,10 @@
 #include "data/trainreporttwotwo.h"
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
+#include "game/gameendrule.h"
 #include "game/quitgamedialog.h"
 #include "settings/emergencystopdialog.h"
+#include "settings/noticedialog.h"
 #include "settings/paramtipsdialog.h"
 #include "settings/quitbyspeeddialog.h"
 #include "settings/sounddialog.h"
@@ -180,6 +182,7 @@ void GameDisplayPage::initGameSocket()
 {
     m_gameLink = new GameDataLink(GameDataLink::DefaultConsolePort, GameDataLink::DefaultGamePort, this);
     connect(m_gameLink, &GameDataLink::signalGameStateChanged, this, &GameDisplayPage::signalGameStateChanged);
+    connectGameEnd();
 }
 
 void GameDisplayPage::slotReceiveGameData()
@@ -212,6 +215,55 @@ void GameDisplayPage::sendGameDataFor(const RealTimeRecord &record)
     ST_GameData data = GameDataLink::makeGameData(record, m_trainPart, m_session.runState() != E_RUN_STOPPED,
                                                   int(CurrentUserData::getInstance()->getCurrentUserMsg().ID));
     sendGameData(data);
+}
+
+// ---------------------------------------------------------------- game ended unasked
+
+void GameDisplayPage::connectGameEnd()
+{
+    connect(m_gameLink, &GameDataLink::signalGameEndedUnasked, this, &GameDisplayPage::slotGameEndedUnasked);
+    connect(m_gameLink, &GameDataLink::signalGameVanished, this, &GameDisplayPage::slotGameVanished);
+}
+
+bool GameDisplayPage::trainerDriven() const
+{
+    return m_bicycleParam.controlState != E_CONTROL_STOP;
+}
+
+void GameDisplayPage::slotGameEndedUnasked()
+{
+    actOnGameEnd(false);
+}
+
+void GameDisplayPage::slotGameVanished()
+{
+    actOnGameEnd(true);
+}
+
+// Runs from the game link's read handler: the notice shows without a modal
+// loop, and the stop with its report is posted.
+void GameDisplayPage::actOnGameEnd(bool vanished)
+{
+    const GameEndRule::Actions actions =
+        GameEndRule::decide(vanished ? GameEndRule::End::Vanished : GameEndRule::End::Reported, trainerDriven());
+    NoticeDialog::showNotice(GameEndRule::noticeTitle(), GameEndRule::noticeText(actions.notice));
+    if (actions.stopTraining)
+        QTimer::singleShot(0, this, &GameDisplayPage::stopForGameEnd);
+    else if (actions.closePage)
+        m_gameLink->finishEndedGame();
+}
+
+// As the stop button: the trainer gets the stop and the report shows; the
+// stop sent to the game at its end lets the page close (the game is gone).
+void GameDisplayPage::stopForGameEnd()
+{
+    if (!trainerDriven()) {
+        m_gameLink->finishEndedGame();
+        return;
+    }
+    closeSpasmPrompt();
+    clearOverSpeedWatch();
+    fullStop();
 }
 
 // ---------------------------------------------------------------- show and set-up

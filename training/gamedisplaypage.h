@@ -129,6 +129,9 @@ private slots:
     void slotSpeedHoldTick();
     void slotForceHoldTick();
     void slotRecordSilenceChanged(bool silent);
+    // The game ended without being asked to stop.
+    void slotGameEndedUnasked();
+    void slotGameVanished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -184,6 +187,12 @@ private:
     QList<QLabel *> liveReadouts() const;
     void showStaleTexts();
     void setStaleLook(bool stale);
+    // A game that ends without being asked to stop.
+    void connectGameEnd();
+    void actOnGameEnd(bool vanished);
+    void stopForGameEnd();
+    // A training runs or is paused: the last run command was not a stop.
+    bool trainerDriven() const;
 
     static int labelNumber(const QLabel *label);
 

@@ -537,6 +537,29 @@
     </message>
   </context>
   <context>
+    <name>GameEndRule</name>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束。如需继续，请重新开始训练。</source>
+      <translation>游戏已自行结束。如需继续，请重新开始训练。</translation>
+    </message>
+    <message>
+      <source>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</source>
+      <translation>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</translation>
+    </message>
+    <message>
+      <source>游戏意外退出。如需继续，请重新开始训练。</source>
+      <translation>游戏意外退出。如需继续，请重新开始训练。</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
+      <translation>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</translation>
+    </message>
+  </context>
+  <context>
     <name>HorizontalToVerticalDialog</name>
     <message>
       <source>提示</source>

@@ -537,6 +537,29 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>GameEndRule</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束。如需继续，请重新开始训练。</source>
+      <translation>The game has ended by itself. To go on, start a new training.</translation>
+    </message>
+    <message>
+      <source>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</source>
+      <translation>The game has ended unexpectedly. The training goes on without the game; end it with the stop button.</translation>
+    </message>
+    <message>
+      <source>游戏意外退出。如需继续，请重新开始训练。</source>
+      <translation>The game has ended unexpectedly. To go on, start a new training.</translation>
+    </message>
+    <message>
+      <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
+      <translation>The game has ended by itself, so the training was stopped. To go on, start a new training.</translation>
+    </message>
+  </context>
+  <context>
     <name>HorizontalToVerticalDialog</name>
     <message>
       <source>提示</source>

@@ -61,6 +61,15 @@ void DemoGame::slotGameState(int state)
     }
 }
 
+void DemoGame::quitByItself()
+{
+    GameLog::line(QStringLiteral("quit by the player"));
+    m_scene.setRun(SceneState::Run::Stopped);
+    m_link.sendEnded();
+    m_ending = true;
+    QTimer::singleShot(ExitDelayMs, qApp, [] { QCoreApplication::exit(0); });
+}
+
 // Every stop is answered, in case the console missed an earlier answer; the
 // game ends a little later so that the answer leaves first.
 void DemoGame::stop()

@@ -19,6 +19,8 @@ public:
 
     // Binds the game's port and shows the window.
     bool start(QString *error);
+    // The player closes the game: it says "4" and ends, unasked.
+    void quitByItself();
 
 private slots:
     void showWindow();

@@ -146,7 +146,8 @@ QString GameOptions::usage()
     QCommandLineParser parser;
     addOptions(parser);
     parser.setApplicationDescription(QStringLiteral("Stands in for the four motion games: opens the game window "
-                                                    "and speaks the game's UDP messages with the console."));
+                                                    "and speaks the game's UDP messages with the console. "
+                                                    "SIGUSR1: the player closes the game (it says \"4\" and ends)."));
     return parser.helpText();
 }
 

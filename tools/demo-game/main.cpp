@@ -8,10 +8,39 @@
 #include "toolsignals.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace {
+
+// SIGUSR1 stands for the player closing the game by itself. Blocked before
+// the application starts its threads, read through a descriptor.
+sigset_t quitByPlayerSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    return set;
+}
+
+void quitOnPlayerSignal(DemoGame &game)
+{
+    const sigset_t set = quitByPlayerSignal();
+    const int fd = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd < 0)
+        return;
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &game);
+    QObject::connect(notifier, &QSocketNotifier::activated, &game, [fd, &game] {
+        signalfd_siginfo info;
+        if (::read(fd, &info, sizeof info) == ssize_t(sizeof info))
+            game.quitByItself();
+    });
+}
 
 // A picture of the scene in the middle of a ride, for looking at the artwork.
 int saveSampleImage(const GameOptions &options)
@@ -32,6 +61,8 @@ int main(int argc, char *argv[])
 {
     // The game closes its window and socket on the way out.
     const bool signalsBlocked = ToolSignals::block();
+    const sigset_t playerQuit = quitByPlayerSignal();
+    const bool playerQuitBlocked = ::pthread_sigmask(SIG_BLOCK, &playerQuit, nullptr) == 0;
     QApplication app(argc, argv);
     // Qt takes the class part of the window's WM_CLASS from the application
     // name; the console finds the game's window by it.
@@ -57,5 +88,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "demo-game: %s\n", qPrintable(error));
         return 1;
     }
+    if (playerQuitBlocked)
+        quitOnPlayerSignal(game);
     return app.exec();
 }
