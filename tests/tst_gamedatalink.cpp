@@ -84,7 +84,12 @@ struct GameFixture
     explicit GameFixture(quint16 consolePort = freeUdpPort())
         : consolePort(consolePort)
     {
-        game.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        // The console's port was free a moment ago; the game's own socket
+        // must not be handed that same port.
+        do {
+            game.close();
+            game.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        } while (game.localPort() == consolePort);
         link = std::make_unique<GameDataLink>(consolePort, game.localPort());
         states = std::make_unique<QSignalSpy>(link.get(), &GameDataLink::signalGameStateChanged);
     }
