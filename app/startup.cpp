@@ -63,7 +63,13 @@ void StartUp::applyStoredLanguage()
 void StartUp::watchDeviceLink()
 {
     CCommunicateAPI *link = CCommunicateAPI::getInstance();
-    QObject::connect(link, &CCommunicateAPI::signalCommunicateChanged, qApp, [](const QString &text) {
+    // Every reconnect attempt reports its error again: a text is logged when
+    // it changes, not at every attempt.
+    auto lastText = std::make_shared<QString>();
+    QObject::connect(link, &CCommunicateAPI::signalCommunicateChanged, qApp, [lastText](const QString &text) {
+        if (text == *lastText)
+            return;
+        *lastText = text;
         if (!text.isEmpty())
             qCWarning(lcComm).noquote() << "controller link:" << text;
     });

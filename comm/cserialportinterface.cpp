@@ -112,6 +112,11 @@ bool CSerialportInterface::meansDeviceGone(QSerialPort::SerialPortError error)
 
 void CSerialportInterface::displayError(QSerialPort::SerialPortError error)
 {
+    // Each reopen attempt starts by clearing the port's error; that is no
+    // recovery, and would clear the listeners' error display at every attempt.
+    if (error == QSerialPort::NoError && !m_serialPort->isOpen() && m_reconnectTimer
+        && m_reconnectTimer->isActive())
+        return;
     if (meansDeviceGone(error)) {
         // Once per loss: the closed port reports nothing more, and the
         // reconnect cycle waits for the device, one attempt per interval.
@@ -139,6 +144,7 @@ void CSerialportInterface::startReconnect()
     if (!m_reconnectTimer || m_reconnectTimer->isActive())
         return;
     m_reconnectTimer->start();
+    m_failedReopens = 0;
     qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行");
     initCommunication();
 }
@@ -153,7 +159,10 @@ void CSerialportInterface::slotReconnectTick()
         return;
     }
     reopenSerialPort();
-    qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败");
+    // A device away for hours must not fill the log: the first failed attempt
+    // is written, then one line for every ReopenLogEvery attempts.
+    if (m_failedReopens++ % ReopenLogEvery == 0)
+        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << "(attempt" << m_failedReopens << ")";
 }
 
 void CSerialportInterface::showOpenFailed()

@@ -21,6 +21,8 @@ class CSerialportInterface : public CCommunicationInterface
 {
     Q_OBJECT
 public:
+    // While the device is away, one reopen failure in this many is logged.
+    static constexpr int ReopenLogEvery = 60;
     explicit CSerialportInterface(QObject *parent = nullptr);
     ~CSerialportInterface() override;
 
@@ -56,6 +58,8 @@ private:
     QSerialPort *m_serialPort;
     FrameCutter m_frameCutter;
     QTimer *m_reconnectTimer;
+    // Failed reopen attempts since the device went away.
+    int m_failedReopens = 0;
     // The one warning box of the open and reconnect paths; shown without a
     // modal loop, so that the link's handlers never wait for an answer.
     std::unique_ptr<QMessageBox> m_warningBox;

@@ -54,10 +54,13 @@ public:
     explicit LinkLogLines(CCommunicationInterface *transport)
     {
         s_lines = 0;
+        s_lastText.clear();
         s_previous = qInstallMessageHandler(&LinkLogLines::count);
+        // The console logs a link error text when it changes (see its start-up).
         QObject::connect(transport, &CCommunicationInterface::signalDisplayError, transport, [](const QString &text) {
-            if (!text.isEmpty())
+            if (text != s_lastText && !text.isEmpty())
                 ++s_lines;
+            s_lastText = text;
         });
     }
     ~LinkLogLines() { qInstallMessageHandler(s_previous); }
@@ -73,9 +76,11 @@ private:
     }
 
     static int s_lines;
+    static QString s_lastText;
     static QtMessageHandler s_previous;
 };
 
+QString LinkLogLines::s_lastText;
 int LinkLogLines::s_lines = 0;
 QtMessageHandler LinkLogLines::s_previous = nullptr;
 
@@ -279,11 +284,11 @@ void TestSerialTransport::deviceGoneCostsOneLine()
     for (const QString &line : script.split(QLatin1Char('\n')))
         sim.command(line);
     QTRY_COMPARE_WITH_TIMEOUT(sim.log().count(QStringLiteral("EVENT unplugged")), cycles, 10000);
-    // The device stays away for a few attempts: each costs the failed open's
-    // error text and the attempt's own line, nothing repeats in between.
-    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 5, 10 * retryMs);
+    // The device stays away for many attempts: the loss costs a few lines,
+    // whatever the number of attempts; nothing repeats in between.
+    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 15, 25 * retryMs);
     const int attempts = failedAttempts(errors);
-    QVERIFY2(lines.count() <= 2 * attempts + 8 * cycles,
+    QVERIFY2(lines.count() <= 8 * cycles,
              qPrintable(QStringLiteral("%1 log lines for %2 cycles and %3 attempts; %4 error signals")
                             .arg(lines.count()).arg(cycles).arg(attempts).arg(errors.size())));
     QVERIFY(!port.isOpen());
