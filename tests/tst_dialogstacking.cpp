@@ -268,13 +268,6 @@ ProtectGameStart *waitingScreen()
     return nullptr;
 }
 
-int recordCount()
-{
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from TrainRecordTable")))
-        return -1;
-    return qMax(0, db->getValuesSize());
-}
 
 } // namespace
 
@@ -386,7 +379,7 @@ void TestDialogStacking::dialogsOnTopTrainingAfterTraining()
             QVERIFY2(seen.topmost, qPrintable(where + seen.className + QStringLiteral(" is not the topmost window")));
             QVERIFY2(seen.tookTap, qPrintable(where + seen.className + QStringLiteral(" did not take the tap")));
         }
-        QCOMPARE(recordCount(), round);
+        QCOMPARE(trainRecordCount(), round);
     }
 }
 

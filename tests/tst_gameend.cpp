@@ -88,24 +88,7 @@ bool reportShown()
     return false;
 }
 
-int recordCount()
-{
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from TrainRecordTable")))
-        return -1;
-    return qMax(0, db->getValuesSize());
-}
 
-// With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there, as the
-// therapist sees it.
-void saveScreen(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORANT_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(500);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
-}
 
 // Destroys a window through a connection of its own, as another client can;
 // the X error code when that fails.
@@ -254,7 +237,7 @@ void TestGameEnd::strangerCannotEndTheTraining()
 void TestGameEnd::gameClosedByPlayerStopsTheTraining()
 {
     startTraining();
-    const int records = recordCount();
+    const int records = trainRecordCount();
     const int logFrom = m_sim->logSize();
     const qint64 gamePid = m_window->gameHost()->processId();
     QVERIFY(gamePid > 0);
@@ -291,7 +274,7 @@ void TestGameEnd::gameClosedByPlayerStopsTheTraining()
     saveScreen(QStringLiteral("game-ended-notice.png"));
     QCOMPARE(m_closer->count(ReportClass), 1);
     QCOMPARE(m_boxes->count(QStringLiteral("报告保存成功")), 1);
-    QCOMPARE(recordCount(), records + 1);
+    QCOMPARE(trainRecordCount(), records + 1);
     QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(gamePid), 10000);
     // The notice stays for the therapist to read.
     QCOMPARE(shownNoticeTexts(),

@@ -65,16 +65,6 @@ bool gameGotState(const QString &logPath, int state)
     return false;
 }
 
-// With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there: the
-// game's window and the console's windows over it, as the therapist sees them.
-void saveScreen(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORANT_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(500);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
-}
 
 } // namespace
 

@@ -2,10 +2,13 @@
 
 #include "app/cmainwindow.h"
 #include "comm/ccommunicateapi.h"
+#include "data/cdatabaseinterface.h"
 #include "game/gamecontrol.h"
 #include "testinstalldir.h"
 #include "trainersimprocess.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 QString prepareConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
@@ -43,4 +46,21 @@ QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<T
     if (!CCommunicateAPI::getInstance()->hasTransport())
         return QStringLiteral("the controller link has no transport");
     return QString();
+}
+
+int trainRecordCount()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from TrainRecordTable")))
+        return -1;
+    return qMax(0, db->getValuesSize());
+}
+
+void saveScreen(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORANT_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
 }

@@ -26,4 +26,12 @@ QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<T
                          std::unique_ptr<CMainWindow> &window, const QString &linkName,
                          const std::function<void()> &beforeWindow = {});
 
+// The number of training records in the database, or -1 when it cannot be read.
+int trainRecordCount();
+
+// With VELMORANT_SCREENSHOT_DIR set, the whole X screen is saved there under
+// name: the game's window and the console's windows over it, as the therapist
+// sees them.
+void saveScreen(const QString &name);
+
 #endif // CONSOLEROAD_H
