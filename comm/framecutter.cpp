@@ -13,7 +13,7 @@ QList<QByteArray> FrameCutter::append(const QByteArray &bytes)
         const int length = static_cast<quint8>(m_readBuffer.at(1)) + 4;
         if (m_readBuffer.size() < length)
             break;
-        if (m_readBuffer.at(length - 1) == FrameTail)
+        if (m_readBuffer.at(length - 1) == m_tail)
             frames.append(m_readBuffer.left(length));
         m_readBuffer.remove(0, length);
     }
@@ -22,7 +22,7 @@ QList<QByteArray> FrameCutter::append(const QByteArray &bytes)
 
 void FrameCutter::dropUntilHead()
 {
-    const int head = m_readBuffer.indexOf(FrameHead);
+    const int head = m_readBuffer.indexOf(m_head);
     if (head < 0)
         m_readBuffer.clear();
     else if (head > 0)

@@ -24,24 +24,35 @@ void TestFrameCutter::cutsStream_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QList<QByteArray>>("frames");
     QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("hub"); // the FES hub's frames, 0xAA ... 0x55
 
     QTest::newRow("junk before, head left waiting")
-        << hex("00 BA 03 01 02 03 04 DC BA") << QList<QByteArray>{hex("BA 03 01 02 03 04 DC")} << 1;
+        << hex("00 BA 03 01 02 03 04 DC BA") << QList<QByteArray>{hex("BA 03 01 02 03 04 DC")} << 1 << false;
     QTest::newRow("wrong tail discards the whole candidate")
-        << hex("BA 01 05 06 77") << QList<QByteArray>{} << 0;
+        << hex("BA 01 05 06 77") << QList<QByteArray>{} << 0 << false;
     QTest::newRow("wrong tail then a good frame")
         << hex("BA 01 05 06 77 BA 04 02 00 00 00 00 DC")
-        << QList<QByteArray>{hex("BA 04 02 00 00 00 00 DC")} << 0;
+        << QList<QByteArray>{hex("BA 04 02 00 00 00 00 DC")} << 0 << false;
     QTest::newRow("a head inside a bad candidate is not searched for")
         << hex("BA 02 BA 04 02 00 BA 00 00 DC")
-        << QList<QByteArray>{hex("BA 00 00 DC")} << 0;
+        << QList<QByteArray>{hex("BA 00 00 DC")} << 0 << false;
     QTest::newRow("several frames in one read")
         << hex("BA 04 02 00 00 00 00 DC BA 00 08 DC FF BA 01 08 00 DC")
-        << QList<QByteArray>{hex("BA 04 02 00 00 00 00 DC"), hex("BA 00 08 DC"), hex("BA 01 08 00 DC")} << 0;
-    QTest::newRow("only junk") << hex("00 11 22 DC AB CD") << QList<QByteArray>{} << 0;
-    QTest::newRow("head alone waits for its length") << hex("BA") << QList<QByteArray>{} << 1;
-    QTest::newRow("incomplete frame waits") << hex("BA 04 02 00") << QList<QByteArray>{} << 4;
-    QTest::newRow("empty") << QByteArray() << QList<QByteArray>{} << 0;
+        << QList<QByteArray>{hex("BA 04 02 00 00 00 00 DC"), hex("BA 00 08 DC"), hex("BA 01 08 00 DC")} << 0 << false;
+    QTest::newRow("only junk") << hex("00 11 22 DC AB CD") << QList<QByteArray>{} << 0 << false;
+    QTest::newRow("head alone waits for its length") << hex("BA") << QList<QByteArray>{} << 1 << false;
+    QTest::newRow("incomplete frame waits") << hex("BA 04 02 00") << QList<QByteArray>{} << 4 << false;
+    QTest::newRow("empty") << QByteArray() << QList<QByteArray>{} << 0 << false;
+
+    QTest::newRow("hub: junk dropped, one frame")
+        << hex("00 11 AA 02 7E 01 7F 55") << QList<QByteArray>{hex("AA 02 7E 01 7F 55")} << 0 << true;
+    QTest::newRow("hub: length 5 with 6 bytes waits")
+        << hex("AA 05 78 01 00 00") << QList<QByteArray>{} << 6 << true;
+    QTest::newRow("hub: wrong tail discards the candidate, the next frame is cut")
+        << hex("AA 01 7B 7B 56 AA 04 7B 00 00 01 7C 55")
+        << QList<QByteArray>{hex("AA 04 7B 00 00 01 7C 55")} << 0 << true;
+    QTest::newRow("hub: the controller's frame is junk")
+        << hex("BA 00 08 DC") << QList<QByteArray>{} << 0 << true;
 }
 
 void TestFrameCutter::cutsStream()
@@ -49,8 +60,9 @@ void TestFrameCutter::cutsStream()
     QFETCH(QByteArray, input);
     QFETCH(QList<QByteArray>, frames);
     QFETCH(int, pending);
+    QFETCH(bool, hub);
 
-    FrameCutter cutter;
+    FrameCutter cutter = hub ? FrameCutter('\xAA', '\x55') : FrameCutter();
     QCOMPARE(cutter.append(input), frames);
     QCOMPARE(cutter.pendingSize(), pending);
 }
