@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <functional>
@@ -147,6 +149,7 @@ private slots:
     void ensureSchemaOnEmptyFile();
     void ensureSchemaLeavesExistingTablesAlone();
     void facadeOnInstallationDatabase();
+    void fesBoxesAddedOnlyToAnEmptyTable();
     void quoted_data();
     void quoted();
 
@@ -461,6 +464,42 @@ void TestDatabase::ensureSchemaLeavesExistingTablesAlone()
                  (QStringList{"100000|Li", "100001|Wang"}));
     }
     QSqlDatabase::removeDatabase(path);
+}
+
+// The installation runs the box rows through sqlite3 on every install: a new
+// database gets the four boxes once, a site's own boxes stay as they are.
+void TestDatabase::fesBoxesAddedOnlyToAnEmptyTable()
+{
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty())
+        QSKIP("sqlite3 is not installed");
+    const auto install = [&sqlite3](const QString &path) {
+        QProcess process;
+        process.setStandardInputFile(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/schema/fesboxes.sql"));
+        process.start(sqlite3, {QStringLiteral("-bail"), path});
+        return process.waitForFinished(10000) && process.exitCode() == 0;
+    };
+    const QString select = QStringLiteral("select deviceNo, deviceMac from BLEDeviceMsg order by deviceNo");
+    const QStringList installed{"1|0A0B0C0D0E01", "2|0A0B0C0D0E02", "3|0A0B0C0D0E03", "4|0A0B0C0D0E04"};
+
+    const QString fresh = freshPath(QStringLiteral("boxes.db"));
+    const QString site = freshPath(QStringLiteral("siteboxes.db"));
+    {
+        MySqlDataBase db;
+        QVERIFY(db.openDB(fresh, Sqlite) && db.ensureSchema());
+        QVERIFY(install(fresh));
+        QCOMPARE(queryText(fresh, select), installed);
+        QVERIFY(install(fresh));
+        QCOMPARE(queryText(fresh, select), installed);
+
+        MySqlDataBase siteDb;
+        QVERIFY(siteDb.openDB(site, Sqlite) && siteDb.ensureSchema());
+        QVERIFY(runAll(site, {QStringLiteral("insert into BLEDeviceMsg values (2, '112233445566')")}));
+        QVERIFY(install(site));
+        QCOMPARE(queryText(site, select), QStringList{"2|112233445566"});
+    }
+    QSqlDatabase::removeDatabase(fresh);
+    QSqlDatabase::removeDatabase(site);
 }
 
 // Through the process-wide facade, on the installation's database path.
