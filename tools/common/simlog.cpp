@@ -39,6 +39,11 @@ void SimLog::event(const QString &text)
     stamped(QStringLiteral("EVENT ") + text);
 }
 
+void SimLog::tagged(const QString &tag, const QByteArray &bytes)
+{
+    stamped(tag + QLatin1Char(' ') + hex(bytes));
+}
+
 QString SimLog::hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

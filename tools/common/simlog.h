@@ -16,6 +16,8 @@ public:
     void junk(const QByteArray &bytes);
     void sent(const QByteArray &bytes);
     void event(const QString &text);
+    // "TAG AA 02 ...": bytes under a tag of the caller's choice.
+    void tagged(const QString &tag, const QByteArray &bytes);
 
     static QString hex(const QByteArray &bytes);
 

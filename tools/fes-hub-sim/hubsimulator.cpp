@@ -1,0 +1,165 @@
+#include "hubsimulator.h"
+
+#include "fesframe.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int DefaultGarbageBytes = 64;
+constexpr int MaxGarbageBytes = 65536;
+
+bool parseNumber(const QString &text, int minimum, int maximum, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value >= minimum && *value <= maximum;
+}
+
+} // namespace
+
+HubSimulator::HubSimulator(const HubSimOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_pty(options.ptyPath)
+    , m_stdin(STDIN_FILENO)
+{
+    m_model.setBoxes(options.boxes);
+    connect(&m_model, &FesHubModel::eventOccurred, this, [this](const QString &text) { m_log.event(text); });
+    connect(&m_pty, &HubPty::bytesReceived, this, &HubSimulator::onBytes);
+    connect(&m_stdin, &LineReader::lineRead, &m_stdinScript, &EventScript::appendLine);
+    connect(&m_stdinScript, &EventScript::commandReady, this, &HubSimulator::onCommand);
+    connect(&m_fileScript, &EventScript::commandReady, this, &HubSimulator::onCommand);
+    registerHandlers();
+}
+
+bool HubSimulator::start(QString *error)
+{
+    QStringList scriptLines;
+    if (!m_options.logFile.isEmpty() && !m_log.openFile(m_options.logFile, error))
+        return false;
+    if (!loadScript(&scriptLines, error) || !m_pty.open(error))
+        return false;
+    m_log.ready(m_pty.linkPath());
+    m_log.event(QStringLiteral("device %1").arg(m_pty.device()));
+    for (auto it = m_options.boxes.cbegin(); it != m_options.boxes.cend(); ++it)
+        m_log.event(QStringLiteral("box %1 address %2").arg(it.key()).arg(FesHubModel::addressText(it.value())));
+    m_stdin.start();
+    m_fileScript.appendLines(scriptLines);
+    return true;
+}
+
+bool HubSimulator::loadScript(QStringList *lines, QString *error) const
+{
+    if (m_options.scriptFile.isEmpty())
+        return true;
+    QFile file(m_options.scriptFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(m_options.scriptFile, file.errorString());
+        return false;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd())
+        lines->append(in.readLine());
+    return true;
+}
+
+void HubSimulator::registerHandlers()
+{
+    registerBoxEvent(QStringLiteral("drop"), [this](int box, QList<QByteArray> *replies) {
+        return m_model.drop(box, replies);
+    });
+    registerBoxEvent(QStringLiteral("off"), [this](int box, QList<QByteArray> *replies) {
+        return m_model.switchOff(box, replies);
+    });
+    registerBoxEvent(QStringLiteral("on"), [this](int box, QList<QByteArray> *) { return m_model.switchOn(box); });
+    m_handlers.insert(QStringLiteral("battery"), [this](const QStringList &args) { return setBattery(args); });
+    m_handlers.insert(QStringLiteral("garbage"), [this](const QStringList &args) { return sendGarbage(args); });
+    m_handlers.insert(QStringLiteral("quit"), [](const QStringList &args) {
+        if (!args.isEmpty())
+            return false;
+        QCoreApplication::exit(0);
+        return true;
+    });
+    // A valid wait never gets here: the script holds it back itself.
+    m_handlers.insert(QStringLiteral("wait"), [](const QStringList &) { return false; });
+}
+
+void HubSimulator::registerBoxEvent(const QString &name, const std::function<bool(int, QList<QByteArray> *)> &apply)
+{
+    m_handlers.insert(name, [this, apply](const QStringList &args) {
+        int box = 0;
+        QList<QByteArray> replies;
+        if (args.size() != 1 || !parseNumber(args.first(), 1, 4, &box) || !apply(box, &replies))
+            return false;
+        sendPayloads(replies);
+        return true;
+    });
+}
+
+void HubSimulator::onCommand(const QString &name, const QStringList &args, const QString &line)
+{
+    const auto handler = m_handlers.constFind(name);
+    if (handler == m_handlers.constEnd())
+        m_log.event(QStringLiteral("unknown command: ") + line);
+    else if (!(*handler)(args))
+        m_log.event(QStringLiteral("invalid arguments: ") + line);
+}
+
+void HubSimulator::onBytes(const QByteArray &bytes)
+{
+    for (const FesFrameCutter::Piece &piece : m_cutter.feed(bytes)) {
+        switch (piece.kind) {
+        case FesFrameCutter::Kind::Junk:
+            m_log.tagged(QStringLiteral("RX-JUNK"), piece.bytes);
+            break;
+        case FesFrameCutter::Kind::BadTail:
+            m_log.tagged(QStringLiteral("RX-BADTAIL"), piece.bytes);
+            break;
+        case FesFrameCutter::Kind::BadChecksum:
+            m_log.tagged(QStringLiteral("RX-BADSUM"), piece.bytes);
+            break;
+        case FesFrameCutter::Kind::Frame:
+            m_log.received(piece.bytes);
+            sendPayloads(m_model.handlePayload(FesFrame::payload(piece.bytes)));
+            break;
+        }
+    }
+}
+
+void HubSimulator::sendPayloads(const QList<QByteArray> &payloads)
+{
+    for (const QByteArray &payload : payloads) {
+        const QByteArray frame = FesFrame::pack(payload);
+        m_pty.send(frame);
+        m_log.sent(frame);
+    }
+}
+
+bool HubSimulator::sendGarbage(const QStringList &args)
+{
+    int count = DefaultGarbageBytes;
+    if (args.size() > 1 || (args.size() == 1 && !parseNumber(args.first(), 1, MaxGarbageBytes, &count)))
+        return false;
+    QByteArray bytes(count, '\0');
+    for (char &byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    m_log.event(QStringLiteral("garbage %1 bytes").arg(count));
+    m_pty.send(bytes);
+    m_log.sent(bytes);
+    return true;
+}
+
+bool HubSimulator::setBattery(const QStringList &args)
+{
+    int box = 0;
+    int percent = 0;
+    return args.size() == 2 && parseNumber(args.at(0), 1, 4, &box) && parseNumber(args.at(1), 0, 100, &percent)
+           && m_model.setBattery(box, percent);
+}
