@@ -31,7 +31,7 @@ HubSimulator::HubSimulator(const HubSimOptions &options, QObject *parent)
 {
     m_model.setBoxes(options.boxes);
     connect(&m_model, &FesHubModel::eventOccurred, this, [this](const QString &text) { m_log.event(text); });
-    connect(&m_pty, &HubPty::bytesReceived, this, &HubSimulator::onBytes);
+    connect(&m_pty, &PtyPort::bytesReceived, this, &HubSimulator::onBytes);
     connect(&m_stdin, &LineReader::lineRead, &m_stdinScript, &EventScript::appendLine);
     connect(&m_stdinScript, &EventScript::commandReady, this, &HubSimulator::onCommand);
     connect(&m_fileScript, &EventScript::commandReady, this, &HubSimulator::onCommand);

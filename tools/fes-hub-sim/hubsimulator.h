@@ -3,7 +3,7 @@
 #include "eventscript.h"
 #include "fesframecutter.h"
 #include "feshubmodel.h"
-#include "hubpty.h"
+#include "ptyport.h"
 #include "hubsimoptions.h"
 #include "linereader.h"
 #include "simlog.h"
@@ -41,7 +41,7 @@ private:
     SimLog m_log;
     FesHubModel m_model;
     FesFrameCutter m_cutter;
-    HubPty m_pty;
+    PtyPort m_pty;
     EventScript m_stdinScript;
     EventScript m_fileScript;
     LineReader m_stdin;

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "ptyport.h"
 #include "simlink.h"
 
-class QSocketNotifier;
-
-// Serial link over a pseudo-terminal pair. The console opens the slave through
-// a symbolic link; the simulator reads and writes the master and keeps a slave
-// descriptor of its own open, so the master sees no hang-up while the console
-// has its end closed.
+// The trainer's serial link over a pseudo-terminal pair (see PtyPort).
 class PtyLink : public SimLink
 {
     Q_OBJECT
 
 public:
     explicit PtyLink(const QString &linkPath, QObject *parent = nullptr);
-    ~PtyLink() override;
 
     bool open(QString *error) override;
     void close() override;
@@ -24,15 +19,5 @@ public:
     void send(const QByteArray &bytes) override;
 
 private:
-    bool openPair(QString *error);
-    bool makeSlaveRaw(QString *error);
-    bool pointLinkAtSlave(QString *error);
-    void readMaster();
-    void discardStaleInput();
-
-    QString m_linkPath;
-    QString m_slavePath;
-    int m_master = -1;
-    int m_slave = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    PtyPort m_port;
 };

@@ -1,4 +1,4 @@
-#include "hubpty.h"
+#include "ptyport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,18 +26,18 @@ QString errnoText(const char *what)
 
 } // namespace
 
-HubPty::HubPty(const QString &linkPath, QObject *parent)
+PtyPort::PtyPort(const QString &linkPath, QObject *parent)
     : QObject(parent)
     , m_linkPath(linkPath)
 {
 }
 
-HubPty::~HubPty()
+PtyPort::~PtyPort()
 {
     close();
 }
 
-bool HubPty::open(QString *error)
+bool PtyPort::open(QString *error)
 {
     if (isOpen())
         return true;
@@ -46,11 +46,11 @@ bool HubPty::open(QString *error)
         return false;
     }
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &HubPty::readMaster);
+    connect(m_notifier, &QSocketNotifier::activated, this, &PtyPort::readMaster);
     return true;
 }
 
-bool HubPty::openPair(QString *error)
+bool PtyPort::openPair(QString *error)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0) {
@@ -73,7 +73,7 @@ bool HubPty::openPair(QString *error)
     return true;
 }
 
-bool HubPty::makeSlaveRaw(QString *error)
+bool PtyPort::makeSlaveRaw(QString *error)
 {
     termios settings;
     if (::tcgetattr(m_slave, &settings) != 0) {
@@ -90,7 +90,7 @@ bool HubPty::makeSlaveRaw(QString *error)
     return true;
 }
 
-bool HubPty::pointLinkAtSlave(QString *error)
+bool PtyPort::pointLinkAtSlave(QString *error)
 {
     const QFileInfo existing(m_linkPath);
     if (existing.exists() && !existing.isSymLink()) {
@@ -112,7 +112,7 @@ bool HubPty::pointLinkAtSlave(QString *error)
     return true;
 }
 
-void HubPty::close()
+void PtyPort::close()
 {
     delete m_notifier;
     m_notifier = nullptr;
@@ -126,22 +126,22 @@ void HubPty::close()
     m_slave = -1;
 }
 
-bool HubPty::isOpen() const
+bool PtyPort::isOpen() const
 {
     return m_master >= 0;
 }
 
-QString HubPty::linkPath() const
+QString PtyPort::linkPath() const
 {
     return m_linkPath;
 }
 
-QString HubPty::device() const
+QString PtyPort::device() const
 {
     return m_slavePath;
 }
 
-void HubPty::readMaster()
+void PtyPort::readMaster()
 {
     char chunk[1024];
     QByteArray received;
@@ -159,7 +159,7 @@ void HubPty::readMaster()
         emit bytesReceived(received);
 }
 
-void HubPty::send(const QByteArray &bytes)
+void PtyPort::send(const QByteArray &bytes)
 {
     if (!isOpen())
         return;
@@ -177,7 +177,7 @@ void HubPty::send(const QByteArray &bytes)
     }
 }
 
-void HubPty::discardStaleInput()
+void PtyPort::discardStaleInput()
 {
     int queued = 0;
     if (::ioctl(m_slave, TIOCINQ, &queued) == 0 && queued >= StaleInputLimit)

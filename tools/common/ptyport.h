@@ -6,17 +6,17 @@
 
 class QSocketNotifier;
 
-// The hub's serial line over a pseudo-terminal pair. The console opens the
-// slave through a symbolic link; the simulator reads and writes the master and
-// keeps a slave descriptor of its own open, so the master sees no hang-up
-// while the console has its end closed.
-class HubPty : public QObject
+// A simulated device's serial line over a pseudo-terminal pair (115200 baud).
+// The console opens the slave through a symbolic link; the simulator reads and
+// writes the master and keeps a slave descriptor of its own open, so the master
+// sees no hang-up while the console has its end closed.
+class PtyPort : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit HubPty(const QString &linkPath, QObject *parent = nullptr);
-    ~HubPty() override;
+    explicit PtyPort(const QString &linkPath, QObject *parent = nullptr);
+    ~PtyPort() override;
 
     bool open(QString *error);
     void close();
