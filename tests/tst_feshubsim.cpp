@@ -3,6 +3,7 @@
 // a pseudo-terminal (answers, scripted events and log lines).
 
 #include "fesframecutter.h"
+#include "rawdevice.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -40,34 +41,6 @@ QByteArrayList frames(const QList<QByteArray> &payloads)
     for (const QByteArray &payload : payloads)
         out << frame(payload);
     return out;
-}
-
-// Takes every complete frame from the front of buffer, as the console does.
-QByteArrayList takeFrames(QByteArray &buffer)
-{
-    QByteArrayList out;
-    for (;;) {
-        const int head = buffer.indexOf(char(0xAA));
-        buffer.remove(0, head < 0 ? buffer.size() : head);
-        if (buffer.size() < 2 || buffer.size() < quint8(buffer.at(1)) + 4)
-            return out;
-        const int total = quint8(buffer.at(1)) + 4;
-        if (buffer.at(total - 1) == char(0x55))
-            out << buffer.left(total);
-        buffer.remove(0, total);
-    }
-}
-
-int openRawDevice(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    termios settings;
-    ::tcgetattr(fd, &settings);
-    ::cfmakeraw(&settings);
-    ::tcsetattr(fd, TCSANOW, &settings);
-    return fd;
 }
 
 QString describe(const QVector<FesFrameCutter::Piece> &pieces)
@@ -306,7 +279,7 @@ QByteArrayList TestFesHubSim::readFrames(int count)
     QDeadlineTimer deadline(WaitMs);
     while (out.size() < count && !deadline.hasExpired()) {
         readBytes(m_received.size() + 1);
-        out += takeFrames(m_received);
+        out += takeFrames(m_received, char(0xAA), char(0x55));
     }
     return out;
 }

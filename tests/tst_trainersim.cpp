@@ -3,6 +3,7 @@
 // program as a black box over a pseudo-terminal, TCP and UDP.
 
 #include "eventscript.h"
+#include "rawdevice.h"
 #include "hostframecutter.h"
 #include "simlink.h"
 #include "trainermodel.h"
@@ -96,35 +97,6 @@ QStringList describe(const QVector<HostFrameCutter::Piece> &pieces)
     return out;
 }
 
-// The console's cutter for device frames "BA L ... DC": takes every complete
-// frame from the front of buffer.
-QList<QByteArray> takeDeviceFrames(QByteArray &buffer)
-{
-    QList<QByteArray> frames;
-    for (;;) {
-        const int head = buffer.indexOf(char(0xBA));
-        buffer.remove(0, head < 0 ? buffer.size() : head);
-        if (buffer.size() < 2 || buffer.size() < quint8(buffer.at(1)) + 4)
-            return frames;
-        const int total = quint8(buffer.at(1)) + 4;
-        if (buffer.at(total - 1) == char(0xDC))
-            frames << buffer.left(total);
-        buffer.remove(0, total);
-    }
-}
-
-int openRawDevice(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    termios settings;
-    ::tcgetattr(fd, &settings);
-    ::cfmakeraw(&settings);
-    ::tcsetattr(fd, TCSANOW, &settings);
-    return fd;
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
@@ -145,7 +117,7 @@ bool readDeviceFrameUntil(int fd, const std::function<bool(const QByteArray &)> 
         if (count <= 0)
             return false;
         buffer.append(chunk, int(count));
-        for (const QByteArray &frame : takeDeviceFrames(buffer)) {
+        for (const QByteArray &frame : takeFrames(buffer, char(0xBA), char(0xDC))) {
             if (accept(frame))
                 return true;
         }
@@ -793,7 +765,7 @@ bool TestTrainerSim::readTcpFrameUntil(QTcpSocket &socket, const std::function<b
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(100))
             continue;
         buffer += socket.readAll();
-        for (const QByteArray &frame : takeDeviceFrames(buffer)) {
+        for (const QByteArray &frame : takeFrames(buffer, char(0xBA), char(0xDC))) {
             if (accept(frame))
                 return true;
         }
