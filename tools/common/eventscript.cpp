@@ -1,6 +1,8 @@
 #include "eventscript.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTextStream>
 
 EventScript::EventScript(QObject *parent)
     : QObject(parent)
@@ -50,5 +52,21 @@ bool EventScript::startWait(const QStringList &words)
     if (!ok || ms < 0)
         return false;
     m_waitTimer.start(ms);
+    return true;
+}
+
+bool EventScript::readFile(const QString &path, QStringList *lines, QString *error)
+{
+    if (path.isEmpty())
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    while (!in.atEnd())
+        lines->append(in.readLine());
     return true;
 }

@@ -14,6 +14,10 @@ class EventScript : public QObject
 public:
     explicit EventScript(QObject *parent = nullptr);
 
+    // Reads the lines of a script file (UTF-8) into lines; an empty path
+    // reads nothing and succeeds.
+    static bool readFile(const QString &path, QStringList *lines, QString *error);
+
     void appendLine(const QString &line);
     void appendLines(const QStringList &lines);
     bool isWaiting() const;

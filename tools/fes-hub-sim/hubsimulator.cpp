@@ -3,9 +3,7 @@
 #include "fesframe.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTextStream>
 
 #include <unistd.h>
 
@@ -43,7 +41,7 @@ bool HubSimulator::start(QString *error)
     QStringList scriptLines;
     if (!m_options.logFile.isEmpty() && !m_log.openFile(m_options.logFile, error))
         return false;
-    if (!loadScript(&scriptLines, error) || !m_pty.open(error))
+    if (!EventScript::readFile(m_options.scriptFile, &scriptLines, error) || !m_pty.open(error))
         return false;
     m_log.ready(m_pty.linkPath());
     m_log.event(QStringLiteral("device %1").arg(m_pty.device()));
@@ -54,21 +52,6 @@ bool HubSimulator::start(QString *error)
     return true;
 }
 
-bool HubSimulator::loadScript(QStringList *lines, QString *error) const
-{
-    if (m_options.scriptFile.isEmpty())
-        return true;
-    QFile file(m_options.scriptFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read script %1: %2").arg(m_options.scriptFile, file.errorString());
-        return false;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    while (!in.atEnd())
-        lines->append(in.readLine());
-    return true;
-}
 
 void HubSimulator::registerHandlers()
 {

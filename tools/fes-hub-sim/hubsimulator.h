@@ -27,7 +27,6 @@ public:
 private:
     using Handler = std::function<bool(const QStringList &)>;
 
-    bool loadScript(QStringList *lines, QString *error) const;
     void registerHandlers();
     void registerBoxEvent(const QString &name, const std::function<bool(int, QList<QByteArray> *)> &apply);
 

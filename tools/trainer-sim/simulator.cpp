@@ -5,9 +5,7 @@
 #include "udplink.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTextStream>
 
 #include <climits>
 #include <unistd.h>
@@ -49,7 +47,7 @@ bool Simulator::start(QString *error)
     QStringList scriptLines;
     if (!m_options.logFile.isEmpty() && !m_log.openFile(m_options.logFile, error))
         return false;
-    if (!loadScript(&scriptLines, error))
+    if (!EventScript::readFile(m_options.scriptFile, &scriptLines, error))
         return false;
     m_link = makeLink();
     connect(m_link.get(), &SimLink::frameReceived, this, &Simulator::onFrame);
@@ -81,21 +79,6 @@ std::unique_ptr<SimLink> Simulator::makeLink() const
     return std::make_unique<PtyLink>(m_options.ptyPath);
 }
 
-bool Simulator::loadScript(QStringList *lines, QString *error) const
-{
-    if (m_options.scriptFile.isEmpty())
-        return true;
-    QFile file(m_options.scriptFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot read script %1: %2").arg(m_options.scriptFile, file.errorString());
-        return false;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    while (!in.atEnd())
-        lines->append(in.readLine());
-    return true;
-}
 
 void Simulator::registerHandlers()
 {

@@ -32,7 +32,6 @@ private:
     using Handler = std::function<bool(const QStringList &)>;
 
     std::unique_ptr<SimLink> makeLink() const;
-    bool loadScript(QStringList *lines, QString *error) const;
     void registerHandlers();
     void registerSwitch(const QString &name, const std::function<void(bool)> &apply);
     void registerAction(const QString &name, const std::function<void()> &apply);
