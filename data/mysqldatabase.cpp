@@ -255,7 +255,12 @@ QStringList MySqlDataBase::schemaStatements()
 {
     static const bool registered = (registerSchemaResource(), true);
     Q_UNUSED(registered)
-    QFile file(QString::fromLatin1(SchemaResource));
+    return fileStatements(QString::fromLatin1(SchemaResource));
+}
+
+QStringList MySqlDataBase::fileStatements(const QString &path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QString text = QString::fromUtf8(file.readAll());

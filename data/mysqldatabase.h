@@ -58,6 +58,8 @@ public:
 
     // The schema split into its statements, comments removed.
     static QStringList schemaStatements();
+    // The statements of an SQL file (resource or file), comments removed.
+    static QStringList fileStatements(const QString &path);
 
 private:
     // Name of the table a "create table" statement creates; empty for other statements.

@@ -104,14 +104,11 @@ bool TestInstallDir::createDatabase() const
         for (const QString &statement : MySqlDataBase::schemaStatements())
             made = made && query.exec(statement);
         // The installation's FES boxes, as the installation adds them.
-        QFile boxes(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/schema/fesboxes.sql"));
-        made = made && boxes.open(QIODevice::ReadOnly | QIODevice::Text);
-        QString boxesSql;
-        for (const QString &line : QString::fromUtf8(boxes.readAll()).split(QLatin1Char('\n'))) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                boxesSql += line + QLatin1Char('\n');
-        }
-        made = made && query.exec(boxesSql);
+        const QStringList boxes =
+            MySqlDataBase::fileStatements(QStringLiteral(VELMORANT_SOURCE_DIR "/resources/schema/fesboxes.sql"));
+        made = made && !boxes.isEmpty();
+        for (const QString &statement : boxes)
+            made = made && query.exec(statement);
         query.finish();
         db.close();
     }
