@@ -7,6 +7,7 @@
 #include "app/titlewidget.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
+#include "fes/fescontroldialog.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
 #include "game/protectgamestart.h"
@@ -170,6 +171,7 @@ void CMainWindow::slotGameStateChanged(int8_t state)
 void CMainWindow::closeWindow()
 {
     qCDebug(lcApp).noquote() << QStringLiteral("运行了");
+    FesControlDialog::closeAllDevices();
     close();
 }
 

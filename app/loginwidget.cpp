@@ -5,6 +5,7 @@
 #include "app/logcategories.h"
 #include "app/passwordstore.h"
 #include "app/productinfo.h"
+#include "fes/fescontroldialog.h"
 #include "platform/poweroff.h"
 #include "settings/shutdeondialog.h"
 
@@ -190,6 +191,7 @@ void LoginWidget::on_pushButton_clicked()
     qCInfo(lcApp).noquote() << "关机值：" << result;
     if (result == 0)
         return;
+    FesControlDialog::closeAllDevices();
     waitMs(100);
     quitApplication();
     waitMs(m_powerOffDelayMs);
@@ -209,6 +211,7 @@ void LoginWidget::on_company_Label_clicked()
     qCDebug(lcApp) << m_tapCount;
     if (m_tapCount != TapsToExit)
         return;
+    FesControlDialog::closeAllDevices();
     waitMs(100);
     quitApplication();
     done(QDialog::Rejected);

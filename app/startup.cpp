@@ -10,6 +10,7 @@
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
 #include "data/databasestartcheck.h"
+#include "fes/fescontroldialog.h"
 #include "game/gamecontrol.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
@@ -132,6 +133,8 @@ int StartUp::run(int &argc, char **argv)
 
     QObject::connect(mainWindow, &CMainWindow::signalShowCompleted, login, &LoginWidget::slotShowCompleted);
     login->setWindowModality(Qt::WindowModal);
+    // Stimulation stops whenever the program ends.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { FesControlDialog::closeAllDevices(); });
     qCInfo(lcApp) << "start-up complete, showing the login dialog";
     // Only a successful login opens the main window: the login's own exits
     // (hidden exit, shutdown) end it without one.

@@ -8,7 +8,7 @@
 #include "comm/cserialportinterface.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     TestInstallDir dir;
     const QString link = dir.filePath(QStringLiteral("ttyBenchUnplug"));
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     if (!sim.start({"--pty", link, "--rate", "50"}) || !dir.useSerialController(link)) {
         out << "trainer-sim did not start\n";
         return 1;

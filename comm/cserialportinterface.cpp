@@ -1,11 +1,8 @@
 #include "comm/cserialportinterface.h"
 
-#include "app/dialograiser.h"
 #include "app/languagemanager.h"
 #include "app/logcategories.h"
 #include "comm/configreader.h"
-
-#include <QMessageBox>
 
 CSerialportInterface::CSerialportInterface(QObject *parent)
     : CCommunicationInterface(parent)
@@ -26,7 +23,6 @@ CSerialportInterface::~CSerialportInterface()
     // Closing must not run the error handler on a half-destroyed object.
     disconnect(m_serialPort, nullptr, this, nullptr);
     m_serialPort->close();
-    m_warningBox.reset();
 }
 
 bool CSerialportInterface::initCommunication()
@@ -52,7 +48,7 @@ CSerialportInterface::OpenResult CSerialportInterface::openPort()
         m_serialPort->close();
     ST_SerialPortConfig config;
     if (!ConfigReader::getInstance()->getSerialPortConfig(config)) {
-        showWarning(tr("警告"), tr("获取串口配置失败"));
+        m_warningBox.show(tr("警告"), tr("获取串口配置失败"));
         return OpenResult::ConfigInvalid;
     }
     // A full path (a virtual port, a symbolic link) is opened as it stands.
@@ -63,7 +59,7 @@ CSerialportInterface::OpenResult CSerialportInterface::openPort()
         return OpenResult::OpenFailed;
     applyLineSettings(config);
     // The device is back: a warning still on the screen is out of date.
-    closeWarning();
+    m_warningBox.close();
     return OpenResult::Opened;
 }
 
@@ -170,35 +166,9 @@ void CSerialportInterface::showOpenFailed()
     // The language is chosen by its index, also when the English translation is missing.
     const int language = LanguageManager::getInstance()->getLanguage();
     if (language != E_LANGUAGE_CN)
-        showWarning(QStringLiteral("Warning"), QStringLiteral("Failed to open the serial port"));
+        m_warningBox.show(QStringLiteral("Warning"), QStringLiteral("Failed to open the serial port"));
     else
-        showWarning(tr("警告"), tr("串口打开失败"));
+        m_warningBox.show(tr("警告"), tr("串口打开失败"));
     qCDebug(lcComm) << "current language index:" << language;
 }
 
-// Shows the warning without a modal loop: the transport's handlers return at
-// once and the reconnect cycle keeps running. A box already on the screen is
-// left as it is, never stacked. Retry only closes it; the retries run anyway.
-void CSerialportInterface::showWarning(const QString &title, const QString &text)
-{
-    if (m_warningBox && m_warningBox->isVisible())
-        return;
-    if (!m_warningBox) {
-        m_warningBox = std::make_unique<QMessageBox>();
-        m_warningBox->setIcon(QMessageBox::Warning);
-        m_warningBox->setStandardButtons(QMessageBox::Retry);
-        m_warningBox->setWindowModality(Qt::ApplicationModal);
-        // Windows shown later (the login at start-up, the main window) must not
-        // bury the box that blocks them.
-        DialogRaiser::keepAbove(m_warningBox.get());
-    }
-    m_warningBox->setWindowTitle(title);
-    m_warningBox->setText(text);
-    m_warningBox->show();
-}
-
-void CSerialportInterface::closeWarning()
-{
-    if (m_warningBox && m_warningBox->isVisible())
-        m_warningBox->hide();
-}

@@ -2,14 +2,12 @@
 #define CSERIALPORTINTERFACE_H
 
 #include "comm/ccommunicationinterface.h"
+#include "app/retrywarningbox.h"
 #include "comm/framecutter.h"
 
 #include <QSerialPort>
 #include <QTimer>
 
-#include <memory>
-
-class QMessageBox;
 struct ST_SerialPortConfig;
 
 // The serial link to the trainer's controller (the production path). Opens the
@@ -51,8 +49,6 @@ private:
     void closeGonePort();
     void startReconnect();
     void showOpenFailed();
-    void showWarning(const QString &title, const QString &text);
-    void closeWarning();
     static QString errorText(QSerialPort::SerialPortError error);
 
     QSerialPort *m_serialPort;
@@ -62,7 +58,7 @@ private:
     int m_failedReopens = 0;
     // The one warning box of the open and reconnect paths; shown without a
     // modal loop, so that the link's handlers never wait for an answer.
-    std::unique_ptr<QMessageBox> m_warningBox;
+    RetryWarningBox m_warningBox;
 };
 
 #endif // CSERIALPORTINTERFACE_H

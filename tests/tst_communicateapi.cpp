@@ -3,7 +3,7 @@
 #include "framehelpers.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "trainingparams.h"
 
 #include <QtTest>
@@ -112,7 +112,7 @@ void TestCommunicateApi::framesReachTheController()
     QFETCH(QByteArray, frame);
 
     TestInstallDir dir;
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", linkPath(dir), "--rate", "0"}));
     useSerial(dir, linkPath(dir));
     CCommunicateAPI api;
@@ -157,7 +157,7 @@ void TestCommunicateApi::versionText()
 void TestCommunicateApi::versionReplyFromController()
 {
     TestInstallDir dir;
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", linkPath(dir), "--rate", "0", "--version", "V2"}));
     useSerial(dir, linkPath(dir));
     CCommunicateAPI api;
@@ -180,7 +180,7 @@ void TestCommunicateApi::versionReplyFromController()
 void TestCommunicateApi::controllerFollowsCommands()
 {
     TestInstallDir dir;
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", linkPath(dir), "--rate", "50"}));
     useSerial(dir, linkPath(dir));
     CCommunicateAPI api;
@@ -213,7 +213,7 @@ void TestCommunicateApi::controllerFollowsCommands()
 void TestCommunicateApi::listenerWaitingInALoopKeepsTheLinkRead()
 {
     TestInstallDir dir;
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", linkPath(dir), "--rate", "320"}));
     useSerial(dir, linkPath(dir));
     CCommunicateAPI api;

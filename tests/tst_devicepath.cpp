@@ -3,7 +3,7 @@
 #include "dialogcloser.h"
 #include "settings/quitbyspeeddialog.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
@@ -55,7 +55,7 @@ private:
     void holdThenPress(const char *dialogClass, const char *button, const std::function<void()> &during = {});
 
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<GameDisplayPage> m_page;
     std::unique_ptr<DialogCloser> m_closer;
     qint64 m_received = 0;
@@ -83,7 +83,7 @@ void TestDevicePath::initTestCase()
 {
     m_dir = std::make_unique<TestInstallDir>();
     const QString link = m_dir->filePath(QStringLiteral("ttySimPath"));
-    m_sim = std::make_unique<TrainerSimProcess>();
+    m_sim = std::make_unique<SimulatorProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "0"}));
     QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());

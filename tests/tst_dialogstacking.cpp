@@ -16,7 +16,7 @@
 #include "processstate.h"
 #include "consoleroad.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 
@@ -289,7 +289,7 @@ private:
     QAbstractButton *runPageButton(const char *name) const;
 
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<XServer> m_server;
 };

@@ -19,7 +19,7 @@
 #include "processstate.h"
 #include "settings/noticedialog.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 
@@ -131,7 +131,7 @@ private:
     bool trainingClosed();
 
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<ModalAnswerer> m_boxes;
     std::unique_ptr<DialogCloser> m_closer;

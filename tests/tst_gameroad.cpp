@@ -16,7 +16,7 @@
 #include "processstate.h"
 #include "consoleroad.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 
@@ -78,7 +78,7 @@ private slots:
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<CMainWindow> m_window;
     QString m_gameLog;
 };

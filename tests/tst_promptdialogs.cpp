@@ -12,7 +12,7 @@
 #include "settings/verticaltohorizondialog.h"
 #include "whenmodal.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QtTest>
 
@@ -107,7 +107,7 @@ private:
     void setAlarmFile(const char *path, bool present);
 
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
 };
 
 void TestPromptDialogs::initTestCase()
@@ -115,7 +115,7 @@ void TestPromptDialogs::initTestCase()
     m_dir.reset(new TestInstallDir);
     QVERIFY(m_dir->isValid());
     const QString port = m_dir->filePath(QStringLiteral("ttyDialogs-%1").arg(QCoreApplication::applicationPid()));
-    m_sim.reset(new TrainerSimProcess);
+    m_sim.reset(new SimulatorProcess);
     QVERIFY(m_sim->start({"--pty", port, "--rate", "0"}));
     m_dir->writeConfig(
         QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>").arg(port));

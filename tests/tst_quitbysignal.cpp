@@ -12,7 +12,7 @@
 #include "consoleroad.h"
 #include "processstate.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,7 +93,7 @@ private slots:
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
     QString m_console;
 };
 

@@ -3,7 +3,7 @@
 #include "dialogcloser.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
@@ -32,14 +32,14 @@ private slots:
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
 };
 
 void TestRunPageWithSimulator::initTestCase()
 {
     m_dir = std::make_unique<TestInstallDir>();
     const QString link = m_dir->filePath(QStringLiteral("ttySimPage"));
-    m_sim = std::make_unique<TrainerSimProcess>();
+    m_sim = std::make_unique<SimulatorProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "50"}));
     QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());

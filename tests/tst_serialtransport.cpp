@@ -4,7 +4,7 @@
 #include "modalanswerer.h"
 #include "ptypair.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -117,7 +117,7 @@ void TestSerialTransport::heartbeatAnsweredBySimulator()
 {
     TestInstallDir dir;
     const QString link = uniqueLink(dir, "hb");
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", link, "--rate", "0"}));
     useSerialPort(dir, link);
 
@@ -137,7 +137,7 @@ void TestSerialTransport::streamedFramesAndGarbage()
 {
     TestInstallDir dir;
     const QString link = uniqueLink(dir, "stream");
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", link, "--rate", "50"}));
     useSerialPort(dir, link);
 
@@ -173,7 +173,7 @@ void TestSerialTransport::reconnectsAfterSimulatorUnplug()
 {
     TestInstallDir dir;
     const QString link = uniqueLink(dir, "unplug");
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", link, "--rate", "20"}));
     useSerialPort(dir, link);
 
@@ -268,7 +268,7 @@ void TestSerialTransport::deviceGoneCostsOneLine()
     QFETCH(int, cycles);
     TestInstallDir dir;
     const QString link = uniqueLink(dir, "gone");
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--pty", link, "--rate", "50"}));
     useSerialPort(dir, link);
 

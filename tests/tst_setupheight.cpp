@@ -1,6 +1,6 @@
 #include "comm/ccommunicateapi.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 #include "training/icemodule.h"
 #include "training/trainingparamsetting.h"
 
@@ -22,14 +22,14 @@ private slots:
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
-    std::unique_ptr<TrainerSimProcess> m_sim;
+    std::unique_ptr<SimulatorProcess> m_sim;
 };
 
 void TestSetUpHeight::initTestCase()
 {
     m_dir = std::make_unique<TestInstallDir>();
     const QString link = m_dir->filePath(QStringLiteral("ttyHeight"));
-    m_sim = std::make_unique<TrainerSimProcess>();
+    m_sim = std::make_unique<SimulatorProcess>();
     QVERIFY(m_sim->start({"--pty", link, "--rate", "0"}));
     QVERIFY(m_dir->useSerialController(link));
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
@@ -47,7 +47,7 @@ void TestSetUpHeight::heightCommandsGatedByEmergency()
 {
     QFETCH(QString, button);
     QFETCH(QString, frame);
-    TrainerSimProcess *sim = m_sim.get();
+    SimulatorProcess *sim = m_sim.get();
     TrainingParamSetting page;
     auto *height = page.findChild<QAbstractButton *>(button);
     QVERIFY(height);

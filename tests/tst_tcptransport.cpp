@@ -2,7 +2,7 @@
 #include "comm/ctcpsocketinterface.h"
 #include "framehelpers.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -81,7 +81,7 @@ void TestTcpTransport::reconnectsToSimulator()
     QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 5000);
     QCOMPARE(errors.last().at(0).toString(), QStringLiteral("ConnectionRefusedError"));
 
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--tcp", QString::number(port), "--rate", "0"}));
     QTRY_VERIFY_WITH_TIMEOUT(link.isConnected(), 5000);
     QCOMPARE(errors.last().at(0).toString(), QString());

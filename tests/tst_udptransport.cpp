@@ -2,7 +2,7 @@
 #include "comm/cudpinterface.h"
 #include "framehelpers.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -187,7 +187,7 @@ void TestUdpTransport::heartbeatAnsweredBySimulator()
     TestInstallDir dir;
     const quint16 simPort = freeUdpPort();
     const quint16 serverPort = freeUdpPort();
-    TrainerSimProcess sim;
+    SimulatorProcess sim;
     QVERIFY(sim.start({"--udp", QString::number(simPort), "--peer",
                        QStringLiteral("127.0.0.1:%1").arg(serverPort), "--rate", "0"}));
     useUdp(dir, serverPort, simPort);

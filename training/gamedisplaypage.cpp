@@ -10,6 +10,7 @@
 #include "data/trainreportthreetwo.h"
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
+#include "fes/fescontroldialog.h"
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gameendrule.h"
@@ -856,6 +857,21 @@ void GameDisplayPage::handleTrainingData(RealTimeRecord record)
     if (!handleEmergency(record, true))
         return;
     handleSpasm(record);
+    forwardToFes(record);
+}
+
+// In FES cycling every record goes on to each box with a configured muscle,
+// which stimulates by the crank angles and speeds it carries.
+void GameDisplayPage::forwardToFes(const RealTimeRecord &record)
+{
+    if (IceModule::getInstance()->getTrainKind() != E_TRAIN_KIND_FES_CYCLING)
+        return;
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    const ST_FesRealtimeData data = FesFrames::realtimeDataOf(record);
+    for (uint8_t box = 1; box <= FesBoxRegistry::BoxCount; ++box) {
+        if (fes->isMuscleOpen(box))
+            fes->sendRealtimeData(box, data);
+    }
 }
 
 void GameDisplayPage::showReadouts(const RealTimeRecord &record)

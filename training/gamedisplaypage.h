@@ -173,6 +173,7 @@ private:
     bool handleEmergency(const RealTimeRecord &record, bool training);
     void stopForEmergency();
     void handleSpasm(const RealTimeRecord &record);
+    void forwardToFes(const RealTimeRecord &record);
     void watchOverSpeed(const RealTimeRecord &record);
     void clearOverSpeedWatch();
     void showReadouts(const RealTimeRecord &record);

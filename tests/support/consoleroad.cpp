@@ -5,20 +5,20 @@
 #include "data/cdatabaseinterface.h"
 #include "game/gamecontrol.h"
 #include "testinstalldir.h"
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtTest>
 
-QString prepareConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
+QString prepareConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<SimulatorProcess> &sim,
                            const QString &linkName)
 {
     dir = std::make_unique<TestInstallDir>();
     if (!dir->installGames())
         return QStringLiteral("the games were not installed");
     const QString link = dir->filePath(linkName);
-    sim = std::make_unique<TrainerSimProcess>();
+    sim = std::make_unique<SimulatorProcess>();
     if (!sim->start({"--pty", link, "--rate", "20"}))
         return QStringLiteral("trainer-sim did not start");
     if (!dir->useSerialController(link))
@@ -29,7 +29,7 @@ QString prepareConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr
     return QString();
 }
 
-QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<TrainerSimProcess> &sim,
+QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<SimulatorProcess> &sim,
                          std::unique_ptr<CMainWindow> &window, const QString &linkName,
                          const std::function<void()> &beforeWindow)
 {

@@ -126,8 +126,18 @@ bool TestInstallDir::openDatabase() const
 
 bool TestInstallDir::useSerialController(const QString &portName) const
 {
-    writeConfig(QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
-                    .arg(portName));
+    return useSerialLinks(portName, QString());
+}
+
+bool TestInstallDir::useSerialLinks(const QString &controllerPort, const QString &fesHubPort) const
+{
+    QString elements;
+    if (!controllerPort.isEmpty())
+        elements += QStringLiteral("<communicateType type=\"0\"/><serialPort portName=\"%1\" baud=\"115200\"/>")
+                        .arg(controllerPort);
+    if (!fesHubPort.isEmpty())
+        elements += QStringLiteral("<serialPortA portName=\"%1\" baud=\"115200\"/>").arg(fesHubPort);
+    writeConfig(elements);
     return ConfigReader::getInstance()->readConfigFile();
 }
 

@@ -35,6 +35,9 @@ public:
     // Points config.xml's controller link at a serial port (a pseudo-terminal
     // link) and reads it into the configuration.
     bool useSerialController(const QString &portName) const;
+    // Points the controller link (when a port is given) and the FES hub link
+    // (serialPortA) at serial ports and reads the configuration.
+    bool useSerialLinks(const QString &controllerPort, const QString &fesHubPort) const;
     // Stores a patient in the open database and makes it the current patient.
     bool addCurrentPatient(quint32 id, const QString &name) const;
 

@@ -1,9 +1,14 @@
-#include "trainersimprocess.h"
+#include "simulatorprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-TrainerSimProcess::~TrainerSimProcess()
+SimulatorProcess::SimulatorProcess(const QString &program)
+    : m_program(program)
+{
+}
+
+SimulatorProcess::~SimulatorProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         command(QStringLiteral("quit"));
@@ -14,28 +19,28 @@ TrainerSimProcess::~TrainerSimProcess()
     }
 }
 
-bool TrainerSimProcess::start(const QStringList &arguments, int timeoutMs)
+bool SimulatorProcess::start(const QStringList &arguments, int timeoutMs)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(TRAINER_SIM_PATH), arguments);
+    m_process.start(m_program, arguments);
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     return waitForLog(QStringLiteral("ready "), timeoutMs);
 }
 
-void TrainerSimProcess::command(const QString &line)
+void SimulatorProcess::command(const QString &line)
 {
     m_process.write(line.toUtf8() + '\n');
     m_process.waitForBytesWritten(1000);
 }
 
-QString TrainerSimProcess::log()
+QString SimulatorProcess::log()
 {
     m_log += QString::fromUtf8(m_process.readAllStandardOutput());
     return m_log;
 }
 
-bool TrainerSimProcess::waitForLog(const QString &text, int timeoutMs, int from)
+bool SimulatorProcess::waitForLog(const QString &text, int timeoutMs, int from)
 {
     QElapsedTimer timer;
     timer.start();

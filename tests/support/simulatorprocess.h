@@ -1,16 +1,17 @@
-#ifndef TRAINERSIMPROCESS_H
-#define TRAINERSIMPROCESS_H
+#ifndef SIMULATORPROCESS_H
+#define SIMULATORPROCESS_H
 
 #include <QProcess>
 #include <QStringList>
 
-// Runs tools/trainer-sim for a test: starts it, waits for its "ready" line,
-// sends it event commands on its standard input and collects its log.
-class TrainerSimProcess
+// Runs a simulator of tools/ for a test (trainer-sim unless another program
+// is named): starts it, waits for its "ready" line, sends it event commands on
+// its standard input and collects its log.
+class SimulatorProcess
 {
 public:
-    TrainerSimProcess() = default;
-    ~TrainerSimProcess();
+    explicit SimulatorProcess(const QString &program = QStringLiteral(TRAINER_SIM_PATH));
+    ~SimulatorProcess();
 
     bool start(const QStringList &arguments, int timeoutMs = 10000);
     void command(const QString &line);
@@ -20,8 +21,9 @@ public:
     int logSize() { return log().size(); }
 
 private:
+    QString m_program;
     QProcess m_process;
     QString m_log;
 };
 
-#endif // TRAINERSIMPROCESS_H
+#endif // SIMULATORPROCESS_H
