@@ -113,6 +113,8 @@ private slots:
     void switchOffLogOnlyForEveryBox();
     void framesDroppedWhileClosed();
     void withSimulatedHub();
+    void programEndSwitchesBoxesOff_data();
+    void programEndSwitchesBoxesOff();
 
 private:
     void openLink();
@@ -490,6 +492,49 @@ void TestFesLink::withSimulatedHub()
     QVERIFY2(hub.waitForLog(QStringLiteral("EVENT closeall"), 5000, beforeQuit), qPrintable(hub.log()));
     QTRY_VERIFY(!link->isDeviceConnected(1) && !link->isDeviceConnected(4));
     delete link;
+}
+
+void TestFesLink::programEndSwitchesBoxesOff_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("switchOffs");
+
+    QTest::newRow("event loop ends") << QString() << 1;
+    // The title bar's close switches off, and the event loop's end again.
+    QTest::newRow("title bar close") << QStringLiteral("titleBar") << 2;
+}
+
+// The console itself (its start-up, login and main window) with the link
+// opened a moment after the start, against fes-hub-sim.
+void TestFesLink::programEndSwitchesBoxesOff()
+{
+    QFETCH(QString, end);
+    QFETCH(int, switchOffs);
+
+    m_hub.reset();
+    const QString hubPath = m_dir->filePath(QStringLiteral("ttyFesLinkEnd"));
+    SimulatorProcess hub(QStringLiteral(FES_HUB_SIM_PATH));
+    QVERIFY(hub.start({QStringLiteral("--pty"), hubPath}));
+    m_dir->writeConfig(QStringLiteral("<communicateType type=\"-1\"/><serialPortA portName=\"%1\" baud=\"115200\"/>")
+                           .arg(hubPath));
+
+    QProcess console;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HARNESS_OPEN_FES_MS"), QStringLiteral("300"));
+    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("3000"));
+    if (!end.isEmpty())
+        env.insert(QStringLiteral("HARNESS_END"), end);
+    console.setProcessEnvironment(env);
+    console.start(QStringLiteral(STARTUP_HARNESS_PATH), QStringList());
+    QVERIFY(console.waitForStarted());
+    QVERIFY(hub.waitForLog(QStringLiteral("EVENT connect box 1"), 10000));
+    QVERIFY(console.waitForFinished(20000));
+    const QString out = QString::fromUtf8(console.readAllStandardOutput());
+    QCOMPARE(console.exitCode(), 0);
+    QVERIFY2(out.contains(QStringLiteral("FES opened")), qPrintable(out));
+    QVERIFY2(hub.waitForLog(QStringLiteral("EVENT closeall"), 5000), qPrintable(hub.log()));
+    QTest::qWait(300);
+    QCOMPARE(hub.log().count(QStringLiteral("EVENT closeall")), switchOffs);
 }
 
 QTEST_MAIN(TestFesLink)

@@ -1,7 +1,9 @@
 #include "app/loginwidget.h"
 #include "app/passwordstore.h"
+#include "fes/fescontroldialog.h"
 #include "platform/poweroff.h"
 #include "dialogcloser.h"
+#include "ptypair.h"
 #include "testinstalldir.h"
 
 #include <QtTest>
@@ -104,8 +106,30 @@ private slots:
     void dialogEndsOnlyOnPurpose();
 
 private:
+    // Opens the process-wide FES link on a pseudo-terminal the test reads.
+    void openFesLink();
+    // Whether the link switched every box off since it was opened.
+    bool fesSwitchedOff();
+
     std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<PtyPair> m_fesHub;
 };
+
+void TestLogin::openFesLink()
+{
+    m_fesHub = std::make_unique<PtyPair>(m_dir->filePath(QStringLiteral("ttyFesLogin")));
+    QVERIFY(m_fesHub->isOpen());
+    QVERIFY(m_dir->useSerialLinks(QString(), m_fesHub->linkPath()));
+    QVERIFY(FesControlDialog::getInstance()->openFesLink());
+    FesControlDialog::getInstance()->hide();
+    // The scan that opening sends.
+    QCOMPARE(m_fesHub->readAtLeast(8, 2000), QByteArray::fromHex("AA047B0000017C55"));
+}
+
+bool TestLogin::fesSwitchedOff()
+{
+    return m_fesHub->read(300) == QByteArray::fromHex("AA047A0100017C55");
+}
 
 void TestLogin::init()
 {
@@ -115,6 +139,8 @@ void TestLogin::init()
 
 void TestLogin::cleanup()
 {
+    delete FesControlDialog::getInstance();
+    m_fesHub.reset();
     m_dir.reset();
 }
 
@@ -394,6 +420,7 @@ void TestLogin::logoTaps()
     QFETCH(QList<qint64>, taps);
     QFETCH(bool, exits);
 
+    openFesLink();
     Login login;
     qint64 now = 0;
     login.setTapClock([&now] { return now; });
@@ -410,6 +437,8 @@ void TestLogin::logoTaps()
     QCOMPARE(login.quits, exits ? 1 : 0);
     QCOMPARE(login.isVisible(), !exits);
     QVERIFY(login.result() != 1);
+    // Stimulation stops with the program.
+    QCOMPARE(fesSwitchedOff(), exits);
 }
 
 void TestLogin::shutdown_data()
@@ -436,6 +465,7 @@ void TestLogin::shutdown()
              {{"Platform/powerOffCommand", QStringLiteral("/bin/sh \"%1\" poweroff --now").arg(recorder)}});
     QVERIFY(PowerOff::command().contains(recorder));
 
+    openFesLink();
     DialogCloser closer;
     closer.answer(QStringLiteral("ShutdeonDialog"), answer);
     Login login;
@@ -445,6 +475,7 @@ void TestLogin::shutdown()
 
     QCOMPARE(closer.count(QStringLiteral("ShutdeonDialog")), 1);
     QCOMPARE(login.quits, poweredOff ? 1 : 0);
+    QCOMPARE(fesSwitchedOff(), poweredOff);
     if (poweredOff) {
         QTRY_VERIFY_WITH_TIMEOUT(fileBytes(record).endsWith('\n'), 10000);
         QCOMPARE(fileBytes(record), QByteArray("poweroff --now\n"));

@@ -4,10 +4,17 @@
 // "BOX <title>|<text>". HARNESS_QUIT_MS ends the event loop after that many
 // milliseconds (default 1500). The console's own notices are answered too, and
 // printed the same way, after HARNESS_NOTICE_DELAY_MS (default 0).
+// HARNESS_OPEN_FES_MS opens the FES hub link (as the settings page does) that
+// many milliseconds after the start, and closes its dialog. With
+// HARNESS_END=titleBar the end comes from the title bar's close button (hidden
+// on every page, so pressed by code) instead of the event loop's exit.
 #include "app/startup.h"
+#include "fes/fescontroldialog.h"
 #include "dialogcloser.h"
 #include "modalanswerer.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -41,11 +48,34 @@ void installAnswerer()
     int quitMs = qEnvironmentVariableIntValue("HARNESS_QUIT_MS", &ok);
     if (!ok)
         quitMs = 1500;
+    const int openFesMs = qEnvironmentVariableIntValue("HARNESS_OPEN_FES_MS", &ok);
+    if (ok) {
+        QTimer::singleShot(openFesMs, [] {
+            FesControlDialog *fes = FesControlDialog::getInstance();
+            fes->setAutoConnectTiming(200, 50);
+            const bool opened = fes->openFesLink();
+            // Closed as the therapist closes it, so the title bar can be reached.
+            fes->close();
+            std::printf("FES %s\n", opened ? "opened" : "failed");
+            std::fflush(stdout);
+        });
+    }
     // Keeps asking until the main event loop has ended, in case a modal loop
     // (the login) was running at the first request.
     auto *quitTimer = new QTimer;
     quitTimer->setInterval(100);
-    QObject::connect(quitTimer, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    const bool byTitleBar = qgetenv("HARNESS_END") == "titleBar";
+    QObject::connect(quitTimer, &QTimer::timeout, [byTitleBar] {
+        if (!byTitleBar) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *quit = qobject_cast<QAbstractButton *>(widget);
+            if (quit && quit->objectName() == QLatin1String("quit_Btn"))
+                quit->click();
+        }
+    });
     QTimer::singleShot(quitMs, quitTimer, qOverload<>(&QTimer::start));
 }
 
