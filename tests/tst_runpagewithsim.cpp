@@ -1,6 +1,7 @@
 #include "comm/ccommunicateapi.h"
 #include "comm/cserialportinterface.h"
 #include "dialogcloser.h"
+#include "fes/fescontroldialog.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
@@ -29,6 +30,7 @@ private slots:
     void silentTrainerShown_data();
     void silentTrainerShown();
     void stopWhileTrainerSilent();
+    void fesCyclingForwardsRecordsToOpenMuscles();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
@@ -309,3 +311,52 @@ void TestRunPageWithSimulator::stopWhileTrainerSilent()
 
 QTEST_MAIN(TestRunPageWithSimulator)
 #include "tst_runpagewithsim.moc"
+
+// In FES cycling every record of the trainer goes on to the boxes whose
+// muscles were configured, and to no other; an ordinary training sends none.
+void TestRunPageWithSimulator::fesCyclingForwardsRecordsToOpenMuscles()
+{
+    const QString hubPath = m_dir->filePath(QStringLiteral("ttyFesRunPage"));
+    SimulatorProcess hub(QStringLiteral(FES_HUB_SIM_PATH));
+    QVERIFY(hub.start({QStringLiteral("--pty"), hubPath}));
+    QVERIFY(m_dir->openDatabase());
+    QVERIFY(m_dir->useSerialLinks(m_dir->filePath(QStringLiteral("ttySimPage")), hubPath));
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    fes->setAutoConnectTiming(100, 20);
+    QVERIFY(fes->openFesLink());
+    fes->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(fes->isDeviceConnected(1) && fes->isDeviceConnected(3), 10000);
+    fes->setMuscleOpen(1, true);
+    fes->setMuscleOpen(3, true);
+
+    DialogCloser closer;
+    for (const char *report : {"TrainReport", "TrainReportTwoThree"})
+        closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    GameDisplayPage page;
+    page.show();
+    auto *speed = page.findChild<QLabel *>(QStringLiteral("downRealSpeed_Label"));
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
+    for (const quint8 kind : {quint8(E_TRAIN_KIND_CYCLING), quint8(E_TRAIN_KIND_FES_CYCLING)}) {
+        IceModule::getInstance()->setTrainKind(kind);
+        const int hubFrom = hub.logSize();
+        page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 10000);
+        QTest::qWait(500);
+        const QString log = hub.log().mid(hubFrom);
+        if (kind == E_TRAIN_KIND_CYCLING) {
+            QVERIFY2(!log.contains(QStringLiteral("EVENT realtime")), qPrintable(log));
+        } else {
+            // The lower crank's speed as b1, from the records of the training.
+            QVERIFY2(log.contains(QStringLiteral("EVENT realtime box 1 b0 0 b1 12 ")), qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("EVENT realtime box 3 b0 0 b1 12 ")), qPrintable(log));
+            QVERIFY2(!log.contains(QStringLiteral("EVENT realtime box 2")), qPrintable(log));
+            QVERIFY2(!log.contains(QStringLiteral("EVENT realtime box 4")), qPrintable(log));
+        }
+        const int closed = closer.seen().size();
+        page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), closed + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("0"), 10000);
+    }
+    IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING);
+    delete fes;
+}
