@@ -180,6 +180,10 @@ bool FesControlDialog::openSerialPort(const QString &portName)
     serial->setStopBits(QSerialPort::OneStop);
     serial->setFlowControl(QSerialPort::NoFlowControl);
     qCInfo(lcFes).noquote() << "FES link open on" << portName;
+    // The list shows the port in use.
+    const int listed = ui->serial_ComboBox->findText(portName);
+    if (listed >= 0)
+        ui->serial_ComboBox->setCurrentIndex(listed);
     showPortState();
     return true;
 }

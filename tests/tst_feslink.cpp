@@ -3,6 +3,7 @@
 // fes-hub-sim does. Covers opening the link, discovery against the box table,
 // the hub's reports, automatic and user connection, and switching every box off.
 
+#include "app/languagemanager.h"
 #include "comm/configreader.h"
 #include "fes/bleitem.h"
 #include "fes/fescontroldialog.h"
@@ -112,6 +113,7 @@ private slots:
     void userConnectsAndDisconnects();
     void switchOffLogOnlyForEveryBox();
     void framesDroppedWhileClosed();
+    void dialogInBothLanguages();
     void withSimulatedHub();
     void programEndSwitchesBoxesOff_data();
     void programEndSwitchesBoxesOff();
@@ -185,7 +187,7 @@ void TestFesLink::openingOffersTheConfiguredPort()
 {
     openLink();
     auto *ports = m_link->findChild<QComboBox *>(QStringLiteral("serial_ComboBox"));
-    QVERIFY(ports->findText(m_hub->linkPath()) >= 0);
+    QCOMPARE(ports->currentText(), m_hub->linkPath());
     QVERIFY(m_link->isVisible());
     QCOMPARE(m_link->findChild<QAbstractButton *>(QStringLiteral("openSerial_Btn"))->text(), QStringLiteral("关闭"));
     QVERIFY(m_link->findChild<QAbstractButton *>(QStringLiteral("queryDevice_Btn"))->isHidden());
@@ -459,6 +461,58 @@ void TestFesLink::framesDroppedWhileClosed()
     m_link->sendCloseDevice(1, 1);
     QVERIFY(m_link->flush(100));
     QCOMPARE(m_hub->read(200), QByteArray());
+}
+
+// The dialog's texts follow the interface language, rows keep their box and
+// state, and every row shows its button whole. With VELMORANT_FES_RENDERS set
+// the dialog is also written there as PNG in both languages.
+void TestFesLink::dialogInBothLanguages()
+{
+    QFile styleSheet(QStringLiteral("DependFile/QSS/app.txt"));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restore = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        LanguageManager::getInstance()->switchLanguage(0);
+    });
+    openLink();
+    find({BoxA, BoxB, BoxC, Unknown, QByteArray::fromHex("0A0B0C0D0E04")});
+    QVERIFY(m_hub->write(hubFrame("7D010000") + hubFrame("7D030000")));
+    QTRY_VERIFY(m_link->isDeviceConnected(3));
+    QVERIFY(QTest::qWaitForWindowExposed(m_link.get()));
+
+    struct Expected {
+        const char *title, *open, *box, *connected, *other;
+    };
+    const Expected texts[] = {{"电刺激控制", "关闭", "电刺激盒C", "断开", "连接"},
+                              {"FES control", "Close", "FES box C", "Disconnect", "Connect"}};
+    for (int language : {1, 0}) {
+        LanguageManager::getInstance()->switchLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const Expected &expected = texts[language];
+        QCOMPARE(m_link->findChild<QLabel *>(QStringLiteral("label"))->text(), QString::fromUtf8(expected.title));
+        QCOMPARE(m_link->findChild<QAbstractButton *>(QStringLiteral("openSerial_Btn"))->text(),
+                 QString::fromUtf8(expected.open));
+        BLEItem *boxC = m_link->deviceItem(3);
+        QCOMPARE(boxC->findChild<QLabel *>(QStringLiteral("BLEName_Label"))->text(), QString::fromUtf8(expected.box));
+        QCOMPARE(buttonText(boxC), QString::fromUtf8(expected.connected));
+        QCOMPARE(buttonText(m_link->deviceItem(2)), QString::fromUtf8(expected.other));
+        for (uint8_t box = 1; box <= 4; ++box) {
+            BLEItem *item = m_link->deviceItem(box);
+            auto *button = item->findChild<QAbstractButton *>(QStringLiteral("connectBLE_Btn"));
+            QVERIFY2(item->width() > button->geometry().right(), qPrintable(QString::number(item->width())));
+            // The console's buttons keep 18 px of padding on either side.
+            const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(textWidth + 2 * 18 < button->width(),
+                     qPrintable(QStringLiteral("%1: %2 px in %3 px").arg(button->text()).arg(textWidth).arg(button->width())));
+        }
+        const QString renders = qEnvironmentVariable("VELMORANT_FES_RENDERS");
+        if (!renders.isEmpty()) {
+            QTest::qWait(50);
+            m_link->grab().save(QDir(renders).filePath(language ? QStringLiteral("fescontroldialog_en.png")
+                                                              : QStringLiteral("fescontroldialog_zh.png")));
+        }
+    }
 }
 
 // The whole road against fes-hub-sim: the installation's four boxes are found

@@ -228,6 +228,33 @@
     </message>
   </context>
   <context>
+    <name>BLEItem</name>
+    <message>
+      <source>电刺激盒</source>
+      <translation>电刺激盒</translation>
+    </message>
+    <message>
+      <source>未连接</source>
+      <translation>未连接</translation>
+    </message>
+    <message>
+      <source>连接</source>
+      <translation>连接</translation>
+    </message>
+    <message>
+      <source>电刺激盒%1</source>
+      <translation>电刺激盒%1</translation>
+    </message>
+    <message>
+      <source>断开</source>
+      <translation>断开</translation>
+    </message>
+    <message>
+      <source>已连接</source>
+      <translation>已连接</translation>
+    </message>
+  </context>
+  <context>
     <name>CMainWindow</name>
     <message>
       <source>提示</source>
@@ -343,6 +370,53 @@
     <message>
       <source>提示</source>
       <translation>提示</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesControlDialog</name>
+    <message>
+      <source>电刺激控制</source>
+      <translation>电刺激控制</translation>
+    </message>
+    <message>
+      <source>串口</source>
+      <translation>串口</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>刷新</translation>
+    </message>
+    <message>
+      <source>打开</source>
+      <translation>打开</translation>
+    </message>
+    <message>
+      <source>扫描</source>
+      <translation>扫描</translation>
+    </message>
+    <message>
+      <source>查询</source>
+      <translation>查询</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>关闭</translation>
+    </message>
+    <message>
+      <source>警告</source>
+      <translation>警告</translation>
+    </message>
+    <message>
+      <source>FES串口打开失败</source>
+      <translation>FES串口打开失败</translation>
+    </message>
+    <message>
+      <source>FES无可用串口</source>
+      <translation>FES无可用串口</translation>
+    </message>
+    <message>
+      <source>串口打开失败</source>
+      <translation>串口打开失败</translation>
     </message>
   </context>
   <context>

@@ -228,6 +228,33 @@
     </message>
   </context>
   <context>
+    <name>BLEItem</name>
+    <message>
+      <source>电刺激盒</source>
+      <translation>FES box</translation>
+    </message>
+    <message>
+      <source>未连接</source>
+      <translation>Not connected</translation>
+    </message>
+    <message>
+      <source>连接</source>
+      <translation>Connect</translation>
+    </message>
+    <message>
+      <source>电刺激盒%1</source>
+      <translation>FES box %1</translation>
+    </message>
+    <message>
+      <source>断开</source>
+      <translation>Disconnect</translation>
+    </message>
+    <message>
+      <source>已连接</source>
+      <translation>Connected</translation>
+    </message>
+  </context>
+  <context>
     <name>CMainWindow</name>
     <message>
       <source>提示</source>
@@ -343,6 +370,53 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>提示</source>
       <translation>Notice</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesControlDialog</name>
+    <message>
+      <source>电刺激控制</source>
+      <translation>FES control</translation>
+    </message>
+    <message>
+      <source>串口</source>
+      <translation>Port</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>Refresh</translation>
+    </message>
+    <message>
+      <source>打开</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>扫描</source>
+      <translation>Scan</translation>
+    </message>
+    <message>
+      <source>查询</source>
+      <translation>Query</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>警告</source>
+      <translation>Warning</translation>
+    </message>
+    <message>
+      <source>FES串口打开失败</source>
+      <translation>Failed to open the FES serial port</translation>
+    </message>
+    <message>
+      <source>FES无可用串口</source>
+      <translation>No serial port available for FES</translation>
+    </message>
+    <message>
+      <source>串口打开失败</source>
+      <translation>Failed to open the serial port</translation>
     </message>
   </context>
   <context>
