@@ -8,6 +8,7 @@
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
 #include "fes/fescontroldialog.h"
+#include "fes/fessetting.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
 #include "game/protectgamestart.h"
@@ -72,6 +73,7 @@ void CMainWindow::connectPages()
     connect(setUp, &ArmOrLeg::signalReturnPageChanged, parameters, &TrainingParamSetting::setReturnPage);
     connect(setUp, &ArmOrLeg::saveUpPictureSignal, ui->title_Widget, &TitleWidget::saveUpPicture);
     connect(ui->Main_Page, &TrainManager::signalOpenTrainManagerPage, parameters, &TrainingParamSetting::slotResetParam);
+    connect(ui->FES_Page, &FesSetting::signalStartGame, setUp, &ArmOrLeg::slotStartGame);
 }
 
 CMainWindow::~CMainWindow()
@@ -130,6 +132,7 @@ void CMainWindow::slotSwitchPage(E_PAGENAME page)
         break;
     case FES_PARAM_PAGE:
         title->setFlowFlag(0);
+        ui->FES_Page->setMode(FesSetting::ModePureFes);
         showPageBelowTitle(ui->FES_Page);
         break;
     case FES_BICYCLE_PARAM_PAGE:
@@ -137,7 +140,10 @@ void CMainWindow::slotSwitchPage(E_PAGENAME page)
         ui->FESCar_Page->setPageVariant(ArmOrLeg::VariantFesCycling);
         showPageBelowTitle(ui->FESCar_Page);
         break;
-    case FES_BICYCLE_FES_PAGE: showPageBelowTitle(ui->FES_Page); break;
+    case FES_BICYCLE_FES_PAGE:
+        ui->FES_Page->setMode(FesSetting::ModeFesCycling);
+        showPageBelowTitle(ui->FES_Page);
+        break;
     case TRAIN_PARAM_PAGE: showPageBelowTitle(ui->trainParam_Page); break;
     case BRAIN_PAGE: showPageBelowTitle(ui->Brain_Page); break;
     case VISION_PAGE: showPageBelowTitle(ui->Vision_Page); break;

@@ -5,6 +5,7 @@
 #include "app/mainwindowpagecontrol.h"
 #include "app/productinfo.h"
 #include "data/currentuserdata.h"
+#include "fes/fesboxtipsdialog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +19,7 @@ const char *const PictureFolder = ":/DependFile/Source/MainPage/";
 TrainManager::TrainManager(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::TrainManager)
+    , m_fesBoxTipsDialog(new FesBoxTipsDialog(this))
 {
     // The pictures live in the static library.
     Q_INIT_RESOURCE(runpage);

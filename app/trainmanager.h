@@ -7,6 +7,8 @@
 class QEvent;
 class QPushButton;
 
+class FesBoxTipsDialog;
+
 namespace Ui {
 class TrainManager;
 }
@@ -48,6 +50,9 @@ private:
     void applyTexts();
 
     Ui::TrainManager *ui;
+    // The prompt that the FES boxes are not enabled; kept ready, shown by no
+    // flow yet.
+    FesBoxTipsDialog *m_fesBoxTipsDialog;
 };
 
 #endif // TRAINMANAGER_H

@@ -79,6 +79,8 @@ public:
     void sendCrankChannelParam(uint8_t dev, uint8_t ch, const ST_FesCrankChannelParam &param);
 
     bool isDeviceConnected(int dev) const;
+    // The four boxes' connection bytes, box 1 first.
+    QList<uint8_t> connectStates() const { return m_boxes.connectStates(); }
     bool isMuscleOpen(int dev) const;
     void setMuscleOpen(int dev, bool open);
 

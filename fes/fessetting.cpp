@@ -1,0 +1,434 @@
+#include "fes/fessetting.h"
+#include "ui_fessetting.h"
+
+#include "app/logcategories.h"
+#include "fes/channeldialog.h"
+#include "fes/channelonlydialog.h"
+#include "fes/fescontroldialog.h"
+#include "fes/fesparambtn.h"
+#include "fes/festotalparamdialog.h"
+#include "fes/musclebutton.h"
+
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+constexpr int MillisecondsPerSecond = 1000;
+constexpr int PulseWidthMin = 50;
+constexpr int PulseWidthMax = 500;
+constexpr int FrequencyMin = 10;
+
+} // namespace
+
+FesSetting::FesSetting(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::FesSetting)
+    , m_trainTimer(new QTimer(this))
+    , m_batteryTimer(new QTimer(this))
+    , m_totalParamDialog(new FesTotalParamDialog(this))
+    , m_channelDialog(new ChannelDialog(this))
+    , m_channelOnlyDialog(new ChannelOnlyDialog(this))
+{
+    ui->setupUi(this);
+    setUpTiles();
+
+    ui->FESA_Btn->hide();
+    ui->FESB_Btn->hide();
+    ui->stackedWidget->setCurrentIndex(0);
+
+    m_trainTimer->setInterval(TrainTimerMs);
+    connect(m_trainTimer, &QTimer::timeout, this, &FesSetting::slotTrainTimer);
+    m_batteryTimer->setInterval(BatteryTimerMs);
+    connect(m_batteryTimer, &QTimer::timeout, this, &FesSetting::slotGetBattery);
+    m_batteryTimer->start();
+
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    connect(fes, &FesControlDialog::signalDeviceStateChanged, this, &FesSetting::slotDeviceStateChanged);
+    connect(fes, &FesControlDialog::signalGetBattery, this, &FesSetting::slotBatteryChanged);
+    // Boxes connected before the page was made are usable at once.
+    slotDeviceStateChanged(fes->connectStates());
+    setMode(ModePureFes);
+}
+
+FesSetting::~FesSetting() = default;
+
+void FesSetting::setUpTiles()
+{
+    m_channels = {ui->channelA1_Widget, ui->channelA2_Widget, ui->channelA3_Widget, ui->channelA4_Widget,
+                  ui->channelA5_Widget, ui->channelA6_Widget, ui->channelA7_Widget, ui->channelA8_Widget};
+    const QList<MuscleButton *> secondPage = {ui->channelB1_Widget, ui->channelB2_Widget, ui->channelB3_Widget,
+                                              ui->channelB4_Widget, ui->channelB5_Widget, ui->channelB6_Widget,
+                                              ui->channelB7_Widget, ui->channelB8_Widget};
+    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+        MuscleButton *tile = m_channels.at(i);
+        tile->setChannel(i + 1);
+        tile->setConnectState(false);
+        tile->setBattery(0);
+        tile->setEnabled(false);
+        connect(tile, &MuscleButton::muscleButtonClicked, this, &FesSetting::slotChannelWidgetClicked);
+        secondPage.at(i)->setChannel(i + 1);
+        secondPage.at(i)->setEnabled(false);
+    }
+
+    m_globals = {
+        {ui->trainTime_Widget, QT_TR_NOOP("治疗时间"), "min", 20, 1, 120},
+        {ui->frequent_Widget, QT_TR_NOOP("全局频率"), "Hz", 100, 10, 100},
+        {ui->upTime_Widget, QT_TR_NOOP("上升时间"), "s", 2, 0, 30},
+        {ui->downTime_Widget, QT_TR_NOOP("下降时间"), "s", 2, 0, 30},
+        {ui->openTime_Widget, QT_TR_NOOP("打开时间"), "s", 10, 0, 30},
+        {ui->closeTime_Widget, QT_TR_NOOP("关闭时间"), "s", 10, 0, 30},
+        {ui->plus_Widget, QT_TR_NOOP("全局脉宽"), "μs", 200, 50, 500},
+    };
+    applyTitles();
+    connect(ui->trainTime_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotTrainTimeBtnClicked);
+    connect(ui->frequent_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotFrequentBtnClicked);
+    connect(ui->upTime_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotUpTimeBtnClicked);
+    connect(ui->downTime_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotDownTimeBtnClicked);
+    connect(ui->openTime_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotOpenTimeBtnClicked);
+    connect(ui->closeTime_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotCloseTimeBtnClicked);
+    connect(ui->plus_Widget, &FesParamBtn::fesButtonClicked, this, &FesSetting::slotPlusBtnClicked);
+}
+
+// The tiles' titles follow the language; a running treatment shows what is left.
+void FesSetting::applyTitles()
+{
+    for (const GlobalTile &global : qAsConst(m_globals))
+        global.tile->setTitleAndUnit(tr(global.title), QString::fromUtf8(global.unit));
+    if (m_running)
+        ui->trainTime_Widget->setTitle(tr("剩余时间"));
+}
+
+void FesSetting::setMode(int mode)
+{
+    m_mode = mode;
+    if (mode == ModePureFes)
+        qCDebug(lcFes).noquote() << QStringLiteral("E_fesType:单纯电刺激");
+    const bool cycling = mode == ModeFesCycling;
+    for (QWidget *tile : {ui->trainTime_Widget, ui->upTime_Widget, ui->downTime_Widget, ui->openTime_Widget,
+                          ui->closeTime_Widget})
+        tile->setVisible(!cycling);
+    ui->plus_Widget->setVisible(cycling);
+}
+
+// ---------------------------------------------------------------- showing
+
+void FesSetting::showEvent(QShowEvent *event)
+{
+    // A treatment that runs keeps its button and its time left.
+    if (!m_running) {
+        resetGlobalTiles();
+        ui->OK_Btn->setText(tr("开始"));
+    }
+    resetChannelTiles();
+    QWidget::showEvent(event);
+}
+
+void FesSetting::resetGlobalTiles()
+{
+    for (const GlobalTile &global : qAsConst(m_globals))
+        global.tile->setValue(global.defaultValue);
+}
+
+void FesSetting::resetChannelTiles()
+{
+    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+        MuscleButton *tile = m_channels.at(i);
+        if (m_mode == ModePureFes) {
+            if (!m_running)
+                tile->setMuscleParam(ST_MuscleParam());
+            // The tile shows the switch a start would use.
+            tile->setSwitchState(m_switchStates.at(size_t(i)));
+            tile->setMode(ModePureFes);
+            qCDebug(lcFes).noquote() << QStringLiteral("窗体i:") << i;
+        } else if (m_cyclingConfigured.at(size_t(i))) {
+            tile->setMuscleParam(m_cyclingParams.at(size_t(i)));
+            tile->setMode(ModeFesCycling);
+            qCDebug(lcFes).noquote() << QStringLiteral("FES车点击为1:") << i;
+        } else {
+            tile->setMuscleParam(ST_MuscleParam());
+            tile->setMode(ModePureFes);
+            qCDebug(lcFes).noquote() << QStringLiteral("FES车点击为0:") << i;
+        }
+    }
+}
+
+void FesSetting::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        qCDebug(lcFes).noquote() << QStringLiteral("改变语言");
+        applyTitles();
+        ui->OK_Btn->setText(m_running ? tr("结束") : tr("开始"));
+    }
+    QWidget::changeEvent(event);
+}
+
+// ---------------------------------------------------------------- global tiles
+
+const FesSetting::GlobalTile &FesSetting::globalTile(const FesParamBtn *tile) const
+{
+    for (const GlobalTile &global : m_globals) {
+        if (global.tile == tile)
+            return global;
+    }
+    return m_globals.first();
+}
+
+void FesSetting::editGlobal(FesParamBtn *tile)
+{
+    const GlobalTile &global = globalTile(tile);
+    m_totalParamDialog->setTitleAndUnit(tile->title(), tile->unit());
+    m_totalParamDialog->setRange(global.min, global.max);
+    m_totalParamDialog->setValue(tile->getValue());
+    m_totalParamDialog->exec();
+    tile->setValue(m_totalParamDialog->getValue());
+    // The treatment time is the console's own; every other value goes to the boxes.
+    if (tile != ui->trainTime_Widget)
+        sendChannelParams();
+}
+
+void FesSetting::slotTrainTimeBtnClicked()
+{
+    editGlobal(ui->trainTime_Widget);
+}
+
+void FesSetting::slotFrequentBtnClicked()
+{
+    editGlobal(ui->frequent_Widget);
+}
+
+void FesSetting::slotUpTimeBtnClicked()
+{
+    editGlobal(ui->upTime_Widget);
+}
+
+void FesSetting::slotDownTimeBtnClicked()
+{
+    editGlobal(ui->downTime_Widget);
+}
+
+void FesSetting::slotOpenTimeBtnClicked()
+{
+    editGlobal(ui->openTime_Widget);
+}
+
+void FesSetting::slotCloseTimeBtnClicked()
+{
+    editGlobal(ui->closeTime_Widget);
+}
+
+void FesSetting::slotPlusBtnClicked()
+{
+    editGlobal(ui->plus_Widget);
+}
+
+// A channel's frequency and pulse width with the global timing, the times in ms.
+void FesSetting::sendChannelParam(int channel, const ST_MuscleParam &muscle)
+{
+    ST_FesChannelParam param;
+    param.frequency = uint16_t(muscle.frequency);
+    param.pulseWidth = uint16_t(muscle.plus);
+    param.riseTime = uint16_t(ui->upTime_Widget->getValue() * MillisecondsPerSecond);
+    param.openTime = uint16_t(ui->openTime_Widget->getValue() * MillisecondsPerSecond);
+    param.fallTime = uint16_t(ui->downTime_Widget->getValue() * MillisecondsPerSecond);
+    param.closeTime = uint16_t(ui->closeTime_Widget->getValue() * MillisecondsPerSecond);
+    FesControlDialog::getInstance()->sendChannelParam(uint8_t(FesChannel::boxOf(channel)),
+                                                      uint8_t(FesChannel::boxChannelOf(channel)), param);
+}
+
+void FesSetting::sendChannelParams()
+{
+    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+        MuscleButton *tile = m_channels.at(i);
+        if (tile->isEnabled())
+            sendChannelParam(i + 1, tile->getMuscleParam());
+    }
+}
+
+// ---------------------------------------------------------------- channel tiles
+
+void FesSetting::slotChannelWidgetClicked(int channel)
+{
+    if (channel < 1 || channel > FesChannel::ChannelCount)
+        return;
+    MuscleButton *tile = m_channels.at(channel - 1);
+    if (m_mode == ModePureFes)
+        editPureChannel(channel, tile);
+    else
+        editCyclingChannel(channel, tile);
+}
+
+void FesSetting::editPureChannel(int channel, MuscleButton *tile)
+{
+    const ST_MuscleParam shown = tile->getMuscleParam();
+    ChannelOnlyDialog *dialog = m_channelOnlyDialog;
+    dialog->setChannel(channel);
+    dialog->setPulseWidthRange(PulseWidthMin, PulseWidthMax);
+    dialog->setFrequencyRange(FrequencyMin, ui->frequent_Widget->getValue());
+    dialog->setFrequency(shown.frequency);
+    dialog->setPulseWidth(shown.plus);
+    dialog->setMaxCurrent(0);
+    dialog->setMinCurrent(0);
+    dialog->setSwitchState(m_switchStates.at(size_t(channel - 1)));
+    dialog->exec();
+    // Closed without confirming, the channel keeps what it had.
+    if (!dialog->isConfirmed())
+        return;
+    const ST_MuscleParam chosen = dialog->getMuscleParam();
+    tile->setMuscleParam(chosen);
+    tile->setSwitchState(chosen.isSwitch);
+    tile->setMode(ModePureFes);
+    m_switchStates.at(size_t(channel - 1)) = chosen.isSwitch;
+    if (chosen.isSwitch)
+        sendChannelParam(channel, chosen);
+}
+
+bool FesSetting::crankParamOf(const ST_MuscleParam &muscle, ST_FesCrankChannelParam *param) const
+{
+    param->frequency = uint16_t(muscle.frequency);
+    param->pulseWidth = uint16_t(muscle.plus);
+    param->minCurrent = uint8_t(muscle.minCurrent);
+    param->maxCurrent = uint16_t(muscle.maxCurrent);
+    param->limb = uint8_t(FesChannel::limbOf(muscle.muscleId));
+    param->side = uint8_t(FesChannel::sideOf(muscle.muscleId));
+    ST_RecipeParam forward;
+    ST_RecipeParam reverse;
+    if (!m_recipes.windowsOf(muscle.muscleId, &forward, &reverse)) {
+        qCWarning(lcFes).noquote() << QStringLiteral("XML为空");
+        param->forwardStartAngle = param->forwardStopAngle = 0;
+        param->reverseStartAngle = param->reverseStopAngle = 0;
+        return false;
+    }
+    param->forwardStartAngle = uint16_t(forward.startAngle);
+    param->forwardStopAngle = uint16_t(forward.stopAngle);
+    param->reverseStartAngle = uint16_t(reverse.startAngle);
+    param->reverseStopAngle = uint16_t(reverse.stopAngle);
+    qCDebug(lcFes) << forward.startAngle << forward.stopAngle << reverse.startAngle << reverse.stopAngle;
+    return true;
+}
+
+void FesSetting::editCyclingChannel(int channel, MuscleButton *tile)
+{
+    const ST_MuscleParam shown = tile->getMuscleParam();
+    ChannelDialog *dialog = m_channelDialog;
+    dialog->setChannel(channel);
+    dialog->setFrequencyRange(FrequencyMin, ui->frequent_Widget->getValue());
+    dialog->setPulseWidthRange(PulseWidthMin, ui->plus_Widget->getValue());
+    dialog->setFrequency(shown.frequency);
+    dialog->setPulseWidth(shown.plus);
+    dialog->selectMuscle(shown.muscleId);
+    dialog->setRunning(m_running);
+    dialog->setMaxCurrent(0);
+    dialog->setMinCurrent(0);
+    dialog->setSwitchState(m_switchStates.at(size_t(channel - 1)));
+    dialog->exec();
+    if (!dialog->isConfirmed())
+        return;
+    const ST_MuscleParam chosen = dialog->getMuscleParam();
+    m_cyclingConfigured.at(size_t(channel - 1)) = true;
+    m_cyclingParams.at(size_t(channel - 1)) = chosen;
+    m_switchStates.at(size_t(channel - 1)) = chosen.isSwitch;
+    tile->setMuscleParam(chosen);
+    tile->setSwitchState(chosen.isSwitch);
+    tile->setMode(ModeFesCycling);
+
+    ST_FesCrankChannelParam param;
+    crankParamOf(chosen, &param);
+    if (!chosen.isSwitch)
+        return;
+    FesControlDialog::getInstance()->sendCrankChannelParam(uint8_t(FesChannel::boxOf(channel)),
+                                                           uint8_t(FesChannel::boxChannelOf(channel)), param);
+    qCDebug(lcFes) << "11111111111" << param.forwardStartAngle << param.forwardStopAngle;
+}
+
+// ---------------------------------------------------------------- stimulation
+
+void FesSetting::on_OK_Btn_clicked()
+{
+    if (m_mode == ModeFesCycling) {
+        emit signalStartGame();
+        return;
+    }
+    if (m_running)
+        stopStimulation();
+    else
+        startStimulation();
+}
+
+void FesSetting::startStimulation()
+{
+    m_trainTimer->start();
+    ui->trainTime_Widget->setTitle(tr("剩余时间"));
+    m_remainingMinutes = ui->trainTime_Widget->getValue();
+    m_running = true;
+    ui->OK_Btn->setText(tr("结束"));
+    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+        if (m_switchStates.at(size_t(i)))
+            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(i + 1)),
+                                                              uint8_t(FesChannel::boxChannelOf(i + 1)), true);
+    }
+}
+
+void FesSetting::stopStimulation()
+{
+    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+        if (m_switchStates.at(size_t(i)))
+            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(i + 1)),
+                                                              uint8_t(FesChannel::boxChannelOf(i + 1)), false);
+    }
+    m_running = false;
+    ui->OK_Btn->setText(tr("开始"));
+    m_trainTimer->stop();
+    ui->trainTime_Widget->setTitle(tr("治疗时间"));
+}
+
+void FesSetting::slotTrainTimer()
+{
+    --m_remainingMinutes;
+    ui->trainTime_Widget->setValue(m_remainingMinutes);
+    if (m_remainingMinutes <= 0 && m_running)
+        stopStimulation();
+}
+
+void FesSetting::on_FESA_Btn_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+void FesSetting::on_FESB_Btn_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void FesSetting::slotGetBattery()
+{
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    for (uint8_t box = 1; box <= FesBoxRegistry::BoxCount; ++box) {
+        if (fes->isDeviceConnected(box))
+            fes->sendBatteryQuery(box);
+    }
+}
+
+void FesSetting::slotBatteryChanged(int deviceNo, int batteryValue)
+{
+    if (!FesControlDialog::getInstance()->isDeviceConnected(deviceNo))
+        return;
+    m_channels.at(2 * deviceNo - 2)->setBattery(batteryValue);
+    m_channels.at(2 * deviceNo - 1)->setBattery(batteryValue);
+}
+
+void FesSetting::slotDeviceStateChanged(QList<uint8_t> states)
+{
+    for (int box = 1; box <= FesBoxRegistry::BoxCount && box <= states.size(); ++box) {
+        const bool connected = states.at(box - 1) == 1;
+        for (MuscleButton *tile : {m_channels.at(2 * box - 2), m_channels.at(2 * box - 1)}) {
+            tile->setEnabled(connected);
+            tile->setConnectState(connected);
+            if (!connected)
+                tile->setBattery(0);
+        }
+    }
+}

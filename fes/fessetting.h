@@ -1,0 +1,120 @@
+#ifndef FESSETTING_H
+#define FESSETTING_H
+
+#include "fes/fesrecords.h"
+#include "fes/musclerecords.h"
+#include "fes/recipexmlcontrol.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class ChannelDialog;
+class ChannelOnlyDialog;
+class FesParamBtn;
+class FesTotalParamDialog;
+class MuscleButton;
+class QTimer;
+
+namespace Ui {
+class FesSetting;
+}
+
+// The FES page: eight channel tiles (A1 .. D2) and the global stimulation
+// timing. In pure FES (mode 0) the page itself switches stimulation on for a
+// treatment time; in FES cycling (mode 1) each channel is bound to a muscle
+// whose crank-angle windows go to its box, and the training is started
+// through the set-up page. Tiles of boxes that are not connected cannot be
+// tapped.
+class FesSetting : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Mode { ModePureFes = 0, ModeFesCycling = 1 };
+    static constexpr int TrainTimerMs = 60000;
+    static constexpr int BatteryTimerMs = 5000;
+
+    explicit FesSetting(QWidget *parent = nullptr);
+    ~FesSetting() override;
+
+    void setMode(int mode);
+    int mode() const { return m_mode; }
+    bool isRunning() const { return m_running; }
+    int remainingMinutes() const { return m_remainingMinutes; }
+    // The page's timers, for tests.
+    QTimer *trainTimer() const { return m_trainTimer; }
+    QTimer *batteryTimer() const { return m_batteryTimer; }
+
+    // The crank record sent to a box for a channel bound to a muscle; false
+    // (angles 0) when the recipes lack the muscle.
+    bool crankParamOf(const ST_MuscleParam &muscle, ST_FesCrankChannelParam *param) const;
+
+signals:
+    void signalStartGame();
+
+public slots:
+    void slotDeviceStateChanged(QList<uint8_t> states);
+    void slotTrainTimeBtnClicked();
+    void slotFrequentBtnClicked();
+    void slotUpTimeBtnClicked();
+    void slotDownTimeBtnClicked();
+    void slotOpenTimeBtnClicked();
+    void slotCloseTimeBtnClicked();
+    void slotPlusBtnClicked();
+    void slotChannelWidgetClicked(int channel);
+    void on_FESA_Btn_clicked();
+    void on_FESB_Btn_clicked();
+    void on_OK_Btn_clicked();
+    void slotTrainTimer();
+    void slotGetBattery();
+    void slotBatteryChanged(int deviceNo, int batteryValue);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct GlobalTile
+    {
+        FesParamBtn *tile;
+        const char *title;
+        const char *unit;
+        int defaultValue;
+        int min;
+        int max;
+    };
+
+    void setUpTiles();
+    void applyTitles();
+    void resetGlobalTiles();
+    void resetChannelTiles();
+    const GlobalTile &globalTile(const FesParamBtn *tile) const;
+    void editGlobal(FesParamBtn *tile);
+    void sendChannelParam(int channel, const ST_MuscleParam &muscle);
+    void sendChannelParams();
+    void editPureChannel(int channel, MuscleButton *tile);
+    void editCyclingChannel(int channel, MuscleButton *tile);
+    void startStimulation();
+    void stopStimulation();
+
+    std::unique_ptr<Ui::FesSetting> ui;
+    int m_mode = ModePureFes;
+    bool m_running = false;
+    int m_remainingMinutes = 0;
+    QTimer *m_trainTimer;
+    QTimer *m_batteryTimer;
+    QList<MuscleButton *> m_channels;
+    QList<GlobalTile> m_globals;
+    std::array<bool, FesChannel::ChannelCount> m_switchStates{};
+    std::array<bool, FesChannel::ChannelCount> m_cyclingConfigured{};
+    std::array<ST_MuscleParam, FesChannel::ChannelCount> m_cyclingParams{};
+    FesTotalParamDialog *m_totalParamDialog;
+    ChannelDialog *m_channelDialog;
+    ChannelOnlyDialog *m_channelOnlyDialog;
+    RecipeXmlControl m_recipes;
+};
+
+#endif // FESSETTING_H

@@ -1,0 +1,303 @@
+// The FES page and its channel dialogs against fes-hub-sim: what the boxes
+// are told when the therapist configures channels, drags currents, changes
+// the global timing and runs a pure FES treatment.
+
+#include "fes/channeldialog.h"
+#include "fes/channelonlydialog.h"
+#include "fes/fescontroldialog.h"
+#include "fes/fesparambtn.h"
+#include "fes/fessetting.h"
+#include "fes/festotalparamdialog.h"
+#include "fes/musclebutton.h"
+#include "simulatorprocess.h"
+#include "testinstalldir.h"
+#include "training/icemodule.h"
+#include "whenmodal.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSlider>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+template <typename T>
+T *child(QWidget *parent, const char *name)
+{
+    auto *found = parent->findChild<T *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return found;
+}
+
+void press(QWidget *parent, const char *button)
+{
+    child<QAbstractButton>(parent, button)->click();
+}
+
+} // namespace
+
+class TestFesPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void tilesFollowTheBoxes();
+    void cyclingChannelConfigured();
+    void currentSliderDragged_data();
+    void currentSliderDragged();
+    void globalTimingGoesToEnabledChannels();
+    void pureTreatmentEndsByItself();
+
+private:
+    // What the hub logged since `from`, the lines containing text.
+    QStringList hubLines(int from, const QString &text);
+    void tapTile(FesSetting &page, int channel);
+
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<SimulatorProcess> m_hub;
+};
+
+void TestFesPage::initTestCase()
+{
+    m_dir = std::make_unique<TestInstallDir>();
+    QVERIFY(m_dir->openDatabase());
+    const QString hubPath = m_dir->filePath(QStringLiteral("ttyFesPage"));
+    m_hub = std::make_unique<SimulatorProcess>(QStringLiteral(FES_HUB_SIM_PATH));
+    QVERIFY(m_hub->start({QStringLiteral("--pty"), hubPath}));
+    QVERIFY(m_dir->useSerialLinks(QString(), hubPath));
+}
+
+void TestFesPage::cleanupTestCase()
+{
+    delete FesControlDialog::getInstance();
+    m_hub.reset();
+    m_dir.reset();
+}
+
+QStringList TestFesPage::hubLines(int from, const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : m_hub->log().mid(from).split(QLatin1Char('\n'))) {
+        if (line.contains(text))
+            lines << line.section(QLatin1Char(' '), 1);
+    }
+    return lines;
+}
+
+void TestFesPage::tapTile(FesSetting &page, int channel)
+{
+    auto *tile = child<MuscleButton>(&page, qPrintable(QStringLiteral("channelA%1_Widget").arg(channel)));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+}
+
+// Tiles can be tapped only while their box is connected.
+void TestFesPage::tilesFollowTheBoxes()
+{
+    FesSetting page;
+    page.setMode(FesSetting::ModePureFes);
+    page.show();
+    auto *tile = child<MuscleButton>(&page, "channelA1_Widget");
+    QVERIFY(!tile->isEnabled());
+    bool opened = false;
+    whenModal(page.findChild<ChannelOnlyDialog *>(), [&] { opened = true; });
+    tapTile(page, 1);
+    QVERIFY(!opened);
+
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    fes->setAutoConnectTiming(100, 20);
+    QVERIFY(fes->openFesLink());
+    fes->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(tile->isEnabled() && child<MuscleButton>(&page, "channelA8_Widget")->isEnabled(), 10000);
+    QVERIFY(child<MuscleButton>(&page, "channelA2_Widget")->isEnabled());
+}
+
+// A channel bound to a muscle in FES cycling: the first opening has the switch
+// off (nothing is sent until it is switched on and confirmed), the second is
+// in adjustment mode from the start; the box gets the muscle's windows.
+void TestFesPage::cyclingChannelConfigured()
+{
+    FesSetting page;
+    page.setMode(FesSetting::ModeFesCycling);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<MuscleButton>(&page, "channelA3_Widget")->isEnabled(), 10000);
+    auto *dialog = page.findChild<ChannelDialog *>();
+    const int from = m_hub->logSize();
+
+    // Confirming without a muscle keeps the dialog open.
+    whenModal(dialog, [&] {
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    QCOMPARE(box->text(), QStringLiteral("未选择肌肉！"));
+                    box->accept();
+                }
+        });
+        press(dialog, "confirm_Btn");
+        QVERIFY(dialog->isVisible());
+        press(dialog, "switch_Btn");
+        press(dialog, "guSiTouR_Btn");
+        QCOMPARE(child<QLabel>(dialog, "muscle_Label")->text(), QStringLiteral("股四头肌"));
+        dialog->setMaxCurrent(30);
+        press(dialog, "confirm_Btn");
+    });
+    tapTile(page, 3);
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT crank box 2 ch 1"), 5000, from));
+    QCOMPARE(hubLines(from, QStringLiteral("EVENT adjust")), QStringList{"EVENT adjust box 2 channel 1 off"});
+    // Right quadriceps: entry 14 of the recipes, lower limb, right side.
+    const QString crank = hubLines(from, QStringLiteral("EVENT crank")).value(0);
+    QVERIFY2(crank.contains(QStringLiteral("fwd start 300 stop 80 rev start 60 stop 280")), qPrintable(crank));
+    QVERIFY2(crank.contains(QStringLiteral("max 30 limb 2 side 2")), qPrintable(crank));
+    QCOMPARE(IceModule::getInstance()->channelCurrent(2), 30);
+    QVERIFY(FesControlDialog::getInstance()->isMuscleOpen(2));
+    auto *tile = child<MuscleButton>(&page, "channelA3_Widget");
+    QCOMPARE(tile->getMuscleParam().muscleId, 30);
+    QVERIFY(tile->switchState());
+
+    // Opened again: adjustment mode on at once, off on confirm.
+    const int again = m_hub->logSize();
+    whenModal(dialog, [&] { press(dialog, "confirm_Btn"); });
+    tapTile(page, 3);
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT crank box 2 ch 1"), 5000, again));
+    QCOMPARE(hubLines(again, QStringLiteral("EVENT adjust")),
+             (QStringList{"EVENT adjust box 2 channel 1 on", "EVENT adjust box 2 channel 1 off"}));
+}
+
+void TestFesPage::currentSliderDragged_data()
+{
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<QString>("slider");
+    QTest::newRow("maximum, switch on") << true << "maxCurrent_Slider";
+    QTest::newRow("minimum, switch on") << true << "minCurrent_Slider";
+    QTest::newRow("maximum, switch off") << false << "maxCurrent_Slider";
+}
+
+// Dragged over 60 steps with the switch on, a current slider tells the box
+// twice on the way and once on release; switched off, only the release.
+void TestFesPage::currentSliderDragged()
+{
+    QFETCH(bool, switchOn);
+    QFETCH(QString, slider);
+
+    FesSetting page;
+    page.setMode(FesSetting::ModePureFes);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<MuscleButton>(&page, "channelA2_Widget")->isEnabled(), 10000);
+    auto *dialog = page.findChild<ChannelOnlyDialog *>();
+    const int from = m_hub->logSize();
+    int beforeRelease = -1;
+    whenModal(dialog, [&] {
+        if (switchOn != dialog->switchState())
+            press(dialog, "switch_Btn");
+        if (slider == QLatin1String("minCurrent_Slider"))
+            dialog->setMaxCurrent(90);
+        auto *moved = child<QSlider>(dialog, qPrintable(slider));
+        moved->setSliderDown(true);
+        for (int i = 0; i < 60; ++i)
+            moved->setValue(moved->value() + 1);
+        QTest::qWait(300);
+        beforeRelease = hubLines(from, QStringLiteral("EVENT current")).size();
+        moved->setSliderDown(false);
+        press(dialog, "confirm_Btn");
+    });
+    tapTile(page, 2);
+    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(hubLines(from, QStringLiteral("EVENT current")).size(), (switchOn ? 2 : 0) + 1, 5000);
+    QCOMPARE(beforeRelease, switchOn ? 2 : 0);
+    const QStringList currents = hubLines(from, QStringLiteral("EVENT current"));
+    QVERIFY2(currents.last().startsWith(QStringLiteral("EVENT current box 1 channel 2 mA 60")),
+             qPrintable(currents.join(QLatin1Char('|'))));
+}
+
+// A changed global time goes to every channel of a connected box (even a
+// cancelled change); the treatment time goes nowhere.
+void TestFesPage::globalTimingGoesToEnabledChannels()
+{
+    FesSetting page;
+    page.setMode(FesSetting::ModePureFes);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<MuscleButton>(&page, "channelA8_Widget")->isEnabled(), 10000);
+    auto *dialog = page.findChild<FesTotalParamDialog *>();
+
+    int from = m_hub->logSize();
+    whenModal(dialog, [&] {
+        press(dialog, "plus_Btn");
+        press(dialog, "confirm_Btn");
+    });
+    QTest::mouseClick(child<FesParamBtn>(&page, "upTime_Widget"), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(child<FesParamBtn>(&page, "upTime_Widget")->getValue(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(hubLines(from, QStringLiteral("EVENT param")).size(), 8, 5000);
+    QVERIFY2(hubLines(from, QStringLiteral("EVENT param")).contains(
+                 QStringLiteral("EVENT param box 4 channel 2 Hz 10 us 200 rise 3000 open 10000 fall 2000 close 10000")),
+             qPrintable(hubLines(from, QStringLiteral("EVENT param")).join(QLatin1Char('|'))));
+
+    from = m_hub->logSize();
+    whenModal(dialog, [&] {
+        press(dialog, "plus_Btn");
+        press(dialog, "cancel_Btn");
+    });
+    QTest::mouseClick(child<FesParamBtn>(&page, "openTime_Widget"), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(child<FesParamBtn>(&page, "openTime_Widget")->getValue(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(hubLines(from, QStringLiteral("EVENT param")).size(), 8, 5000);
+
+    from = m_hub->logSize();
+    whenModal(dialog, [&] {
+        press(dialog, "minus_Btn");
+        press(dialog, "confirm_Btn");
+    });
+    QTest::mouseClick(child<FesParamBtn>(&page, "trainTime_Widget"), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(child<FesParamBtn>(&page, "trainTime_Widget")->getValue(), 19);
+    QTest::qWait(300);
+    QCOMPARE(hubLines(from, QStringLiteral("EVENT")), QStringList());
+}
+
+// One minute of pure FES on channel A1: on at the start, off by itself after
+// one period of the treatment timer.
+void TestFesPage::pureTreatmentEndsByItself()
+{
+    FesSetting page;
+    page.setMode(FesSetting::ModePureFes);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<MuscleButton>(&page, "channelA1_Widget")->isEnabled(), 10000);
+    auto *total = page.findChild<FesTotalParamDialog *>();
+    whenModal(total, [&] {
+        total->setValue(1);
+        press(total, "confirm_Btn");
+    });
+    QTest::mouseClick(child<FesParamBtn>(&page, "trainTime_Widget"), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(child<FesParamBtn>(&page, "trainTime_Widget")->getValue(), 1);
+
+    auto *channel = page.findChild<ChannelOnlyDialog *>();
+    whenModal(channel, [&] {
+        if (!channel->switchState())
+            press(channel, "switch_Btn");
+        press(channel, "confirm_Btn");
+    });
+    tapTile(page, 1);
+    QTRY_VERIFY(!channel->isVisible());
+
+    const int from = m_hub->logSize();
+    press(&page, "OK_Btn");
+    QVERIFY(page.isRunning());
+    QCOMPARE(child<QAbstractButton>(&page, "OK_Btn")->text(), QStringLiteral("结束"));
+    QCOMPARE(child<QLabel>(child<FesParamBtn>(&page, "trainTime_Widget"), "title_Label")->text(),
+             QStringLiteral("剩余时间"));
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), 5000, from));
+    QVERIFY(page.trainTimer()->isActive());
+
+    // The treatment timer's period ends.
+    page.slotTrainTimer();
+    QVERIFY(!page.isRunning());
+    QCOMPARE(child<QAbstractButton>(&page, "OK_Btn")->text(), QStringLiteral("开始"));
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 off"), 5000, from));
+    QVERIFY(!page.trainTimer()->isActive());
+    QCOMPARE(hubLines(from, QStringLiteral("EVENT switch")).size(), 2);
+}
+
+QTEST_MAIN(TestFesPage)
+#include "tst_fespage.moc"
