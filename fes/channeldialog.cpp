@@ -9,6 +9,28 @@ const char *const ChannelDialog::MuscleStems[FesChannel::MusclesPerSide] = {
     "gongEr", "gongSan", "qianSanJiao", "houSanJiao", "quWan", "shenWan", "jianJia", "gangShang",
     "guoSheng", "tunDa", "jingQian", "feiChang", "fuJi", "shuJi", "guSiTou"};
 
+namespace {
+
+// The captions of the muscle buttons, in muscle order 1-15.
+const char *const MuscleNames[FesChannel::MusclesPerSide] = {
+    QT_TRANSLATE_NOOP("ChannelDialog", "肱二头肌"), QT_TRANSLATE_NOOP("ChannelDialog", "肱三头肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "前三角肌"), QT_TRANSLATE_NOOP("ChannelDialog", "后三角肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "屈腕肌"),   QT_TRANSLATE_NOOP("ChannelDialog", "伸腕肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "肩胛肌"),   QT_TRANSLATE_NOOP("ChannelDialog", "冈上肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "腘绳肌"),   QT_TRANSLATE_NOOP("ChannelDialog", "臀大肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "胫前肌"),   QT_TRANSLATE_NOOP("ChannelDialog", "腓肠肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "腹肌"),     QT_TRANSLATE_NOOP("ChannelDialog", "竖脊肌"),
+    QT_TRANSLATE_NOOP("ChannelDialog", "股四头肌")};
+
+} // namespace
+
+QString ChannelDialog::muscleNameOf(int muscleId)
+{
+    if (muscleId < 1 || muscleId > 2 * FesChannel::MusclesPerSide)
+        return QString();
+    return tr(MuscleNames[FesChannel::recipeEntryOf(muscleId)]);
+}
+
 ChannelDialog::ChannelDialog(QWidget *parent)
     : ChannelDialogBase(parent)
     , ui(new Ui::ChannelDialog)

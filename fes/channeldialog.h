@@ -32,6 +32,8 @@ public:
 
     ST_MuscleParam getMuscleParam() const override;
 
+    // A muscle's name in the interface language; empty outside 1-30.
+    static QString muscleNameOf(int muscleId);
     // The muscle picture of a button name: "<stem>L_Btn" and "<stem>R_Btn"
     // show the same picture.
     static QString musclePicturePathOf(const QString &buttonName);

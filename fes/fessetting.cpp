@@ -159,6 +159,18 @@ void FesSetting::changeEvent(QEvent *event)
         ui->retranslateUi(this);
         qCDebug(lcFes).noquote() << QStringLiteral("改变语言");
         applyTitles();
+        // Bound muscles are named in the new language.
+        for (int i = 0; i < FesChannel::ChannelCount; ++i) {
+            ST_MuscleParam &bound = m_cyclingParams.at(size_t(i));
+            if (bound.muscleId == 0)
+                continue;
+            bound.muscleName = ChannelDialog::muscleNameOf(bound.muscleId);
+            ST_MuscleParam shown = m_channels.at(i)->getMuscleParam();
+            if (shown.muscleId == bound.muscleId) {
+                shown.muscleName = bound.muscleName;
+                m_channels.at(i)->setMuscleParam(shown);
+            }
+        }
         ui->OK_Btn->setText(m_running ? tr("结束") : tr("开始"));
     }
     QWidget::changeEvent(event);

@@ -2,7 +2,10 @@
 // are told when the therapist configures channels, drags currents, changes
 // the global timing and runs a pure FES treatment.
 
+#include "app/languagemanager.h"
 #include "fes/channeldialog.h"
+#include "fes/fesboxtipsdialog.h"
+#include "fes/festipsdialog.h"
 #include "fes/channelonlydialog.h"
 #include "fes/fescontroldialog.h"
 #include "fes/fesparambtn.h"
@@ -51,11 +54,14 @@ private slots:
     void currentSliderDragged();
     void globalTimingGoesToEnabledChannels();
     void pureTreatmentEndsByItself();
+    void pagesInBothLanguages();
 
 private:
     // What the hub logged since `from`, the lines containing text.
     QStringList hubLines(int from, const QString &text);
     void tapTile(FesSetting &page, int channel);
+    // Opens the link once and waits for the four boxes.
+    void connectBoxes();
 
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<SimulatorProcess> m_hub;
@@ -88,6 +94,17 @@ QStringList TestFesPage::hubLines(int from, const QString &text)
     return lines;
 }
 
+void TestFesPage::connectBoxes()
+{
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    if (!fes->isLinkOpen()) {
+        fes->setAutoConnectTiming(100, 20);
+        QVERIFY(fes->openFesLink());
+        fes->hide();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(fes->connectStates() == (QList<uint8_t>{1, 1, 1, 1}), 10000);
+}
+
 void TestFesPage::tapTile(FesSetting &page, int channel)
 {
     auto *tile = child<MuscleButton>(&page, qPrintable(QStringLiteral("channelA%1_Widget").arg(channel)));
@@ -107,10 +124,7 @@ void TestFesPage::tilesFollowTheBoxes()
     tapTile(page, 1);
     QVERIFY(!opened);
 
-    FesControlDialog *fes = FesControlDialog::getInstance();
-    fes->setAutoConnectTiming(100, 20);
-    QVERIFY(fes->openFesLink());
-    fes->hide();
+    connectBoxes();
     QTRY_VERIFY_WITH_TIMEOUT(tile->isEnabled() && child<MuscleButton>(&page, "channelA8_Widget")->isEnabled(), 10000);
     QVERIFY(child<MuscleButton>(&page, "channelA2_Widget")->isEnabled());
 }
@@ -120,6 +134,7 @@ void TestFesPage::tilesFollowTheBoxes()
 // in adjustment mode from the start; the box gets the muscle's windows.
 void TestFesPage::cyclingChannelConfigured()
 {
+    connectBoxes();
     FesSetting page;
     page.setMode(FesSetting::ModeFesCycling);
     page.show();
@@ -181,6 +196,7 @@ void TestFesPage::currentSliderDragged_data()
 // twice on the way and once on release; switched off, only the release.
 void TestFesPage::currentSliderDragged()
 {
+    connectBoxes();
     QFETCH(bool, switchOn);
     QFETCH(QString, slider);
 
@@ -218,6 +234,7 @@ void TestFesPage::currentSliderDragged()
 // cancelled change); the treatment time goes nowhere.
 void TestFesPage::globalTimingGoesToEnabledChannels()
 {
+    connectBoxes();
     FesSetting page;
     page.setMode(FesSetting::ModePureFes);
     page.show();
@@ -260,6 +277,7 @@ void TestFesPage::globalTimingGoesToEnabledChannels()
 // one period of the treatment timer.
 void TestFesPage::pureTreatmentEndsByItself()
 {
+    connectBoxes();
     FesSetting page;
     page.setMode(FesSetting::ModePureFes);
     page.show();
@@ -297,6 +315,93 @@ void TestFesPage::pureTreatmentEndsByItself()
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 off"), 5000, from));
     QVERIFY(!page.trainTimer()->isActive());
     QCOMPARE(hubLines(from, QStringLiteral("EVENT switch")).size(), 2);
+}
+
+// The page follows the language (the English titles of the global tiles as
+// the therapists know them), and no caption is cut. With VELMORANT_FES_RENDERS
+// set the page and its dialogs are also written there as PNG in both
+// languages.
+void TestFesPage::pagesInBothLanguages()
+{
+    connectBoxes();
+    QFile styleSheet(QStringLiteral("DependFile/QSS/app.txt"));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restore = qScopeGuard([] {
+        qApp->setStyleSheet(QString());
+        LanguageManager::getInstance()->switchLanguage(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    });
+    FesSetting page;
+    page.resize(1920, 980);
+    page.setMode(FesSetting::ModeFesCycling);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<MuscleButton>(&page, "channelA1_Widget")->isEnabled(), 10000);
+    auto *channel = page.findChild<ChannelDialog *>();
+    whenModal(channel, [&] {
+        press(channel, "gongErL_Btn");
+        channel->setMaxCurrent(25);
+        press(channel, "confirm_Btn");
+    });
+    tapTile(page, 1);
+    QTRY_VERIFY(!channel->isVisible());
+
+    const QString renders = qEnvironmentVariable("VELMORANT_FES_RENDERS");
+    auto render = [&renders](QWidget *widget, const QString &name, int language) {
+        if (renders.isEmpty())
+            return;
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        widget->grab().save(QDir(renders).filePath(name + (language ? QStringLiteral("_en.png") : QStringLiteral("_zh.png"))));
+    };
+    const QStringList englishTitles = {"Global Frequency", "Global pulse duration"};
+    for (int language : {1, 0}) {
+        LanguageManager::getInstance()->switchLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(child<QLabel>(child<FesParamBtn>(&page, "frequent_Widget"), "title_Label")->text(),
+                 language ? englishTitles.at(0) : QStringLiteral("全局频率"));
+        QCOMPARE(child<QLabel>(child<FesParamBtn>(&page, "plus_Widget"), "title_Label")->text(),
+                 language ? englishTitles.at(1) : QStringLiteral("全局脉宽"));
+        // The configured tile keeps its muscle through the change, named in the language.
+        QCOMPARE(child<MuscleButton>(&page, "channelA1_Widget")->getMuscleParam().muscleId, 1);
+        QCOMPARE(child<QLabel>(child<MuscleButton>(&page, "channelA1_Widget"), "muscle_Label")->text(),
+                 language ? QStringLiteral("Biceps brachii") : QStringLiteral("肱二头肌"));
+        QStringList cut;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(&page) || label->wordWrap() || label->text().isEmpty())
+                continue;
+            if (label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+                cut << label->objectName() + QLatin1String(": ") + label->text() + QLatin1Char(' ') + QString::number(label->fontMetrics().horizontalAdvance(label->text())) + QLatin1Char('/') + QString::number(label->width());
+        }
+        render(&page, QStringLiteral("fessetting_cycling"), language);
+        page.setMode(FesSetting::ModePureFes);
+        page.hide();
+        page.show();
+        render(&page, QStringLiteral("fessetting_pure"), language);
+        // Back in FES cycling the bound channels show again.
+        page.setMode(FesSetting::ModeFesCycling);
+        page.hide();
+        page.show();
+
+        channel->setChannel(1);
+        channel->selectMuscle(24);
+        render(channel, QStringLiteral("channeldialog"), language);
+        channel->hide();
+        auto *only = page.findChild<ChannelOnlyDialog *>();
+        render(only, QStringLiteral("channelonlydialog"), language);
+        only->hide();
+        auto *total = page.findChild<FesTotalParamDialog *>();
+        total->setTitleAndUnit(child<FesParamBtn>(&page, "frequent_Widget")->title(), QStringLiteral("Hz"));
+        total->setRange(10, 100);
+        total->setValue(100);
+        render(total, QStringLiteral("festotalparamdialog"), language);
+        total->hide();
+        FesTipsDialog tips;
+        render(&tips, QStringLiteral("festipsdialog"), language);
+        FesBoxTipsDialog boxTips;
+        render(&boxTips, QStringLiteral("fesboxtipsdialog"), language);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
+    }
 }
 
 QTEST_MAIN(TestFesPage)

@@ -281,6 +281,163 @@
     </message>
   </context>
   <context>
+    <name>ChannelDialog</name>
+    <message>
+      <source>通道设置</source>
+      <translation>Channel settings</translation>
+    </message>
+    <message>
+      <source>通道A1</source>
+      <translation>Channel A1</translation>
+    </message>
+    <message>
+      <source>频率</source>
+      <translation>Frequency</translation>
+    </message>
+    <message>
+      <source>脉宽</source>
+      <translation>Pulse width</translation>
+    </message>
+    <message>
+      <source>最小电流</source>
+      <translation>Min. current</translation>
+    </message>
+    <message>
+      <source>最大电流</source>
+      <translation>Max. current</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+    <message>
+      <source>肌肉位置</source>
+      <translation>Muscle</translation>
+    </message>
+    <message>
+      <source>左侧</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右侧</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>肱二头肌</source>
+      <translation>Biceps brachii</translation>
+    </message>
+    <message>
+      <source>肱三头肌</source>
+      <translation>Triceps brachii</translation>
+    </message>
+    <message>
+      <source>前三角肌</source>
+      <translation>Anterior deltoid</translation>
+    </message>
+    <message>
+      <source>后三角肌</source>
+      <translation>Posterior deltoid</translation>
+    </message>
+    <message>
+      <source>屈腕肌</source>
+      <translation>Wrist flexors</translation>
+    </message>
+    <message>
+      <source>伸腕肌</source>
+      <translation>Wrist extensors</translation>
+    </message>
+    <message>
+      <source>肩胛肌</source>
+      <translation>Scapular</translation>
+    </message>
+    <message>
+      <source>冈上肌</source>
+      <translation>Supraspinatus</translation>
+    </message>
+    <message>
+      <source>腘绳肌</source>
+      <translation>Hamstrings</translation>
+    </message>
+    <message>
+      <source>臀大肌</source>
+      <translation>Gluteus max.</translation>
+    </message>
+    <message>
+      <source>胫前肌</source>
+      <translation>Tibialis anterior</translation>
+    </message>
+    <message>
+      <source>腓肠肌</source>
+      <translation>Gastrocnemius</translation>
+    </message>
+    <message>
+      <source>腹肌</source>
+      <translation>Abdominals</translation>
+    </message>
+    <message>
+      <source>竖脊肌</source>
+      <translation>Erector spinae</translation>
+    </message>
+    <message>
+      <source>股四头肌</source>
+      <translation>Quadriceps</translation>
+    </message>
+    <message>
+      <source>未选择肌肉！</source>
+      <translation>No muscle selected!</translation>
+    </message>
+  </context>
+  <context>
+    <name>ChannelDialogBase</name>
+    <message>
+      <source>通道A%1</source>
+      <translation>Channel A%1</translation>
+    </message>
+    <message>
+      <source>通道B%1</source>
+      <translation>Channel B%1</translation>
+    </message>
+    <message>
+      <source>通道C%1</source>
+      <translation>Channel C%1</translation>
+    </message>
+    <message>
+      <source>通道D%1</source>
+      <translation>Channel D%1</translation>
+    </message>
+  </context>
+  <context>
+    <name>ChannelOnlyDialog</name>
+    <message>
+      <source>通道设置</source>
+      <translation>Channel settings</translation>
+    </message>
+    <message>
+      <source>通道A1</source>
+      <translation>Channel A1</translation>
+    </message>
+    <message>
+      <source>频率</source>
+      <translation>Frequency</translation>
+    </message>
+    <message>
+      <source>脉宽</source>
+      <translation>Pulse width</translation>
+    </message>
+    <message>
+      <source>最小电流</source>
+      <translation>Min. current</translation>
+    </message>
+    <message>
+      <source>最大电流</source>
+      <translation>Max. current</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
     <name>DatabaseStartCheck</name>
     <message>
       <source>提示</source>
@@ -373,6 +530,25 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>FesBoxTipsDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>电刺激盒未启用</source>
+      <translation>FES box not enabled</translation>
+    </message>
+    <message>
+      <source>在“设置-系统设置”中启用电刺激盒</source>
+      <translation>Enable the FES box under "Settings - System settings"</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
     <name>FesControlDialog</name>
     <message>
       <source>电刺激控制</source>
@@ -417,6 +593,102 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>串口打开失败</source>
       <translation>Failed to open the serial port</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesParamBtn</name>
+    <message>
+      <source>治疗时间</source>
+      <translation>Treatment Time</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesSetting</name>
+    <message>
+      <source>A刺激盒</source>
+      <translation>Box A</translation>
+    </message>
+    <message>
+      <source>B刺激盒</source>
+      <translation>Box B</translation>
+    </message>
+    <message>
+      <source>开始</source>
+      <translation>Start</translation>
+    </message>
+    <message>
+      <source>治疗时间</source>
+      <translation>Treatment Time</translation>
+    </message>
+    <message>
+      <source>全局频率</source>
+      <translation>Global Frequency</translation>
+    </message>
+    <message>
+      <source>上升时间</source>
+      <translation>Rise Time</translation>
+    </message>
+    <message>
+      <source>下降时间</source>
+      <translation>Fall Time</translation>
+    </message>
+    <message>
+      <source>打开时间</source>
+      <translation>Open Time</translation>
+    </message>
+    <message>
+      <source>关闭时间</source>
+      <translation>Close Time</translation>
+    </message>
+    <message>
+      <source>全局脉宽</source>
+      <translation>Global pulse duration</translation>
+    </message>
+    <message>
+      <source>剩余时间</source>
+      <translation>Time left</translation>
+    </message>
+    <message>
+      <source>结束</source>
+      <translation>Stop</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesTipsDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>请检查极片脱落</source>
+      <translation>Please check whether an electrode has come off</translation>
+    </message>
+    <message>
+      <source>请贴好继续</source>
+      <translation>Attach it firmly and continue</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesTotalParamDialog</name>
+    <message>
+      <source>参数设置</source>
+      <translation>Parameter settings</translation>
+    </message>
+    <message>
+      <source>治疗时间</source>
+      <translation>Treatment Time</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
     </message>
   </context>
   <context>
@@ -720,6 +992,21 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>下肢开始</source>
       <translation>Lower limbs</translation>
+    </message>
+  </context>
+  <context>
+    <name>MuscleButton</name>
+    <message>
+      <source>频率</source>
+      <translation>Frequency</translation>
+    </message>
+    <message>
+      <source>脉宽</source>
+      <translation>Pulse width</translation>
+    </message>
+    <message>
+      <source>电流</source>
+      <translation>Current</translation>
     </message>
   </context>
   <context>
