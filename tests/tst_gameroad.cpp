@@ -10,6 +10,11 @@
 #include "data/cdatabaseinterface.h"
 #include "data/datarecords.h"
 #include "dialogcloser.h"
+#include "fes/channeldialog.h"
+#include "fes/fescontroldialog.h"
+#include "fes/fessetting.h"
+#include "training/icemodule.h"
+#include "whenmodal.h"
 #include "modalanswerer.h"
 #include "game/gamecontrol.h"
 #include "game/gamehost.h"
@@ -22,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
@@ -75,11 +81,13 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void trainingWithGameFromSetUpToHome();
+    void fesCyclingFromSetUpToRunPage();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<CMainWindow> m_window;
+    std::unique_ptr<SimulatorProcess> m_hub;
     QString m_gameLog;
 };
 
@@ -90,6 +98,11 @@ void TestGameRoad::initTestCase()
         m_gameLog = m_dir->filePath(QStringLiteral("game.log"));
         // The console starts the game; it inherits the environment.
         qputenv("DEMO_GAME_LOG", m_gameLog.toLocal8Bit());
+        // The FES hub beside the trainer.
+        const QString hubPath = m_dir->filePath(QStringLiteral("ttyRoadFes"));
+        m_hub = std::make_unique<SimulatorProcess>(QStringLiteral(FES_HUB_SIM_PATH));
+        QVERIFY(m_hub->start({QStringLiteral("--pty"), hubPath}));
+        QVERIFY(m_dir->useSerialLinks(m_dir->filePath(QStringLiteral("ttyRoad")), hubPath));
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
@@ -98,6 +111,7 @@ void TestGameRoad::cleanupTestCase()
 {
     m_window.reset();
     m_sim.reset();
+    m_hub.reset();
 }
 
 void TestGameRoad::trainingWithGameFromSetUpToHome()
@@ -146,6 +160,65 @@ void TestGameRoad::trainingWithGameFromSetUpToHome()
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
     QVERIFY(db->exec(QStringLiteral("select * from TrainRecordTable")));
     QCOMPARE(db->getValuesSize(), 1);
+}
+
+// FES cycling: set-up page, next, the FES page binds channel A1 to the left
+// quadriceps, start; the run page shows the channel's current and every
+// record of the trainer reaches box A.
+void TestGameRoad::fesCyclingFromSetUpToRunPage()
+{
+    ModalAnswerer boxes;
+    DialogCloser closer;
+    closer.answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
+    for (const char *report : {"TrainReport", "TrainReportThreeTwo", "TrainReportTwoThree", "TrainReportTwoTwo"})
+        closer.answer(QString::fromLatin1(report), QStringLiteral("noSave_Btn"));
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    fes->setAutoConnectTiming(100, 20);
+    QVERIFY(fes->openFesLink());
+    fes->close();
+    QTRY_VERIFY_WITH_TIMEOUT(fes->isDeviceConnected(1), 10000);
+
+    auto *stack = m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    MainWindowPageControl::getInstance()->switchPage(FES_BICYCLE_PARAM_PAGE);
+    auto *setUp = qobject_cast<ArmOrLeg *>(stack->currentWidget());
+    QVERIFY(setUp);
+    setUp->findChild<QAbstractButton *>(QStringLiteral("downLimp_Button"))->click();
+    setUp->findChild<QAbstractButton *>(QStringLiteral("next_Btn"))->click();
+    auto *fesPage = qobject_cast<FesSetting *>(stack->currentWidget());
+    QVERIFY(fesPage);
+    QCOMPARE(fesPage->mode(), int(FesSetting::ModeFesCycling));
+
+    auto *channel = fesPage->findChild<ChannelDialog *>();
+    whenModal(channel, [&] {
+        if (!channel->switchState())
+            channel->findChild<QAbstractButton *>(QStringLiteral("switch_Btn"))->click();
+        channel->findChild<QAbstractButton *>(QStringLiteral("guSiTouL_Btn"))->click();
+        channel->setMaxCurrent(35);
+        channel->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"))->click();
+    });
+    auto *tile = fesPage->findChild<QWidget *>(QStringLiteral("channelA1_Widget"));
+    QTRY_VERIFY(tile->isEnabled());
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT crank box 1 ch 1"), 5000));
+
+    fesPage->findChild<QAbstractButton *>(QStringLiteral("OK_Btn"))->click();
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    QTRY_VERIFY_WITH_TIMEOUT(runPage->isVisible() && m_window->gameHost()->container() != nullptr, 20000);
+    QCOMPARE(IceModule::getInstance()->getTrainKind(), quint8(E_TRAIN_KIND_FES_CYCLING));
+    // The run page shows the channel currents of FES cycling.
+    QTRY_VERIFY(runPage->findChild<QWidget *>(QStringLiteral("groupBox_6"))->isVisible());
+    QCOMPARE(runPage->findChild<QLabel *>(QStringLiteral("channelB1_Label"))->text(), QStringLiteral("35"));
+
+    const int hubFrom = m_hub->logSize();
+    runPage->findChild<QAbstractButton *>(QStringLiteral("start_Btn"))->click();
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start"), 10000));
+    QVERIFY2(m_hub->waitForLog(QStringLiteral("EVENT realtime box 1"), 10000, hubFrom), qPrintable(m_hub->log()));
+    QVERIFY(m_hub->log().indexOf(QStringLiteral("EVENT realtime box 2"), hubFrom) < 0);
+    saveScreen(QStringLiteral("fes-cycling-run-page.png"));
+
+    runPage->findChild<QAbstractButton *>(QStringLiteral("stop_Btn"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 15000);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("Main_Page"));
 }
 
 QTEST_MAIN(TestGameRoad)
