@@ -128,6 +128,14 @@ void ChannelDialogBase::stepSlider(QSlider *slider, int step)
     slider->setValue(slider->value() + step);
 }
 
+// A current button tells the box at once while the switch is on.
+void ChannelDialogBase::stepCurrent(QSlider *slider, int step)
+{
+    stepSlider(slider, step);
+    if (m_switch)
+        sendCurrentNow(slider->value());
+}
+
 void ChannelDialogBase::on_frequentMinus_Btn_clicked()
 {
     stepSlider(m_controls.frequency, -FrequencyStep);
@@ -150,30 +158,22 @@ void ChannelDialogBase::on_PWMPlus_Btn_clicked()
 
 void ChannelDialogBase::on_minCurrentMinus_Btn_clicked()
 {
-    stepSlider(m_controls.minCurrent, -CurrentStep);
-    if (m_switch)
-        sendCurrentNow(m_controls.minCurrent->value());
+    stepCurrent(m_controls.minCurrent, -CurrentStep);
 }
 
 void ChannelDialogBase::on_minCurrentPlus_Btn_clicked()
 {
-    stepSlider(m_controls.minCurrent, CurrentStep);
-    if (m_switch)
-        sendCurrentNow(m_controls.minCurrent->value());
+    stepCurrent(m_controls.minCurrent, CurrentStep);
 }
 
 void ChannelDialogBase::on_maxCurrentMinus_Btn_clicked()
 {
-    stepSlider(m_controls.maxCurrent, -CurrentStep);
-    if (m_switch)
-        sendCurrentNow(m_controls.maxCurrent->value());
+    stepCurrent(m_controls.maxCurrent, -CurrentStep);
 }
 
 void ChannelDialogBase::on_maxCurrentPlus_Btn_clicked()
 {
-    stepSlider(m_controls.maxCurrent, CurrentStep);
-    if (m_switch)
-        sendCurrentNow(m_controls.maxCurrent->value());
+    stepCurrent(m_controls.maxCurrent, CurrentStep);
 }
 
 void ChannelDialogBase::on_frequent_Slider_valueChanged(int value)

@@ -93,6 +93,7 @@ private:
     uint8_t boxChannel() const { return uint8_t(FesChannel::boxChannelOf(m_channel)); }
     static int numberOf(const QLabel *label);
     void stepSlider(QSlider *slider, int step);
+    void stepCurrent(QSlider *slider, int step);
     void sendCurrentNow(int milliamperes);
     void currentDragged(QSlider *slider, int *changes, int value);
     void showSwitch();

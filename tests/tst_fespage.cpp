@@ -192,8 +192,9 @@ void TestFesPage::currentSliderDragged_data()
     QTest::newRow("maximum, switch off") << false << "maxCurrent_Slider";
 }
 
-// Dragged over 60 steps with the switch on, a current slider tells the box
-// twice on the way and once on release; switched off, only the release.
+// A current button tells the box at once; dragged over 60 steps, a current
+// slider tells it twice on the way and once on release. Switched off, only
+// the release.
 void TestFesPage::currentSliderDragged()
 {
     connectBoxes();
@@ -213,6 +214,9 @@ void TestFesPage::currentSliderDragged()
         if (slider == QLatin1String("minCurrent_Slider"))
             dialog->setMaxCurrent(90);
         auto *moved = child<QSlider>(dialog, qPrintable(slider));
+        // A step of the current's plus button first.
+        const QString plus = slider.left(slider.indexOf(QLatin1Char('_'))) + QStringLiteral("Plus_Btn");
+        press(dialog, qPrintable(plus));
         moved->setSliderDown(true);
         for (int i = 0; i < 60; ++i)
             moved->setValue(moved->value() + 1);
@@ -223,10 +227,13 @@ void TestFesPage::currentSliderDragged()
     });
     tapTile(page, 2);
     QTRY_VERIFY(!dialog->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(hubLines(from, QStringLiteral("EVENT current")).size(), (switchOn ? 2 : 0) + 1, 5000);
-    QCOMPARE(beforeRelease, switchOn ? 2 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(hubLines(from, QStringLiteral("EVENT current")).size(), (switchOn ? 3 : 0) + 1, 5000);
+    QCOMPARE(beforeRelease, switchOn ? 3 : 0);
     const QStringList currents = hubLines(from, QStringLiteral("EVENT current"));
-    QVERIFY2(currents.last().startsWith(QStringLiteral("EVENT current box 1 channel 2 mA 60")),
+    if (switchOn)
+        QVERIFY2(currents.first().startsWith(QStringLiteral("EVENT current box 1 channel 2 mA 1")),
+                 qPrintable(currents.join(QLatin1Char('|'))));
+    QVERIFY2(currents.last().startsWith(QStringLiteral("EVENT current box 1 channel 2 mA 61")),
              qPrintable(currents.join(QLatin1Char('|'))));
 }
 
