@@ -6,6 +6,8 @@
 #include "app/dialograiser.h"
 #include "app/languagemanager.h"
 #include "app/loginwidget.h"
+#include "bci/bcimanager.h"
+#include "bci/qmltcpsocketsplugin.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
@@ -94,6 +96,9 @@ int StartUp::run(int &argc, char **argv)
 {
     prepareEnvironment();
     QApplication app(argc, argv);
+    // The stimulation scene's own element types.
+    QMLTcpSockets::registerTcpSocketType();
+    BCIManager::registerType();
     TerminationSignals::install();
     // Boxes of the start-up come over the windows, also without a window manager.
     DialogRaiser::install();

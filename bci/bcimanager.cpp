@@ -1,0 +1,195 @@
+#include "bci/bcimanager.h"
+
+#include "app/logcategories.h"
+#include "comm/ccommunicateapi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+constexpr int BothLimbs = 2;
+constexpr quint8 ModeBothLimbs = 4;
+
+} // namespace
+
+BCIManager::BCIManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+BCIManager::~BCIManager() = default;
+
+BCIManager *BCIManager::getInstance()
+{
+    static BCIManager *instance = new BCIManager;
+    return instance;
+}
+
+void BCIManager::registerType()
+{
+    qmlRegisterType<BCIManager>("BCIManager", 2, 0, "BCIManager");
+}
+
+// ---------------------------------------------------------------- training
+
+void BCIManager::initTrain()
+{
+    if (!m_heartTimer) {
+        m_heartTimer = new QTimer(this);
+        m_heartTimer->setInterval(HeartIntervalMs);
+        connect(m_heartTimer, &QTimer::timeout, this, &BCIManager::slotHeartTimer);
+        m_heartTimer->start();
+    }
+    if (!m_trainTimer) {
+        m_trainTimer = new QTimer(this);
+        connect(m_trainTimer, &QTimer::timeout, this, &BCIManager::slotTrainTimer);
+        m_param = ST_BicycleParam();
+        m_param.controlState = E_CONTROL_STOP;
+        m_param.trainLimp = 0;
+        m_param.trainMode = 0;
+        m_param.spasmProtect = 1;
+        m_param.spasmLevel = 1;
+        m_param.torqueLevel = 0;
+        m_param.reserved1 = 0;
+        m_param.reserved2 = 0;
+        m_param.trainDirection = 1;
+        m_param.trainSpeed = TrainSpeed;
+        m_param.trainResistance = 0;
+        m_param.spasmDirection = 0;
+        m_param.trainTime = 0;
+        // The title bar listens to the process-wide manager.
+        BCIManager *shared = getInstance();
+        if (shared != this)
+            connect(this, &BCIManager::signalDeviceStatus, shared, &BCIManager::signalDeviceStatus,
+                    Qt::UniqueConnection);
+    }
+}
+
+void BCIManager::startTrain(int Part, int Time)
+{
+    qCDebug(lcBci) << "33333333333333333333";
+    initTrain();
+    if (m_trainTimer->isActive())
+        stopTrain();
+    m_trainTimer->setInterval(Time * 1000);
+    m_trainTimer->start();
+    m_param.trainLimp = quint8(Part);
+    m_param.trainMode = Part == BothLimbs ? ModeBothLimbs : 0;
+    m_param.trainTime = TrainTimeNotSent;
+    sendRecord(E_CONTROL_START);
+}
+
+void BCIManager::stopTrain()
+{
+    if (!m_trainTimer)
+        return;
+    if (m_trainTimer->isActive())
+        m_trainTimer->stop();
+    sendRecord(E_CONTROL_STOP);
+}
+
+void BCIManager::pauseTrain()
+{
+    if (!m_trainTimer)
+        return;
+    m_trainTimer->stop();
+    sendRecord(E_CONTROL_PAUSE);
+}
+
+// The training runs its whole time again after a pause.
+void BCIManager::continueTrain()
+{
+    if (!m_trainTimer)
+        return;
+    m_trainTimer->start();
+    sendRecord(E_CONTROL_CONTINUE);
+}
+
+void BCIManager::sendRecord(quint8 controlState)
+{
+    m_param.controlState = controlState;
+    CCommunicateAPI::getInstance()->sendBicycleParam(m_param);
+}
+
+void BCIManager::deviceStatus(bool bConnected)
+{
+    emit signalDeviceStatus(bConnected);
+}
+
+void BCIManager::slotHeartTimer()
+{
+    CCommunicateAPI::getInstance()->sendHeartBeat();
+}
+
+void BCIManager::slotTrainTimer()
+{
+    stopTrain();
+}
+
+// ---------------------------------------------------------------- link program
+
+QString BCIManager::commandFile() const
+{
+    if (!m_commandFile.isEmpty())
+        return m_commandFile;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cmd.txt"));
+}
+
+QStringList BCIManager::commandOf(const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *problem = file.errorString();
+        return {};
+    }
+    QTextStream in(&file);
+    QString line;
+    while (!in.atEnd()) {
+        line = in.readLine();
+        if (!line.isEmpty())
+            break;
+    }
+    if (line.isEmpty()) {
+        *problem = QStringLiteral("cmd is empty");
+        return {};
+    }
+    const QString command = QStringLiteral("./") + line;
+    qCDebug(lcBci).noquote() << command;
+    return command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The link program is started without a shell: the line is split at spaces
+// into the program (relative to the working directory) and its arguments.
+void BCIManager::startLinkerPrograme()
+{
+    QString problem;
+    const QStringList command = commandOf(commandFile(), &problem);
+    if (command.isEmpty()) {
+        qCWarning(lcBci).noquote() << problem;
+        return;
+    }
+    if (!m_linkProcess) {
+        m_linkProcess = new QProcess(this);
+        connect(m_linkProcess, &QProcess::readyReadStandardOutput, this,
+                &BCIManager::slotLinkerProgrameReadyReadStandardOutput);
+        connect(m_linkProcess, &QProcess::readyReadStandardError, this,
+                &BCIManager::slotLinkerProgrameReadyReadStandardError);
+    }
+    m_linkProcess->start(command.first(), command.mid(1), QIODevice::ReadWrite);
+}
+
+void BCIManager::slotLinkerProgrameReadyReadStandardOutput()
+{
+    qCDebug(lcBci).noquote() << QString::fromLocal8Bit(m_linkProcess->readAllStandardOutput());
+}
+
+void BCIManager::slotLinkerProgrameReadyReadStandardError()
+{
+    qCDebug(lcBci).noquote() << QString::fromLocal8Bit(m_linkProcess->readAllStandardError());
+}
