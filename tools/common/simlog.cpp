@@ -44,6 +44,11 @@ void SimLog::tagged(const QString &tag, const QByteArray &bytes)
     stamped(tag + QLatin1Char(' ') + hex(bytes));
 }
 
+void SimLog::text(const QString &tag, const QString &text)
+{
+    stamped(tag + QLatin1Char(' ') + text);
+}
+
 QString SimLog::hex(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());

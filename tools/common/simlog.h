@@ -18,6 +18,8 @@ public:
     void event(const QString &text);
     // "TAG AA 02 ...": bytes under a tag of the caller's choice.
     void tagged(const QString &tag, const QByteArray &bytes);
+    // "TAG text": a text message under a tag of the caller's choice.
+    void text(const QString &tag, const QString &text);
 
     static QString hex(const QByteArray &bytes);
 
