@@ -7,7 +7,6 @@
 #include "app/languagemanager.h"
 #include "app/loginwidget.h"
 #include "bci/bcimanager.h"
-#include "bci/qmltcpsocketsplugin.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
@@ -97,7 +96,6 @@ int StartUp::run(int &argc, char **argv)
     prepareEnvironment();
     QApplication app(argc, argv);
     // The stimulation scene's own element types.
-    QMLTcpSockets::registerTcpSocketType();
     BCIManager::registerType();
     TerminationSignals::install();
     // Boxes of the start-up come over the windows, also without a window manager.

@@ -4,6 +4,7 @@
 #include "app/logcategories.h"
 #include "app/loginwidget.h"
 #include "app/mainwindowpagecontrol.h"
+#include "bci/bcimanager.h"
 #include "settings/sounddialog.h"
 #include "training/icemodule.h"
 
@@ -43,6 +44,8 @@ TitleWidget::TitleWidget(QWidget *parent)
     connect(ui->back2_Btn, &QPushButton::clicked, this, &TitleWidget::slotBackClicked);
     m_checkTimer->setInterval(CheckIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &TitleWidget::slotCheckTimer);
+    // The EEG device's state, as the BCI scene learns it.
+    connect(BCIManager::getInstance(), &BCIManager::signalDeviceStatus, this, &TitleWidget::slotBciDeviceStatus);
     m_checkTimer->start();
 }
 

@@ -1,6 +1,7 @@
 #include "bci/bcimanager.h"
 
 #include "app/logcategories.h"
+#include "bci/qmltcpsocketsplugin.h"
 #include "comm/ccommunicateapi.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,12 @@ BCIManager *BCIManager::getInstance()
 
 void BCIManager::registerType()
 {
-    qmlRegisterType<BCIManager>("BCIManager", 2, 0, "BCIManager");
+    static const bool registered = [] {
+        QMLTcpSockets::registerTcpSocketType();
+        qmlRegisterType<BCIManager>("BCIManager", 2, 0, "BCIManager");
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 // ---------------------------------------------------------------- training

@@ -27,7 +27,8 @@ public:
     ~BCIManager() override;
 
     static BCIManager *getInstance();
-    // Registers the type for the scene language ("BCIManager" 2.0).
+    // Registers the scene's element types once: "BCIManager" 2.0 and the TCP
+    // socket ("TcpSocket" 2.0).
     static void registerType();
 
     Q_INVOKABLE void initTrain();

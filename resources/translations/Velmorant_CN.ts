@@ -1036,6 +1036,25 @@
     </message>
   </context>
   <context>
+    <name>PopImpedance</name>
+    <message>
+      <source>阻抗</source>
+      <translation>阻抗</translation>
+    </message>
+    <message>
+      <source>请保存安静，正在进行阻抗检测</source>
+      <translation>请保存安静，正在进行阻抗检测</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>确定</translation>
+    </message>
+  </context>
+  <context>
     <name>PrescriptionDialog</name>
     <message>
       <source>提示</source>
@@ -1208,6 +1227,45 @@
     <message>
       <source>请注意发生3次痉挛,训练将停止!</source>
       <translation>请注意发生3次痉挛,训练将停止!</translation>
+    </message>
+  </context>
+  <context>
+    <name>Ssvep</name>
+    <message>
+      <source>上肢训练</source>
+      <translation>上肢训练</translation>
+    </message>
+    <message>
+      <source>下肢训练</source>
+      <translation>下肢训练</translation>
+    </message>
+    <message>
+      <source>上下肢训练</source>
+      <translation>上下肢训练</translation>
+    </message>
+    <message>
+      <source>训练中</source>
+      <translation>训练中</translation>
+    </message>
+    <message>
+      <source>开始训练</source>
+      <translation>开始训练</translation>
+    </message>
+    <message>
+      <source>暂停</source>
+      <translation>暂停</translation>
+    </message>
+    <message>
+      <source>继续</source>
+      <translation>继续</translation>
+    </message>
+    <message>
+      <source>请集中注意力！</source>
+      <translation>请集中注意力！</translation>
+    </message>
+    <message>
+      <source>阻抗</source>
+      <translation>阻抗</translation>
     </message>
   </context>
   <context>
@@ -2077,6 +2135,29 @@
     <message>
       <source>确认</source>
       <translation>确认</translation>
+    </message>
+  </context>
+  <context>
+    <name>brainTrain</name>
+    <message>
+      <source>视觉脑机康复训练</source>
+      <translation>视觉脑机康复训练</translation>
+    </message>
+    <message>
+      <source>视觉诱发肢体运动康复</source>
+      <translation>视觉诱发肢体运动康复</translation>
+    </message>
+    <message>
+      <source>注意力集中训练</source>
+      <translation>注意力集中训练</translation>
+    </message>
+    <message>
+      <source>综合训练</source>
+      <translation>综合训练</translation>
+    </message>
+    <message>
+      <source>进入训练</source>
+      <translation>进入训练</translation>
     </message>
   </context>
 </TS>

@@ -1036,6 +1036,25 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>PopImpedance</name>
+    <message>
+      <source>阻抗</source>
+      <translation>Impedance</translation>
+    </message>
+    <message>
+      <source>请保存安静，正在进行阻抗检测</source>
+      <translation>Please keep still: the impedance is being measured</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
     <name>PrescriptionDialog</name>
     <message>
       <source>提示</source>
@@ -1211,6 +1230,45 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>Ssvep</name>
+    <message>
+      <source>上肢训练</source>
+      <translation>Upper Limbs Training</translation>
+    </message>
+    <message>
+      <source>下肢训练</source>
+      <translation>Lower Limbs Training</translation>
+    </message>
+    <message>
+      <source>上下肢训练</source>
+      <translation>Upper and Lower Limb</translation>
+    </message>
+    <message>
+      <source>训练中</source>
+      <translation>Training</translation>
+    </message>
+    <message>
+      <source>开始训练</source>
+      <translation>Start training</translation>
+    </message>
+    <message>
+      <source>暂停</source>
+      <translation>Pause</translation>
+    </message>
+    <message>
+      <source>继续</source>
+      <translation>Continue</translation>
+    </message>
+    <message>
+      <source>请集中注意力！</source>
+      <translation>Please concentrate!</translation>
+    </message>
+    <message>
+      <source>阻抗</source>
+      <translation>Impedance</translation>
+    </message>
+  </context>
+  <context>
     <name>StartUp</name>
     <message>
       <source>warning</source>
@@ -1269,7 +1327,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>视觉脑机康复训练</source>
-      <translation>Visual BCI rehabilitation training</translation>
+      <translation>Visual BCI training</translation>
     </message>
   </context>
   <context>
@@ -2077,6 +2135,29 @@ The report stays on the screen: press "Export" to keep a PDF copy first, have th
     <message>
       <source>确认</source>
       <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>brainTrain</name>
+    <message>
+      <source>视觉脑机康复训练</source>
+      <translation>Visual BCI training</translation>
+    </message>
+    <message>
+      <source>视觉诱发肢体运动康复</source>
+      <translation>Visually evoked limb movement rehabilitation</translation>
+    </message>
+    <message>
+      <source>注意力集中训练</source>
+      <translation>Attention training</translation>
+    </message>
+    <message>
+      <source>综合训练</source>
+      <translation>Combined training</translation>
+    </message>
+    <message>
+      <source>进入训练</source>
+      <translation>Enter training</translation>
     </message>
   </context>
 </TS>

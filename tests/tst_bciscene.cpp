@@ -1,0 +1,206 @@
+// The BCI scene page as the console builds it (headless, software scene
+// backend): the link program from cmd.txt is eeg-link-sim, the trainer is
+// trainer-sim. A target the link program recognises moves the trainer; the
+// impedance popup colours the electrodes from its reports; leaving the page
+// tells the link program.
+
+#include "bci/bcimanager.h"
+#include "app/languagemanager.h"
+#include "app/mainwindowpagecontrol.h"
+#include "bci/braintrain.h"
+#include "bci/eyetrainwidget.h"
+#include "comm/ccommunicateapi.h"
+#include "simulatorprocess.h"
+#include "testinstalldir.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Items made by a repeater hang in the item tree only.
+QQuickItem *sceneChild(QQuickItem *root, const char *name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == QLatin1String(name))
+            return child;
+        if (QQuickItem *found = sceneChild(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The link program's log, as BCIManager relays it to the diagnostics.
+QString g_linkLog;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectLinkLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("velmorant.bci"))
+        g_linkLog += message + QLatin1Char('\n');
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestBciScene : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void recognisedTargetMovesTheTrainer();
+    void impedancePopupColoursTheElectrodes();
+    void pagesInBothLanguages();
+    void leavingTellsTheLinkProgram();
+
+private:
+    std::unique_ptr<TestInstallDir> m_dir;
+    std::unique_ptr<SimulatorProcess> m_sim;
+    std::unique_ptr<eyeTrainWidget> m_page;
+};
+
+void TestBciScene::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(collectLinkLog);
+    m_dir = std::make_unique<TestInstallDir>();
+    const QString link = m_dir->filePath(QStringLiteral("ttyBciScene"));
+    m_sim = std::make_unique<SimulatorProcess>();
+    QVERIFY(m_sim->start({QStringLiteral("--pty"), link, QStringLiteral("--rate"), QStringLiteral("5")}));
+    QVERIFY(m_dir->useSerialController(link));
+    QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+
+    // The installation's link program: cmd.txt names it relative to the
+    // working directory.
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("tools"))));
+    QVERIFY(QFile::copy(QStringLiteral(EEG_LINK_SIM_PATH), m_dir->filePath(QStringLiteral("tools/eeg-link-sim"))));
+    const QString cmd = m_dir->filePath(QStringLiteral("cmd.txt"));
+    QFile file(cmd);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\ntools/eeg-link-sim --period 0.5 --targets 1\n");
+    file.close();
+    BCIManager::getInstance()->setCommandFile(cmd);
+
+    QSignalSpy status(BCIManager::getInstance(), &BCIManager::signalDeviceStatus);
+    m_page = std::make_unique<eyeTrainWidget>();
+    m_page->show();
+    QVERIFY(m_page->scene());
+    QCOMPARE(m_page->objectName(), QStringLiteral("eyeTrainWidget"));
+    // The scene finds the link program and hears the EEG device is there.
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->scene()->property("bConnect").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && status.last().first().toBool(), 10000);
+}
+
+void TestBciScene::cleanupTestCase()
+{
+    m_page.reset();
+    if (QProcess *linker = BCIManager::getInstance()->linkProcess()) {
+        linker->kill();
+        linker->waitForFinished(3000);
+    }
+    m_sim.reset();
+    m_dir.reset();
+}
+
+void TestBciScene::recognisedTargetMovesTheTrainer()
+{
+    QQuickItem *scene = m_page->scene();
+    const int from = m_sim->logSize();
+    QMetaObject::invokeMethod(scene, "onMainButton");
+    QVERIFY(scene->property("bStimulate").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkLog.contains(QStringLiteral("RX START")), 5000);
+    // The link program recognises the lower limbs' target.
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 0 part 1 speed 20"), 10000, from));
+    QCOMPARE(scene->property("hitIndex").toInt(), 1);
+    QVERIFY(!scene->property("bStimulate").toBool());
+    // Pausing pauses the trainer too.
+    const int paused = m_sim->logSize();
+    QMetaObject::invokeMethod(scene, "onMainButton");
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT pause"), 5000, paused));
+}
+
+void TestBciScene::impedancePopupColoursTheElectrodes()
+{
+    QQuickItem *scene = m_page->scene();
+    QObject *popup = scene->findChild<QObject *>(QStringLiteral("popimpedance"));
+    QVERIFY(popup);
+    QObject *overlay = popup->parent();
+    QMetaObject::invokeMethod(overlay, "show");
+    QVERIFY(overlay->property("visible").toBool());
+    // The simulator's values: 2.5 (green), 5.5 (yellow), 6.8 (red) among them.
+    const struct {
+        const char *dot;
+        const char *colour;
+    } expected[] = {{"radius1", "#41b962"}, {"radius4", "#f8c434"}, {"radius5", "#ee6352"}};
+    for (const auto &dot : expected) {
+        QQuickItem *item = sceneChild(scene, dot.dot);
+        QVERIFY(item);
+        QTRY_COMPARE_WITH_TIMEOUT(item->property("color").value<QColor>().name(), QString::fromLatin1(dot.colour),
+                                  5000);
+    }
+    QMetaObject::invokeMethod(overlay, "close");
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkLog.contains(QStringLiteral("RX IMPEDANCE STOP")), 5000);
+}
+
+// The menu leads to the scene; both follow the language. With
+// VELMORANT_BCI_RENDERS set they are written there as PNG in both languages,
+// the scene with its impedance popup open too.
+void TestBciScene::pagesInBothLanguages()
+{
+    brainTrain menu;
+    menu.resize(1920, 980);
+    menu.show();
+    QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
+    menu.findChild<QAbstractButton *>(QStringLiteral("startTrain"))->click();
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.first().first().value<E_PAGENAME>(), VISION_PAGE);
+
+    const QString renders = qEnvironmentVariable("VELMORANT_BCI_RENDERS");
+    const auto restore = qScopeGuard([] {
+        LanguageManager::getInstance()->switchLanguage(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    });
+    QObject *overlay = m_page->scene()->findChild<QObject *>(QStringLiteral("popimpedance"))->parent();
+    for (int language : {1, 0}) {
+        LanguageManager::getInstance()->switchLanguage(language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(menu.findChild<QLabel *>(QStringLiteral("label"))->text(),
+                 language ? QStringLiteral("Visual BCI training") : QStringLiteral("视觉脑机康复训练"));
+        QTRY_COMPARE(m_page->scene()->findChild<QObject *>(QStringLiteral("mainButtonText"))->property("text").toString(),
+                     language ? QStringLiteral("Continue") : QStringLiteral("继续"));
+        if (renders.isEmpty())
+            continue;
+        const QString suffix = language ? QStringLiteral("_en.png") : QStringLiteral("_zh.png");
+        QTest::qWait(2500);
+        menu.grab().save(QDir(renders).filePath(QStringLiteral("braintrain") + suffix));
+        m_page->grab().save(QDir(renders).filePath(QStringLiteral("eyetrainwidget") + suffix));
+        QMetaObject::invokeMethod(overlay, "show");
+        QTest::qWait(1500);
+        m_page->grab().save(QDir(renders).filePath(QStringLiteral("popimpedance") + suffix));
+        QMetaObject::invokeMethod(overlay, "close");
+    }
+}
+
+// Destroying the page runs the scene's exit hook: the link program hears the
+// stimulation stop and the connection close; the trainer stops.
+void TestBciScene::leavingTellsTheLinkProgram()
+{
+    const int from = m_sim->logSize();
+    const int linkFrom = g_linkLog.size();
+    m_page.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkLog.indexOf(QStringLiteral("EVENT client disconnected"), linkFrom) >= 0, 5000);
+    QVERIFY(g_linkLog.indexOf(QStringLiteral("RX STOP"), linkFrom) >= 0);
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, from));
+}
+
+QTEST_MAIN(TestBciScene)
+#include "tst_bciscene.moc"
