@@ -195,6 +195,8 @@ void TestDemoGame::gameIdAndTitle()
     ConsolePeer peer;
     QVERIFY(peer.start(program, arguments));
     QTRY_VERIFY_WITH_TIMEOUT(peer.reports().contains(Running), WaitMs);
+    // Its first report may come in before its output is read.
+    QTRY_VERIFY_WITH_TIMEOUT(!peer.lines().isEmpty(), WaitMs);
     QCOMPARE(peer.lines().value(0), QStringLiteral("ready id=%1 title=%2").arg(id).arg(Titles.at(id - 1)));
 
     peer.game.terminate();
