@@ -103,9 +103,11 @@ void TestBciScene::initTestCase()
 void TestBciScene::cleanupTestCase()
 {
     m_page.reset();
+    // The link program ends with the input the console gave it.
     if (QProcess *linker = BCIManager::getInstance()->linkProcess()) {
-        linker->kill();
-        linker->waitForFinished(3000);
+        linker->closeWriteChannel();
+        QVERIFY(linker->waitForFinished(5000));
+        QCOMPARE(linker->exitCode(), 0);
     }
     m_sim.reset();
     m_dir.reset();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTcpSocket>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 EegLinkSimulator::EegLinkSimulator(const EegSimOptions &options, QObject *parent)
@@ -33,6 +34,15 @@ bool EegLinkSimulator::start(QString *error)
     if (!EventScript::readFile(m_options.scriptFile, &scriptLines, error) || !m_server.listen(m_options.port, error))
         return false;
     m_log.ready(m_server.endpoint());
+    // Started by the console, the simulator has a pipe as its input, closed
+    // when the console ends: it ends with it rather than hold the port.
+    struct stat input;
+    if (::fstat(STDIN_FILENO, &input) == 0 && S_ISFIFO(input.st_mode)) {
+        connect(&m_stdin, &LineReader::finished, this, [this] {
+            m_log.event(QStringLiteral("input closed: the program that started it is gone"));
+            QCoreApplication::exit(0);
+        });
+    }
     m_stdin.start();
     m_fileScript.appendLines(scriptLines);
     return true;
