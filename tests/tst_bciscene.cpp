@@ -196,6 +196,8 @@ void TestBciScene::pagesInBothLanguages()
 // stimulation stop and the connection close; the trainer stops.
 void TestBciScene::leavingTellsTheLinkProgram()
 {
+    QMetaObject::invokeMethod(m_page->scene(), "startStimulate");
+    QTRY_VERIFY_WITH_TIMEOUT(g_linkLog.count(QStringLiteral("RX START")) == 2, 5000);
     const int from = m_sim->logSize();
     const int linkFrom = g_linkLog.size();
     m_page.reset();

@@ -153,6 +153,8 @@ Rectangle {
     }
 
     // Leaving the program: stops what runs; true when the link program was told.
+    // Only what runs is stopped, so a scene that never stimulated tells the
+    // link program nothing.
     function onExit() {
         hitTimer.stop()
         stimulateTimer.stop()
@@ -160,8 +162,9 @@ Rectangle {
         bci.stopTrain()
         if (!bConnect)
             return false
-        stopStimulate()
-        send("IMPEDANCE STOP")
+        if (bStimulate)
+            stopStimulate()
+        popimpedance.close()
         clientSocket.disconnectFromHost()
         return true
     }
