@@ -1,5 +1,7 @@
 #include "gameoptions.h"
 
+#include "toolarguments.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -128,12 +130,7 @@ bool GameOptions::parse(const QStringList &arguments, GameOptions *options, QStr
 {
     QCommandLineParser parser;
     addOptions(parser);
-    error->clear();
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
-        return false;
-    }
-    if (parser.isSet(QStringLiteral("help")))
+    if (!parseToolArguments(parser, arguments, error))
         return false;
     const int fromName = arguments.isEmpty() ? 0 : idFromProgramName(arguments.first());
     options->id = fromName != 0 ? fromName : FirstID;

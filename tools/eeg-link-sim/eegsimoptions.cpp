@@ -1,6 +1,7 @@
 #include "eegsimoptions.h"
 
 #include "eeglinkmessages.h"
+#include "toolarguments.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -74,12 +75,7 @@ bool EegSimOptions::parse(const QStringList &arguments, EegSimOptions *options, 
 {
     QCommandLineParser parser;
     addOptions(parser);
-    error->clear();
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
-        return false;
-    }
-    if (parser.isSet(QStringLiteral("help")))
+    if (!parseToolArguments(parser, arguments, error))
         return false;
     if (!parser.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());

@@ -1,5 +1,7 @@
 #include "hubsimoptions.h"
 
+#include "toolarguments.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -42,12 +44,7 @@ bool HubSimOptions::parse(const QStringList &arguments, HubSimOptions *options, 
 {
     QCommandLineParser parser;
     addOptions(parser);
-    error->clear();
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
-        return false;
-    }
-    if (parser.isSet(QStringLiteral("help")))
+    if (!parseToolArguments(parser, arguments, error))
         return false;
     options->ptyPath = parser.value(QStringLiteral("pty"));
     if (options->ptyPath.isEmpty()) {

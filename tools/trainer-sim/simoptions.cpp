@@ -1,5 +1,7 @@
 #include "simoptions.h"
 
+#include "toolarguments.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -94,12 +96,7 @@ bool SimOptions::parse(const QStringList &arguments, SimOptions *options, QStrin
 {
     QCommandLineParser parser;
     addOptions(parser);
-    error->clear();
-    if (!parser.parse(arguments)) {
-        *error = parser.errorText();
-        return false;
-    }
-    if (parser.isSet(QStringLiteral("help")))
+    if (!parseToolArguments(parser, arguments, error))
         return false;
     return chooseLink(parser, options, error) && readCommon(parser, options, error);
 }
