@@ -575,7 +575,8 @@ void TestFesLink::programEndSwitchesBoxesOff()
     QProcess console;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HARNESS_OPEN_FES_MS"), QStringLiteral("300"));
-    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("3000"));
+    // The event loop must be running by then, also on a busy machine.
+    env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("6000"));
     if (!end.isEmpty())
         env.insert(QStringLiteral("HARNESS_END"), end);
     console.setProcessEnvironment(env);

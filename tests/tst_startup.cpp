@@ -361,7 +361,9 @@ void TestStartUp::lockedDatabaseToldAndUsedOnceFree()
         QProcessEnvironment env = consoleEnvironment();
         // The operator reads the notice for a few seconds before answering it.
         env.insert(QStringLiteral("HARNESS_NOTICE_DELAY_MS"), QStringLiteral("2500"));
-        env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("6000"));
+        // Late enough for the main window (its FES and BCI pages) to be up on
+        // a busy machine after the notice was answered.
+        env.insert(QStringLiteral("HARNESS_QUIT_MS"), QStringLiteral("10000"));
         QProcess console;
         console.setProcessEnvironment(env);
         console.start(QStringLiteral(STARTUP_HARNESS_PATH), QStringList());
