@@ -2,6 +2,7 @@
 #include "ui_bleitem.h"
 
 #include "app/logcategories.h"
+#include "fes/musclerecords.h"
 
 #include <QEvent>
 
@@ -14,13 +15,6 @@ BLEItem::BLEItem(QWidget *parent)
 }
 
 BLEItem::~BLEItem() = default;
-
-QString BLEItem::letterOf(uint8_t deviceNo)
-{
-    if (deviceNo < 1 || deviceNo > 4)
-        return QString::number(deviceNo);
-    return QString(QChar(QLatin1Char('A').unicode() + deviceNo - 1));
-}
 
 void BLEItem::setDeviceNo(uint8_t deviceNo)
 {
@@ -50,7 +44,7 @@ void BLEItem::on_connectBLE_Btn_clicked()
 
 void BLEItem::showTexts()
 {
-    ui->BLEName_Label->setText(tr("电刺激盒%1").arg(letterOf(m_deviceNo)));
+    ui->BLEName_Label->setText(tr("电刺激盒%1").arg(FesChannel::boxLetterOf(m_deviceNo)));
     ui->connectBLE_Btn->setText(m_connected ? tr("断开") : tr("连接"));
     ui->connectState_Label->setText(m_connected ? tr("已连接") : tr("未连接"));
 }

@@ -27,9 +27,6 @@ public:
     void setConnectState(bool connected);
     bool isShownConnected() const { return m_connected; }
 
-    // The box's letter, A to D for boxes 1 to 4.
-    static QString letterOf(uint8_t deviceNo);
-
 signals:
     void signalConnectDevice(bool connect, uint8_t device);
     void signalBtnStateChanged(uint8_t deviceNo, bool state);

@@ -6,6 +6,7 @@
 #include "comm/configtypes.h"
 #include "data/fesboxqueries.h"
 #include "fes/bleitem.h"
+#include "fes/musclerecords.h"
 
 #include <QListWidgetItem>
 #include <QSerialPortInfo>
@@ -393,7 +394,7 @@ void FesControlDialog::addRowsForNewDevices()
         auto *row = new QListWidgetItem(ui->listWidget);
         row->setSizeHint(RowSize);
         ui->listWidget->setItemWidget(row, item);
-        qCInfo(lcFes).noquote() << "FES box found:" << BLEItem::letterOf(device) << hexOf(address);
+        qCInfo(lcFes).noquote() << "FES box found:" << FesChannel::boxLetterOf(device) << hexOf(address);
     }
 }
 

@@ -375,24 +375,26 @@ void FesSetting::startStimulation()
     m_remainingMinutes = ui->trainTime_Widget->getValue();
     m_running = true;
     ui->OK_Btn->setText(tr("结束"));
-    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
-        if (m_switchStates.at(size_t(i)))
-            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(i + 1)),
-                                                              uint8_t(FesChannel::boxChannelOf(i + 1)), true);
-    }
+    switchOutputs(true);
 }
 
 void FesSetting::stopStimulation()
 {
-    for (int i = 0; i < FesChannel::ChannelCount; ++i) {
-        if (m_switchStates.at(size_t(i)))
-            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(i + 1)),
-                                                              uint8_t(FesChannel::boxChannelOf(i + 1)), false);
-    }
+    switchOutputs(false);
     m_running = false;
     ui->OK_Btn->setText(tr("开始"));
     m_trainTimer->stop();
     ui->trainTime_Widget->setTitle(tr("治疗时间"));
+}
+
+// Every channel whose switch is on.
+void FesSetting::switchOutputs(bool on)
+{
+    for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
+        if (m_switchStates.at(size_t(channel - 1)))
+            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(channel)),
+                                                              uint8_t(FesChannel::boxChannelOf(channel)), on);
+    }
 }
 
 void FesSetting::slotTrainTimer()

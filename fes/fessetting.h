@@ -99,6 +99,7 @@ private:
     void editCyclingChannel(int channel, MuscleButton *tile);
     void startStimulation();
     void stopStimulation();
+    void switchOutputs(bool on);
 
     std::unique_ptr<Ui::FesSetting> ui;
     int m_mode = ModePureFes;

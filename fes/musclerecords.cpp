@@ -1,7 +1,13 @@
 #include "fes/musclerecords.h"
 
+QString FesChannel::boxLetterOf(int box)
+{
+    if (box < 1 || box > ChannelCount / 2)
+        return QString::number(box);
+    return QString(QChar(QLatin1Char('A').unicode() + box - 1));
+}
+
 QString FesChannel::captionOf(int channel)
 {
-    const QChar box(QLatin1Char('A').unicode() + boxOf(channel) - 1);
-    return box + QString::number(boxChannelOf(channel));
+    return boxLetterOf(boxOf(channel)) + QString::number(boxChannelOf(channel));
 }

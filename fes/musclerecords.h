@@ -32,6 +32,8 @@ public:
     // The box (1-4) and the box's channel (1 or 2) of a tile.
     static int boxOf(int channel) { return (channel + 1) / 2; }
     static int boxChannelOf(int channel) { return channel % 2 == 1 ? 1 : 2; }
+    // A box's letter, A to D for boxes 1 to 4 (the number itself otherwise).
+    static QString boxLetterOf(int box);
     // The tile's caption: "A1" .. "D2".
     static QString captionOf(int channel);
     // The index 0-7 of a box's channel in the hub's list of channel currents.
