@@ -121,15 +121,16 @@ bool PasswordStore::setPassword(const QString &password)
     return true;
 }
 
-void PasswordStore::resetToDefault()
+bool PasswordStore::resetToDefault()
 {
     if (!setPassword(LoginDefaults::password()))
-        return;
+        return false;
     // The reset has always recorded the factory user name under "user" too;
     // the login reads "userName".
     QSettings settings(storeFile(), QSettings::IniFormat);
     settings.setValue(key(ResetUserKey), LoginDefaults::userName());
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QByteArray PasswordStore::rememberToken(const QString &user)

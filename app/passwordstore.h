@@ -34,11 +34,13 @@ public:
     static QString userName();
     // True when user is the stored user name and password matches the stored one.
     static bool verify(const QString &user, const QString &password);
+    // True when password matches the stored one (the user name aside).
+    static bool verifyPassword(const QString &password);
     // Stores a new password (new salt) and drops any plain one; false when
     // the file could not be written.
     static bool setPassword(const QString &password);
-    // Puts the factory password back.
-    static void resetToDefault();
+    // Puts the factory password back; false when the file could not be written.
+    static bool resetToDefault();
 
     // A token that logs user in while the password stays as it is now.
     static QByteArray rememberToken(const QString &user);
@@ -47,7 +49,6 @@ public:
 private:
     static QByteArray rememberKey();
     static QByteArray storedHashState();
-    static bool verifyPassword(const QString &password);
     static QByteArray derive(const QString &password, const QByteArray &salt, int iterations);
     static QByteArray randomBytes(int count);
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);

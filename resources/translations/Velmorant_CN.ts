@@ -995,6 +995,25 @@
     </message>
   </context>
   <context>
+    <name>MaiBoXueyangDialog</name>
+    <message>
+      <source>脉搏血氧</source>
+      <translation>脉搏血氧</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>搜索</translation>
+    </message>
+    <message>
+      <source>连接</source>
+      <translation>连接</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>关闭</translation>
+    </message>
+  </context>
+  <context>
     <name>MuscleButton</name>
     <message>
       <source>频率</source>
@@ -1173,6 +1192,173 @@
     </message>
   </context>
   <context>
+    <name>SettingWidget</name>
+    <message>
+      <source>设置</source>
+      <translation>设置</translation>
+    </message>
+    <message>
+      <source>系统设置</source>
+      <translation>系统设置</translation>
+    </message>
+    <message>
+      <source>密码管理</source>
+      <translation>密码管理</translation>
+    </message>
+    <message>
+      <source>产品介绍</source>
+      <translation>产品介绍</translation>
+    </message>
+    <message>
+      <source>语 言 设 置</source>
+      <translation>语 言 设 置</translation>
+    </message>
+    <message>
+      <source>中文</source>
+      <translation>中文</translation>
+    </message>
+    <message>
+      <source>英文</source>
+      <translation>英文</translation>
+    </message>
+    <message>
+      <source>软 件 版 本</source>
+      <translation>软 件 版 本</translation>
+    </message>
+    <message>
+      <source>上位机软件版本号 V1.0.0.1</source>
+      <translation>上位机软件版本号 V1.0.0.1</translation>
+    </message>
+    <message>
+      <source>下位机软件版本号 V1.0.0.1</source>
+      <translation>下位机软件版本号 V1.0.0.1</translation>
+    </message>
+    <message>
+      <source>重 置 密 码</source>
+      <translation>重 置 密 码</translation>
+    </message>
+    <message>
+      <source>重置</source>
+      <translation>重置</translation>
+    </message>
+    <message>
+      <source>输 出 扭 矩</source>
+      <translation>输 出 扭 矩</translation>
+    </message>
+    <message>
+      <source>低</source>
+      <translation>低</translation>
+    </message>
+    <message>
+      <source>中</source>
+      <translation>中</translation>
+    </message>
+    <message>
+      <source>高</source>
+      <translation>高</translation>
+    </message>
+    <message>
+      <source>升 降 调 节</source>
+      <translation>升 降 调 节</translation>
+    </message>
+    <message>
+      <source>上升</source>
+      <translation>上升</translation>
+    </message>
+    <message>
+      <source>下降</source>
+      <translation>下降</translation>
+    </message>
+    <message>
+      <source>电 刺 激 盒</source>
+      <translation>电 刺 激 盒</translation>
+    </message>
+    <message>
+      <source>配置</source>
+      <translation>配置</translation>
+    </message>
+    <message>
+      <source>启用</source>
+      <translation>启用</translation>
+    </message>
+    <message>
+      <source>脉 搏 血 氧</source>
+      <translation>脉 搏 血 氧</translation>
+    </message>
+    <message>
+      <source>未连接</source>
+      <translation>未连接</translation>
+    </message>
+    <message>
+      <source>原 密 码：</source>
+      <translation>原 密 码：</translation>
+    </message>
+    <message>
+      <source>请输入原密码</source>
+      <translation>请输入原密码</translation>
+    </message>
+    <message>
+      <source>新 密 码：</source>
+      <translation>新 密 码：</translation>
+    </message>
+    <message>
+      <source>请输入新密码</source>
+      <translation>请输入新密码</translation>
+    </message>
+    <message>
+      <source>确认密码：</source>
+      <translation>确认密码：</translation>
+    </message>
+    <message>
+      <source>请确认新密码</source>
+      <translation>请确认新密码</translation>
+    </message>
+    <message>
+      <source>原密码输入错误</source>
+      <translation>原密码输入错误</translation>
+    </message>
+    <message>
+      <source>两次输入的密码不同</source>
+      <translation>两次输入的密码不同</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>保存</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>密码重置失败：无法写入密码文件。</source>
+      <translation>密码重置失败：无法写入密码文件。</translation>
+    </message>
+    <message>
+      <source>密码重置成功</source>
+      <translation>密码重置成功</translation>
+    </message>
+    <message>
+      <source>密码更新失败：无法写入密码文件。</source>
+      <translation>密码更新失败：无法写入密码文件。</translation>
+    </message>
+    <message>
+      <source>密码更新成功</source>
+      <translation>密码更新成功</translation>
+    </message>
+    <message>
+      <source>已启用</source>
+      <translation>已启用</translation>
+    </message>
+    <message>
+      <source>已连接</source>
+      <translation>已连接</translation>
+    </message>
+  </context>
+  <context>
     <name>ShutdeonDialog</name>
     <message>
       <source>提示</source>
@@ -1328,6 +1514,41 @@
     <message>
       <source>视觉脑机康复训练</source>
       <translation>视觉脑机康复训练</translation>
+    </message>
+  </context>
+  <context>
+    <name>TorqueDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>输出扭矩应在医师指导下更改</source>
+      <translation>输出扭矩应在医师指导下更改</translation>
+    </message>
+    <message>
+      <source>更改扭矩可能造成风险</source>
+      <translation>更改扭矩可能造成风险</translation>
+    </message>
+    <message>
+      <source> 密 码：</source>
+      <translation> 密 码：</translation>
+    </message>
+    <message>
+      <source>请输入密码</source>
+      <translation>请输入密码</translation>
+    </message>
+    <message>
+      <source>密码输入错误</source>
+      <translation>密码输入错误</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>确认</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
     </message>
   </context>
   <context>

@@ -995,6 +995,25 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>MaiBoXueyangDialog</name>
+    <message>
+      <source>脉搏血氧</source>
+      <translation>Pulse oximetry</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>连接</source>
+      <translation>Connect</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+  </context>
+  <context>
     <name>MuscleButton</name>
     <message>
       <source>频率</source>
@@ -1173,6 +1192,173 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>SettingWidget</name>
+    <message>
+      <source>设置</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>系统设置</source>
+      <translation>System settings</translation>
+    </message>
+    <message>
+      <source>密码管理</source>
+      <translation>Password management</translation>
+    </message>
+    <message>
+      <source>产品介绍</source>
+      <translation>Product information</translation>
+    </message>
+    <message>
+      <source>语 言 设 置</source>
+      <translation>Language</translation>
+    </message>
+    <message>
+      <source>中文</source>
+      <translation>Chinese</translation>
+    </message>
+    <message>
+      <source>英文</source>
+      <translation>English</translation>
+    </message>
+    <message>
+      <source>软 件 版 本</source>
+      <translation>Software versions</translation>
+    </message>
+    <message>
+      <source>上位机软件版本号 V1.0.0.1</source>
+      <translation>Console software version V1.0.0.1</translation>
+    </message>
+    <message>
+      <source>下位机软件版本号 V1.0.0.1</source>
+      <translation>Controller software version V1.0.0.1</translation>
+    </message>
+    <message>
+      <source>重 置 密 码</source>
+      <translation>Reset password</translation>
+    </message>
+    <message>
+      <source>重置</source>
+      <translation>Reset</translation>
+    </message>
+    <message>
+      <source>输 出 扭 矩</source>
+      <translation>Output torque</translation>
+    </message>
+    <message>
+      <source>低</source>
+      <translation>Low</translation>
+    </message>
+    <message>
+      <source>中</source>
+      <translation>Medium</translation>
+    </message>
+    <message>
+      <source>高</source>
+      <translation>High</translation>
+    </message>
+    <message>
+      <source>升 降 调 节</source>
+      <translation>Height adjustment</translation>
+    </message>
+    <message>
+      <source>上升</source>
+      <translation>Up</translation>
+    </message>
+    <message>
+      <source>下降</source>
+      <translation>Down</translation>
+    </message>
+    <message>
+      <source>电 刺 激 盒</source>
+      <translation>FES boxes</translation>
+    </message>
+    <message>
+      <source>配置</source>
+      <translation>Configure</translation>
+    </message>
+    <message>
+      <source>启用</source>
+      <translation>Enable</translation>
+    </message>
+    <message>
+      <source>脉 搏 血 氧</source>
+      <translation>Pulse oximeter</translation>
+    </message>
+    <message>
+      <source>未连接</source>
+      <translation>Not connected</translation>
+    </message>
+    <message>
+      <source>原 密 码：</source>
+      <translation>Old password:</translation>
+    </message>
+    <message>
+      <source>请输入原密码</source>
+      <translation>Enter the old password</translation>
+    </message>
+    <message>
+      <source>新 密 码：</source>
+      <translation>New password:</translation>
+    </message>
+    <message>
+      <source>请输入新密码</source>
+      <translation>Enter the new password</translation>
+    </message>
+    <message>
+      <source>确认密码：</source>
+      <translation>Confirm:</translation>
+    </message>
+    <message>
+      <source>请确认新密码</source>
+      <translation>Enter the new password again</translation>
+    </message>
+    <message>
+      <source>原密码输入错误</source>
+      <translation>Incorrect old password</translation>
+    </message>
+    <message>
+      <source>两次输入的密码不同</source>
+      <translation>The two passwords differ</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>密码重置失败：无法写入密码文件。</source>
+      <translation>The password could not be reset: the password file cannot be written.</translation>
+    </message>
+    <message>
+      <source>密码重置成功</source>
+      <translation>The password has been reset</translation>
+    </message>
+    <message>
+      <source>密码更新失败：无法写入密码文件。</source>
+      <translation>The password could not be changed: the password file cannot be written.</translation>
+    </message>
+    <message>
+      <source>密码更新成功</source>
+      <translation>The password has been changed</translation>
+    </message>
+    <message>
+      <source>已启用</source>
+      <translation>Enabled</translation>
+    </message>
+    <message>
+      <source>已连接</source>
+      <translation>Connected</translation>
+    </message>
+  </context>
+  <context>
     <name>ShutdeonDialog</name>
     <message>
       <source>提示</source>
@@ -1328,6 +1514,41 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>视觉脑机康复训练</source>
       <translation>Visual BCI training</translation>
+    </message>
+  </context>
+  <context>
+    <name>TorqueDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>输出扭矩应在医师指导下更改</source>
+      <translation>Change the output torque only under a physician's guidance</translation>
+    </message>
+    <message>
+      <source>更改扭矩可能造成风险</source>
+      <translation>Changing the torque may be risky</translation>
+    </message>
+    <message>
+      <source> 密 码：</source>
+      <translation>Password:</translation>
+    </message>
+    <message>
+      <source>请输入密码</source>
+      <translation>Please enter the password</translation>
+    </message>
+    <message>
+      <source>密码输入错误</source>
+      <translation>Incorrect password</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
     </message>
   </context>
   <context>

@@ -134,13 +134,14 @@ void TrainerModel::beginTraining()
 
 QString TrainerModel::paramsText() const
 {
-    return QStringLiteral("%1 mode %2 part %3 speed %4 resistance %5 direction %6")
+    return QStringLiteral("%1 mode %2 part %3 speed %4 resistance %5 direction %6 torque %7")
         .arg(controlName(m_params[ParControl]))
         .arg(m_params[ParMode])
         .arg(m_params[ParPart])
         .arg(m_params[ParSpeed])
         .arg(m_params[ParResistance])
-        .arg(directionName(m_params[ParDirection]));
+        .arg(directionName(m_params[ParDirection]))
+        .arg(m_params[ParTorque]);
 }
 
 void TrainerModel::applyControl(const QByteArray &payload)

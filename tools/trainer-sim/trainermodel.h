@@ -106,6 +106,7 @@ private:
         ParControl = 0,
         ParPart = 1,
         ParMode = 2,
+        ParTorque = 5,
         ParDirection = 8,
         ParSpeed = 9,
         ParResistance = 10,

@@ -1,0 +1,46 @@
+#include "settings/maiboxueyangdialog.h"
+#include "ui_maiboxueyangdialog.h"
+
+#include "settings/ble.h"
+
+#include <QEvent>
+
+MaiBoXueyangDialog::MaiBoXueyangDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::MaiBoXueyangDialog)
+    , m_ble(new BLE(this))
+{
+    ui->setupUi(this);
+    // One handler, however often the search is started.
+    connect(m_ble, &BLE::signal_scanFinished, this, &MaiBoXueyangDialog::slotShowDevices);
+}
+
+MaiBoXueyangDialog::~MaiBoXueyangDialog() = default;
+
+void MaiBoXueyangDialog::on_serach_Btn_clicked()
+{
+    if (!m_ble->isScanning())
+        m_ble->startScanDevices();
+}
+
+// Connecting to an oximeter from here is not offered.
+void MaiBoXueyangDialog::on_connect_Btn_clicked() {}
+
+void MaiBoXueyangDialog::on_close_Btn_clicked()
+{
+    close();
+}
+
+void MaiBoXueyangDialog::slotShowDevices()
+{
+    ui->listWidget->clear();
+    for (const QBluetoothDeviceInfo &info : m_ble->getDevices())
+        ui->listWidget->addItem(info.address().toString());
+}
+
+void MaiBoXueyangDialog::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}
