@@ -12,6 +12,8 @@ PACKAGES=(
     libx11-dev libxcb1-dev libxcb-xtest0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-wqy-microhei
+    qtvirtualkeyboard-plugin qml-module-qtquick-virtualkeyboard qml-module-qtquick-layouts
+    qml-module-qt-labs-folderlistmodel
     xvfb xauth x11-utils xcompmgr
     sqlite3 poppler-utils
     libpulse-dev pulseaudio pulseaudio-utils
