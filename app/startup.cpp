@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/touchcombos.h"
 
 #include "app/logcategories.h"
 #include "app/logfile.h"
@@ -53,6 +54,7 @@ void StartUp::applyStyleSheet(QApplication &app)
     }
     app.setStyleSheet(QString::fromLatin1(file.readAll()));
     file.close();
+    TouchCombos::install();
 }
 
 void StartUp::applyStoredLanguage()
