@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QTranslator>
 
@@ -22,10 +23,26 @@ LanguageManager::LanguageManager(const QString &confDir, QObject *parent)
     : QObject(parent)
     , m_confDir(confDir)
     , m_translator(new QTranslator(this))
+    , m_qtTranslator(new QTranslator(this))
 {
     qRegisterMetaType<E_LANGUAGE>("E_LANGUAGE");
     const QSettings settings(settingsPath(), QSettings::IniFormat);
     m_language = int(settings.value(QLatin1String(LanguageKey), 0).toUInt());
+}
+
+// Qt's own texts (the buttons of standard boxes, "OK", "Cancel", "Retry", and
+// the calendar's day names) come from the platform's Qt translations; the
+// English interface uses Qt's built-in English.
+void LanguageManager::switchQtTexts(int index)
+{
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    if (index != E_LANGUAGE_CN)
+        return;
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (m_qtTranslator->load(QStringLiteral("qtbase_zh_CN"), folder))
+        QCoreApplication::installTranslator(m_qtTranslator);
+    else
+        qCInfo(lcApp) << "Qt's own Chinese texts are not installed in" << folder;
 }
 
 QString LanguageManager::settingsPath() const
@@ -52,6 +69,7 @@ void LanguageManager::switchLanguage(int index)
         else
             qCWarning(lcApp) << "cannot load the translation" << file;
     }
+    switchQtTexts(index);
     m_language = index;
 
     QDir().mkpath(m_confDir);

@@ -37,9 +37,11 @@ signals:
 
 private:
     QString settingsPath() const;
+    void switchQtTexts(int index);
 
     QString m_confDir;
     QTranslator *m_translator;
+    QTranslator *m_qtTranslator;
     int m_language = E_LANGUAGE_CN;
 };
 

@@ -11,7 +11,7 @@ PACKAGES=(
     qml-module-qtquick2 qml-module-qtquick-window2 libqt5x11extras5-dev
     libx11-dev libxcb1-dev libxcb-xtest0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    fonts-wqy-microhei
+    fonts-wqy-microhei qttranslations5-l10n
     qtvirtualkeyboard-plugin qml-module-qtquick-virtualkeyboard qml-module-qtquick-layouts
     qml-module-qt-labs-folderlistmodel
     xvfb xauth x11-utils xcompmgr

@@ -10,6 +10,12 @@ QString serialWarningTitle()
     return QCoreApplication::translate("CSerialportInterface", "警告");
 }
 
+// A standard box's button, as Qt names it.
+QString standardOk()
+{
+    return QCoreApplication::translate("QPlatformTheme", "OK");
+}
+
 int storedLanguage(const QString &confDir)
 {
     return QSettings(confDir + QStringLiteral("/IDconf.ini"), QSettings::IniFormat).value("language", -1).toInt();
@@ -33,8 +39,11 @@ void TestLanguageManager::englishLoadedAndRestoredAfterRestart()
     {
         LanguageManager first(confDir);
         QCOMPARE(first.getLanguage(), int(E_LANGUAGE_CN));
+        first.switchLanguage(E_LANGUAGE_CN);
+        QCOMPARE(standardOk(), QStringLiteral("确定"));
         first.switchLanguage(E_LANGUAGE_EN);
         QCOMPARE(serialWarningTitle(), QStringLiteral("Warning"));
+        QCOMPARE(standardOk(), QStringLiteral("OK"));
     }
     QCOMPARE(serialWarningTitle(), QStringLiteral("警告"));
 
