@@ -305,7 +305,7 @@ void ScreenRenderer::startTraining()
         settle(100);
     if (!speed || speed->text().toInt() == 0)
         m_errors << QStringLiteral("the training on the run page did not start moving");
-    page->hide();
+    // It stays shown: showing the run page again starts it afresh.
 }
 
 void ScreenRenderer::renderAll()
@@ -492,7 +492,6 @@ void ScreenRenderer::renderRunPage()
     overSpeed.startCountDown();
     saveOver(run, &overSpeed, QStringLiteral("overspeed"));
     overSpeed.stopCountDown();
-    page->hide();
 }
 
 void ScreenRenderer::renderFesPages()
@@ -546,3 +545,4 @@ void ScreenRenderer::renderSettingsPages()
     SoundDialog sound;
     saveOver(system, &sound, QStringLiteral("sound"));
 }
+
