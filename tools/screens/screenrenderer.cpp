@@ -66,6 +66,7 @@ namespace {
 
 const QSize Screen(1920, 1080);
 const quint32 CurrentPatient = 100001;
+const QColor GameAreaColour(52, 72, 96);
 
 struct SamplePatient {
     quint32 id;
@@ -479,7 +480,13 @@ void ScreenRenderer::renderRunPage()
 {
     GameDisplayPage *page = m_window->gameDisplayPage();
     page->resize(Screen);
-    const QPixmap run = grabShown(page);
+    // The page is translucent over the game's window; a plain dark area
+    // stands in for the game.
+    QPixmap run(Screen);
+    run.fill(GameAreaColour);
+    QPainter painter(&run);
+    painter.drawPixmap(0, 0, grabShown(page));
+    painter.end();
     save(run, QStringLiteral("run"));
 
     EmergencyStopDialog emergency;
