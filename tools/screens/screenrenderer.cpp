@@ -343,7 +343,7 @@ QPixmap ScreenRenderer::grabShown(QWidget *widget)
 {
     widget->show();
     widget->raise();
-    settle(150);
+    settle(50);
     return widget->grab();
 }
 
@@ -536,6 +536,15 @@ void ScreenRenderer::renderSettingsPages()
 {
     auto *settings = m_window->findChild<SettingWidget *>();
     showPage(SETTING_PAGE);
+    // Each showing asks the controller for its version and shows the answer
+    // a moment later.
+    settings->setVersionDelay(300);
+    showPage(MAIN_PAGE);
+    showPage(SETTING_PAGE);
+    auto *version = settings->findChild<QLabel *>(QStringLiteral("lowVersion_Label"));
+    QDeadlineTimer deadline(5000);
+    while (version && version->text().isEmpty() && !deadline.hasExpired())
+        settle(50);
     click(settings, "systemSetting_Btn");
     const QPixmap system = grabShown(m_window.get());
     save(system, QStringLiteral("settings_system"));
