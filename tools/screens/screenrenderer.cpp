@@ -326,7 +326,13 @@ void ScreenRenderer::finish()
 
 void ScreenRenderer::renderLanguage(int language)
 {
-    LanguageManager::getInstance()->switchLanguage(language);
+    // As the operator switches it, on the settings page (its pictures and
+    // button looks follow its own buttons), which goes through LanguageManager.
+    auto *settings = m_window->findChild<SettingWidget *>();
+    if (auto *button = buttonOf(settings, language == E_LANGUAGE_EN ? "EN_RadioButton" : "CH_RadioButton"))
+        button->setChecked(true);
+    if (LanguageManager::getInstance()->getLanguage() != language)
+        LanguageManager::getInstance()->switchLanguage(language);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     m_suffix = language == E_LANGUAGE_EN ? QStringLiteral("_en") : QStringLiteral("_cn");
     renderEntryPages();
