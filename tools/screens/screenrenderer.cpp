@@ -5,8 +5,6 @@
 #include "app/loginwidget.h"
 #include "app/mainwindowpagecontrol.h"
 #include "app/startup.h"
-#include "bci/braintrain.h"
-#include "bci/eyetrainwidget.h"
 #include "comm/ccommunicateapi.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
@@ -15,7 +13,6 @@
 #include "data/deleteuserdialog.h"
 #include "data/reportfigures.h"
 #include "data/selectuserdialog.h"
-#include "data/trainrecord.h"
 #include "data/trainreport.h"
 #include "data/trainreportthreetwo.h"
 #include "data/trainreporttwothree.h"
@@ -56,7 +53,6 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -78,7 +74,7 @@ struct SamplePatient {
 };
 
 const SamplePatient Patients[] = {
-    {100001, "张建国", 0, 58, "13800001111", "左侧偏瘫，脑梗死后第六周"},
+    {CurrentPatient, "张建国", 0, 58, "13800001111", "左侧偏瘫，脑梗死后第六周"},
     {100002, "李秀兰", 1, 66, "13900002222", "右膝置换术后"},
     {100003, "王小明", 0, 34, "13700003333", "脊髓损伤，不完全性"},
     {100004, "欧阳明珠", 1, 72, "13600004444", "帕金森病，步态训练"},
@@ -169,19 +165,16 @@ bool ScreenRenderer::prepare()
     // The patient page installs its default patient shortly after it is built;
     // the sample patient is chosen after that, as a therapist would.
     settle(UserManager::DefaultUserDelayMs + 200);
-    for (const SamplePatient &patient : Patients) {
-        if (patient.id == CurrentPatient) {
-            ST_PatientMsg msg;
-            msg.ID = patient.id;
-            msg.name = QString::fromUtf8(patient.name);
-            msg.sex = patient.sex;
-            msg.age = patient.age;
-            msg.phone = QString::fromUtf8(patient.phone);
-            msg.markMsg = QString::fromUtf8(patient.note);
-            msg.bodyIndex = E_PART_LOWER;
-            CurrentUserData::getInstance()->setCurrentUserMsg(msg);
-        }
-    }
+    const SamplePatient &current = Patients[0];
+    ST_PatientMsg patient;
+    patient.ID = current.id;
+    patient.name = QString::fromUtf8(current.name);
+    patient.sex = current.sex;
+    patient.age = current.age;
+    patient.phone = QString::fromUtf8(current.phone);
+    patient.markMsg = QString::fromUtf8(current.note);
+    patient.bodyIndex = E_PART_LOWER;
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
     connectFesBoxes();
     startTraining();
     return m_errors.isEmpty();
