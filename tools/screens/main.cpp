@@ -24,6 +24,10 @@ int main(int argc, char *argv[])
     }
     renderer.renderAll();
     renderer.finish();
+    if (!renderer.writeLayoutReport())
+        err << "screens: cannot write the layout report\n";
+    err << "screens: " << renderer.layoutFindings().size()
+        << " layout findings (texts that do not fit, buttons too small to touch) in layout-report.txt\n";
     for (const QString &error : renderer.errors())
         err << "screens: " << error << '\n';
     return renderer.errors().isEmpty() ? 0 : 1;

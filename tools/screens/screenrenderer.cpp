@@ -343,6 +343,7 @@ QPixmap ScreenRenderer::grabShown(QWidget *widget)
     widget->show();
     widget->raise();
     settle(50);
+    m_pendingFindings += LayoutLint::check(widget);
     return widget->grab();
 }
 
@@ -358,6 +359,33 @@ void ScreenRenderer::save(const QPixmap &picture, const QString &name)
     const QString path = QDir(m_outDir).filePath(name + m_suffix + QStringLiteral(".png"));
     if (picture.isNull() || !picture.save(path))
         m_errors << QStringLiteral("cannot write %1").arg(path);
+    noteFindings(name + m_suffix);
+}
+
+// What the lint found on the windows grabbed for one picture, each finding
+// once (the same widget shows on many pictures).
+void ScreenRenderer::noteFindings(const QString &picture)
+{
+    for (const LayoutLint::Finding &finding : qAsConst(m_pendingFindings)) {
+        const QString key = m_suffix + finding.widget + finding.problem + finding.text;
+        if (m_reportedKeys.contains(key))
+            continue;
+        m_reportedKeys.insert(key);
+        QString text = finding.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_findings << QStringLiteral("%1\t%2\t%3\t%4").arg(picture, finding.widget, finding.problem, text);
+    }
+    m_pendingFindings.clear();
+}
+
+bool ScreenRenderer::writeLayoutReport()
+{
+    QFile report(QDir(m_outDir).filePath(QStringLiteral("layout-report.txt")));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    for (const QString &line : qAsConst(m_findings))
+        report.write(line.toUtf8() + '\n');
+    return true;
 }
 
 void ScreenRenderer::saveOver(const QPixmap &background, QWidget *dialog, const QString &name)

@@ -1,7 +1,11 @@
 #ifndef SCREENRENDERER_H
 #define SCREENRENDERER_H
 
+#include "layoutlint.h"
+
+#include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +35,11 @@ public:
     void finish();
 
     QStringList errors() const { return m_errors; }
+    // Texts that do not fit and buttons too small to touch, one line per
+    // finding ("picture, widget, problem, text"); also written to
+    // OUTDIR/layout-report.txt by writeLayoutReport().
+    QStringList layoutFindings() const { return m_findings; }
+    bool writeLayoutReport();
 
 private:
     bool startSimulators();
@@ -57,6 +66,7 @@ private:
     // than the screen, the page dimmed by the dialog itself when full screen).
     void saveOver(const QPixmap &background, QWidget *dialog, const QString &name);
     static void settle(int ms);
+    void noteFindings(const QString &picture);
 
     QString m_outDir;
     QString m_suffix;
@@ -66,6 +76,9 @@ private:
     std::unique_ptr<LoginWidget> m_login;
     std::unique_ptr<CMainWindow> m_window;
     QStringList m_errors;
+    QList<LayoutLint::Finding> m_pendingFindings;
+    QSet<QString> m_reportedKeys;
+    QStringList m_findings;
 };
 
 #endif // SCREENRENDERER_H
