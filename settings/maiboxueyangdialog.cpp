@@ -3,10 +3,9 @@
 
 #include "settings/ble.h"
 
-#include <QEvent>
 
 MaiBoXueyangDialog::MaiBoXueyangDialog(QWidget *parent)
-    : QDialog(parent)
+    : PromptDialogBase(parent)
     , ui(new Ui::MaiBoXueyangDialog)
     , m_ble(new BLE(this))
 {
@@ -38,9 +37,7 @@ void MaiBoXueyangDialog::slotShowDevices()
         ui->listWidget->addItem(info.address().toString());
 }
 
-void MaiBoXueyangDialog::changeEvent(QEvent *event)
+void MaiBoXueyangDialog::retranslateForm()
 {
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
-    QDialog::changeEvent(event);
+    ui->retranslateUi(this);
 }

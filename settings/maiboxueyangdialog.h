@@ -1,7 +1,7 @@
 #ifndef MAIBOXUEYANGDIALOG_H
 #define MAIBOXUEYANGDIALOG_H
 
-#include <QDialog>
+#include "settings/promptdialogbase.h"
 
 #include <memory>
 
@@ -11,9 +11,9 @@ namespace Ui {
 class MaiBoXueyangDialog;
 }
 
-// The pulse oximeter's dialog: searches for Bluetooth LE devices and lists
-// their addresses.
-class MaiBoXueyangDialog : public QDialog
+// The pulse oximeter's dialog, a card over the dimmed page: searches for
+// Bluetooth LE devices and lists their addresses.
+class MaiBoXueyangDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ private slots:
     void slotShowDevices();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    void retranslateForm() override;
 
 private:
     std::unique_ptr<Ui::MaiBoXueyangDialog> ui;
