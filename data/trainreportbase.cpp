@@ -18,9 +18,12 @@
 #include <QLegend>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPen>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+
+#include <cmath>
 
 using namespace QtCharts;
 
@@ -33,6 +36,8 @@ const char *const TrainRecordTable = "TrainRecordTable";
 const QColor DimColor(0, 0, 0, 100);
 const QColor SliceLabelColor(0x1f, 0x2d, 0x3d);
 constexpr int SliceLabelPixelSize = 18;
+// The smallest share whose slice holds its label ("8%" at the size above).
+constexpr double MinLabelledShare = 0.08;
 
 QString partPicturePath(int bodyIndex)
 {
@@ -223,16 +228,39 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
     for (int i = 0; i < 2; ++i) {
         QPieSlice *slice = series->append(tr(names[i]), values[i]);
         slice->setColor(colors[i]);
-        slice->setBorderColor(Qt::white);
         slice->setLabel(ReportFigures::percentText(values[i], total));
         slice->setLabelFont(labelFont);
         slice->setLabelColor(SliceLabelColor);
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
-        slice->setLabelVisible(true);
+        const double before = i == 0 ? 0.0 : values[0];
+        drawSliceByShare(slice, values[i], total, total > 0.0 ? 360.0 * (before + values[i] / 2) / total : 0.0);
     }
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->legend()->hide();
+}
+
+// A slice with a share is outlined in white against its neighbour and
+// labelled inside, when it is wide enough to hold its label (a label is drawn
+// within its slice: in a sliver only a stroke of it would show, and the other
+// slice's share tells it anyway). An empty slice draws nothing: its outline would be a hairline
+// from the centre and its "0%" would cover the other slice. A slice that is the
+// whole pie has no neighbour, so no outline (that would be a line from the
+// centre to the top). A label follows its slice's direction only while it
+// stays within 45 degrees of level: near the top and the bottom of the pie
+// (a whole slice, an almost whole one, a sliver) it would stand on end, so it
+// lies level there. midAngle is the slice's middle, clockwise from the top.
+void TrainReportBase::drawSliceByShare(QPieSlice *slice, double value, double total, double midAngle)
+{
+    const bool empty = !(value > 0.0);
+    const bool whole = !empty && value >= total;
+    if (empty || whole)
+        slice->setPen(QPen(Qt::NoPen));
+    else
+        slice->setBorderColor(Qt::white);
+    slice->setLabelVisible(!empty && value / total >= MinLabelledShare);
+    const double fromVertical = std::fmod(midAngle, 180.0);
+    const bool onEnd = fromVertical < 45.0 || fromVertical > 135.0;
+    slice->setLabelPosition(whole || onEnd ? QPieSlice::LabelInsideHorizontal : QPieSlice::LabelInsideNormal);
 }
 
 void TrainReportBase::paintEvent(QPaintEvent *event)

@@ -17,6 +17,7 @@ class QPushButton;
 namespace QtCharts {
 class QChart;
 class QChartView;
+class QPieSlice;
 }
 
 // Common behaviour of the four training report dialogs: fills the card from a
@@ -88,6 +89,7 @@ private:
     void fillPies();
     void fillPie(int pie, const ReportFigures::PieWeights &weights);
     static const PieStyle &pieStyle(int pie);
+    static void drawSliceByShare(QtCharts::QPieSlice *slice, double value, double total, double midAngle);
 
     bool saveTraining();
     void tellSaveFailed();

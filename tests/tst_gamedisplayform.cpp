@@ -92,7 +92,7 @@ void showIdleUpperLimb(Ui::GameDisplayPage &ui)
     ui.pause_Btn->hide();
     ui.stop_Btn->hide();
     ui.upCurrentStage_Label->setText(pageText("被动"));
-    ui.upRemainTime_Label->setText(QStringLiteral("20"));
+    ui.upRemainTime_Label->setText(QStringLiteral("20:00"));
     ui.upSpeed_Label->setText(QStringLiteral("20"));
     ui.upForce_Label->setText(QStringLiteral("5"));
     ui.upForceMinus_Btn->setEnabled(false);
@@ -109,9 +109,10 @@ void showRunningWidest(Ui::GameDisplayPage &ui)
     ui.back1_Btn->hide();
     ui.back2_Btn->hide();
     ui.upCurrentStage_Label->setText(pageText("上肢带下肢"));
-    for (QLabel *label : {ui.upRemainTime_Label, ui.downRemainTime_Label, ui.upRealSpeed_Label,
-                          ui.downRealSpeed_Label, ui.upRealPower_Label, ui.downRealPower_Label})
+    for (QLabel *label : {ui.upRealSpeed_Label, ui.downRealSpeed_Label, ui.upRealPower_Label, ui.downRealPower_Label})
         label->setText(QStringLiteral("120"));
+    ui.upRemainTime_Label->setText(QStringLiteral("120:00"));
+    ui.downRemainTime_Label->setText(QStringLiteral("120:00"));
     ui.heartRate_Label->setText(QStringLiteral("180"));
     ui.leftHandAngle_label->setText(QStringLiteral("359"));
     ui.leftFootAngle_label->setText(QStringLiteral("359"));

@@ -49,6 +49,9 @@ private slots:
     void resistanceBounds();
     void linkPictureFollowsReplies();
     void oneMinuteTrainingEndsAfterSixtyTicks();
+    void remainingTimeInMinutesAndSeconds();
+    void leftPanelFitsItsSections_data();
+    void leftPanelFitsItsSections();
     void emergencyStopsTheTraining();
     void spasmsThenStop();
     void upperAndLowerWhileSpasmPromptOpen();
@@ -280,15 +283,65 @@ void TestGameDisplayPage::oneMinuteTrainingEndsAfterSixtyTicks()
     ST_BicycleParam param = passiveLowerLimb(1);
     startTraining(param);
     consoleFrames();
-    for (int tick = 0; tick < 59; ++tick)
+    // The remaining time counts down in minutes and seconds.
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("1:00"));
+    m_page->slotCountDownTimer();
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:59"));
+    for (int tick = 1; tick < 59; ++tick)
         m_page->slotCountDownTimer();
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:01"));
     QCOMPARE(m_closer->seen().size(), 0);
     m_page->slotCountDownTimer();
     // The time ran out: stop sent, the full report shown whatever the part.
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReport")), 1, 5000);
     QCOMPARE(m_closer->seen().last().texts.value("trainTime_Label"), QStringLiteral("1:0"));
     QCOMPARE(paramFrames(consoleFrames()).size(), 1);
-    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0"));
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:00"));
+}
+
+// Hours of training read as minutes past 60, the seconds always two digits.
+void TestGameDisplayPage::remainingTimeInMinutesAndSeconds()
+{
+    ST_BicycleParam param = passiveLowerLimb(120);
+    param.trainLimp = E_PART_UPPER_AND_LOWER;
+    param.trainMode = E_MODE_PASSIVE_UPPER_AND_LOWER;
+    startTraining(param);
+    QCOMPARE(label("upRemainTime_Label")->text(), QStringLiteral("120:00"));
+    for (int tick = 0; tick < 61; ++tick)
+        m_page->slotCountDownTimer();
+    QCOMPARE(label("upRemainTime_Label")->text(), QStringLiteral("118:59"));
+    QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("118:59"));
+}
+
+void TestGameDisplayPage::leftPanelFitsItsSections_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("lastSection");
+    QTest::newRow("upper limb") << int(E_PART_UPPER_HORIZONTAL) << QStringLiteral("upLimp_GroupBox");
+    QTest::newRow("vertical upper limb") << int(E_PART_UPPER_VERTICAL) << QStringLiteral("upLimp_GroupBox");
+    QTest::newRow("lower limb") << int(E_PART_LOWER) << QStringLiteral("downLimp_GroupBox");
+    QTest::newRow("upper and lower limb") << int(E_PART_UPPER_AND_LOWER) << QStringLiteral("downLimp_GroupBox");
+}
+
+// The left panel ends under its last limb box: no empty half of a card, and
+// between two trainings of different parts it grows and shrinks with them.
+void TestGameDisplayPage::leftPanelFitsItsSections()
+{
+    QFETCH(int, part);
+    QFETCH(QString, lastSection);
+    auto *panel = m_page->findChild<QWidget *>(QStringLiteral("leftPage_GroupBox"));
+    for (int first : {int(E_PART_UPPER_AND_LOWER), int(E_PART_LOWER)}) {
+        ST_BicycleParam param = passiveLowerLimb();
+        param.trainLimp = quint8(first);
+        IceModule::getInstance()->setBicycleParam(param);
+        param.trainLimp = quint8(part);
+        IceModule::getInstance()->setBicycleParam(param);
+        const QWidget *last = panel->findChild<QWidget *>(lastSection);
+        QVERIFY(last->isVisible());
+        QCOMPARE(panel->height(), last->geometry().bottom() + 1 + 20);
+        for (const QWidget *section : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY(!section->isVisible() || section->geometry().bottom() <= last->geometry().bottom());
+    }
 }
 
 void TestGameDisplayPage::emergencyStopsTheTraining()

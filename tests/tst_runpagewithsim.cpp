@@ -9,10 +9,16 @@
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // A training on the run page against the simulated controller, which streams
@@ -31,6 +37,8 @@ private slots:
     void silentTrainerShown();
     void stopWhileTrainerSilent();
     void fesCyclingForwardsRecordsToOpenMuscles();
+    void runningTrainingUnderConsoleStyle_data();
+    void runningTrainingUnderConsoleStyle();
 
 private:
     std::unique_ptr<TestInstallDir> m_dir;
@@ -307,6 +315,83 @@ void TestRunPageWithSimulator::stopWhileTrainerSilent()
     QVERIFY(!page.trainerSilent());
     QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
     m_sim->command(QStringLiteral("silent off"));
+}
+
+void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("translation");
+    const std::pair<int, const char *> parts[] = {
+        {E_PART_UPPER_HORIZONTAL, "upper"}, {E_PART_LOWER, "lower"}, {E_PART_UPPER_AND_LOWER, "upper-and-lower"}};
+    for (const auto &part : parts) {
+        QTest::addRow("%s-cn", part.second) << part.first << QString();
+        QTest::addRow("%s-en", part.second) << part.first << QStringLiteral("./Velmorant_EN.qm");
+    }
+}
+
+// A training fed by the simulated controller, under the console's style sheet
+// in both languages: the left panel holds its limb boxes and nothing else, and
+// the remaining time in minutes and seconds fits beside its caption. With
+// VELMORANT_RUNPAGE_RENDERS set the page is rendered there as PNG over a
+// stand-in game picture.
+void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle()
+{
+    QFETCH(int, part);
+    QFETCH(QString, translation);
+    QFile styleSheet(m_dir->filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto restore = qScopeGuard([&translator] {
+        QCoreApplication::removeTranslator(&translator);
+        qApp->setStyleSheet(QString());
+    });
+    DialogCloser closer;
+    for (const char *report : {"TrainReport", "TrainReportTwoThree"})
+        closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    GameDisplayPage page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ST_BicycleParam param = TestTrainings::passiveLowerLimb();
+    param.trainLimp = quint8(part);
+    param.trainMode = part == E_PART_UPPER_AND_LOWER ? E_MODE_PASSIVE_UPPER_AND_LOWER : E_MODE_PASSIVE;
+    IceModule::getInstance()->setBicycleParam(param);
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    const char *limb = part == E_PART_LOWER ? "down" : "up";
+    QLabel *speed = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RealSpeed_Label"));
+    QTRY_VERIFY_WITH_TIMEOUT(speed->text() != QLatin1String("0"), 10000);
+    for (int tick = 0; tick < 61; ++tick)
+        page.slotCountDownTimer();
+    QLabel *remain = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RemainTime_Label"));
+    QCOMPARE(remain->text(), QStringLiteral("18:59"));
+
+    QWidget *panel = page.findChild<QWidget *>(QStringLiteral("leftPage_GroupBox"));
+    int bottom = 0;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        bottom = std::max(bottom, label->parentWidget()->geometry().bottom());
+    }
+    QVERIFY2(panel->height() - bottom <= 24, qPrintable(QString::number(panel->height() - bottom)));
+
+    const QString renders = qEnvironmentVariable("VELMORANT_RUNPAGE_RENDERS");
+    if (!renders.isEmpty()) {
+        QPixmap canvas(page.size());
+        QPainter painter(&canvas);
+        painter.fillRect(0, 0, 1920, 540, QColor(120, 180, 235));
+        painter.fillRect(0, 540, 1920, 540, QColor(92, 168, 72));
+        painter.end();
+        page.render(&canvas);
+        QVERIFY(canvas.save(QDir(renders).filePath(QStringLiteral("runpage-%1.png")
+                                                        .arg(QLatin1String(QTest::currentDataTag())))));
+    }
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, 5000);
 }
 
 QTEST_MAIN(TestRunPageWithSimulator)

@@ -17,6 +17,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -56,6 +61,8 @@ private slots:
     void recordCodes();
     void verticalUpperLimbFixesGameFour();
     void gameArrowsStepThroughThreeGames();
+    void gameNameUnderPicture_data();
+    void gameNameUnderPicture();
     void recordReachesHubByteForByte();
     void doubleTapStartsOneTraining();
     void declinedOrientationStartsNothing();
@@ -192,6 +199,60 @@ void TestSetupPages::gameArrowsStepThroughThreeGames()
         backward << page->gameIndex();
     }
     QCOMPARE(backward, (QList<int>{2, 1, 0}));
+}
+
+void TestSetupPages::gameNameUnderPicture_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QStringList>("names"); // games 1 to 4
+    QTest::newRow("cn") << QString()
+                        << QStringList{"单人自行车赛", "多人自行车赛", "多人科幻竞速", "捕鱼"};
+    QTest::newRow("en") << QStringLiteral("./Velmorant_EN.qm")
+                        << QStringList{"Solo Bicycle Race", "Group Bicycle Race", "Sci-Fi Space Race", "Catch the Fish"};
+}
+
+// The chosen game's name stands under its picture in the interface language,
+// whole, under the console's style sheet. With VELMORANT_SETUP_RENDERS set the
+// page is rendered there as PNG for each game.
+void TestSetupPages::gameNameUnderPicture()
+{
+    QFETCH(QString, translation);
+    QFETCH(QStringList, names);
+    QFile styleSheet(m_dir->filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    QTranslator translator;
+    const auto restore = qScopeGuard([&translator] {
+        QCoreApplication::removeTranslator(&translator);
+        qApp->setStyleSheet(QString());
+    });
+    auto page = newPage();
+    page->resize(1920, 980);
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator); // the page follows a change of language
+        QCoreApplication::processEvents();
+    }
+    auto *name = page->findChild<QLabel *>(QStringLiteral("gameName_Label"));
+    QVERIFY(name);
+    const QWidget *picture = button(page.get(), "gameDisplay_Btn");
+    const QString renders = qEnvironmentVariable("VELMORANT_SETUP_RENDERS");
+    for (int game = 1; game <= 4; ++game) {
+        if (game == 4)
+            button(page.get(), "verticalUpLimp_Button")->click();
+        else if (game > 1)
+            button(page.get(), "forward_Btn")->click();
+        QCOMPARE(page->gameIndex(), game - 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(name->text(), names.at(game - 1));
+        QVERIFY(name->isVisible());
+        QVERIFY2(name->width() >= name->sizeHint().width(), qPrintable(name->text()));
+        QVERIFY(name->mapToGlobal(QPoint(0, 0)).y() > picture->mapToGlobal(QPoint(0, picture->height() - 1)).y());
+        if (!renders.isEmpty())
+            QVERIFY(page->grab().save(QDir(renders).filePath(
+                QStringLiteral("setup-game%1-%2.png").arg(game).arg(QLatin1String(QTest::currentDataTag())))));
+    }
 }
 
 void TestSetupPages::recordReachesHubByteForByte()

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace QtCharts;
 
@@ -256,6 +257,8 @@ private slots:
     void patientAndButtons();
     void pieShares_data();
     void pieShares();
+    void pieSlicesDrawnByShare_data();
+    void pieSlicesDrawnByShare();
     void dialogChoice_data();
     void dialogChoice();
     void pageScale_data();
@@ -438,6 +441,63 @@ void TestTrainReport::pieShares()
     // Filling again replaces the pies instead of adding to them.
     dialog.fillReport(report, 1);
     QTEST(pieLabels(dialog, "graphicsView_2"), "time");
+}
+
+void TestTrainReport::pieSlicesDrawnByShare_data()
+{
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("passive");
+    QTest::addColumn<QList<bool>>("labelShown");    // per slice
+    QTest::addColumn<QList<int>>("labelPosition"); // QPieSlice::LabelPosition of each shown label
+    QTest::addColumn<QList<bool>>("outlined");      // per slice
+    const int along = QPieSlice::LabelInsideNormal;
+    const int level = QPieSlice::LabelInsideHorizontal;
+    QTest::newRow("100 to 0") << 40 << 0 << QList<bool>{true, false} << QList<int>{level, along}
+                              << QList<bool>{false, false};
+    QTest::newRow("0 to 100") << 0 << 40 << QList<bool>{false, true} << QList<int>{along, level}
+                              << QList<bool>{false, false};
+    QTest::newRow("50 to 50") << 20 << 20 << QList<bool>{true, true} << QList<int>{along, along}
+                              << QList<bool>{true, true};
+    QTest::newRow("70 to 30") << 70 << 30 << QList<bool>{true, true} << QList<int>{along, along}
+                              << QList<bool>{true, true};
+    // Middles at 166 and 346 degrees: along the slice both would stand on end.
+    QTest::newRow("92 to 8") << 92 << 8 << QList<bool>{true, true} << QList<int>{level, level}
+                             << QList<bool>{true, true};
+    // A sliver cannot hold its label.
+    QTest::newRow("99 to 1") << 99 << 1 << QList<bool>{true, false} << QList<int>{level, level}
+                             << QList<bool>{true, true};
+    QTest::newRow("1 to 99") << 1 << 99 << QList<bool>{false, true} << QList<int>{level, level}
+                             << QList<bool>{true, true};
+}
+
+// A slice without a share draws neither an outline (a hairline from the
+// centre) nor a label; a slice that is the whole pie has no outline and a level
+// label; a label that would stand on end along its slice (near the top or the
+// bottom of the pie) lies level; a sliver too narrow for its label has none.
+void TestTrainReport::pieSlicesDrawnByShare()
+{
+    QFETCH(int, active);
+    QFETCH(int, passive);
+    QFETCH(QList<bool>, labelShown);
+    QFETCH(QList<int>, labelPosition);
+    QFETCH(QList<bool>, outlined);
+    ST_TrainReport report = sampleReport();
+    report.bodyIndex = 1;
+    report.trainMode = 2; // assisted: the time pie weighs the counted times
+    report.activeTime = active;
+    report.passiveTime = passive;
+    TrainReport dialog;
+    dialog.fillReport(report, 1);
+    auto *view = dialog.findChild<QChartView *>(QStringLiteral("graphicsView_2"));
+    QVERIFY(view && !view->chart()->series().isEmpty());
+    const QList<QPieSlice *> slices = qobject_cast<QPieSeries *>(view->chart()->series().first())->slices();
+    QCOMPARE(slices.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(slices[i]->isLabelVisible(), labelShown[i]);
+        if (labelShown[i])
+            QCOMPARE(int(slices[i]->labelPosition()), labelPosition[i]);
+        QCOMPARE(slices[i]->pen().style() != Qt::NoPen, outlined[i]);
+    }
 }
 
 void TestTrainReport::dialogChoice_data()
@@ -832,6 +892,24 @@ void TestTrainReport::cardsFitTheScreen()
             dialog->grab().save(QDir(renders).filePath(name.toLower() + QStringLiteral("-screen.png")));
         }
         dialog->close();
+    }
+    if (renders.isEmpty())
+        return;
+    // Pies with a whole and an empty slice (active mode), and 99 to 1.
+    const std::tuple<int, int, const char *> shares[] = {
+        {1, 1, "whole-slices"}, {2, 1, "sliver"}, {2, 8, "small-slice"}};
+    for (const auto &share : shares) {
+        report.bodyIndex = 1;
+        report.trainMode = std::get<0>(share);
+        report.activeTime = 100 - std::get<1>(share);
+        report.passiveTime = std::get<1>(share);
+        TrainReport dialog;
+        dialog.fillReport(report, 1);
+        dialog.resize(1920, 1080);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QGroupBox *>(QStringLiteral("groupBox"))->grab().save(
+            QDir(renders).filePath(QStringLiteral("trainreport-%1.png").arg(QLatin1String(std::get<2>(share)))));
     }
 }
 

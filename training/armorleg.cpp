@@ -21,9 +21,11 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,6 +43,14 @@ QIcon forbiddenIcon(const QString &picture)
 {
     return QIcon(PicturePath.arg(picture + QStringLiteral("_forbidden")));
 }
+
+// The games' names, shown under their pictures; index = game ID - 1.
+const char *const GameNames[] = {
+    QT_TRANSLATE_NOOP("ArmOrLeg", "单人自行车赛"),
+    QT_TRANSLATE_NOOP("ArmOrLeg", "多人自行车赛"),
+    QT_TRANSLATE_NOOP("ArmOrLeg", "多人科幻竞速"),
+    QT_TRANSLATE_NOOP("ArmOrLeg", "捕鱼"),
+};
 
 constexpr int SpeedMin = 2;
 constexpr int SpeedMax = 55;
@@ -65,6 +75,7 @@ ArmOrLeg::ArmOrLeg(QWidget *parent)
     m_protectGameStart = new ProtectGameStart;
     ui->stackedWidget->setCurrentWidget(ui->armOrLeg_Page);
     setupButtons();
+    addGameNameLabel();
     {
         const QSignalBlocker blocker(ui->upSpeed2_ComboBox);
         for (int speed = SpeedMin; speed <= SpeedMax; ++speed)
@@ -187,8 +198,11 @@ void ArmOrLeg::showEvent(QShowEvent *event)
 
 void ArmOrLeg::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (m_gameNameLabel)
+            showGamePicture();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -206,9 +220,31 @@ void ArmOrLeg::selectGame(int index)
     showGamePicture();
 }
 
+// The chosen game's name goes in a label under its picture: the picture and
+// the label share one column of the game group.
+void ArmOrLeg::addGameNameLabel()
+{
+    auto *column = new QWidget(ui->game_GroupBox);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(8);
+    delete ui->game_GroupBox->layout()->replaceWidget(ui->gameDisplay_Btn, column);
+    columnLayout->addStretch();
+    columnLayout->addWidget(ui->gameDisplay_Btn, 0, Qt::AlignHCenter);
+    m_gameNameLabel = new QLabel(column);
+    m_gameNameLabel->setObjectName(QStringLiteral("gameName_Label"));
+    m_gameNameLabel->setAlignment(Qt::AlignCenter);
+    m_gameNameLabel->setMinimumHeight(48);
+    m_gameNameLabel->setStyleSheet(QStringLiteral("font: bold 26px \"WenQuanYi Micro Hei\"; color: #3A7BD5;"));
+    m_gameNameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    columnLayout->addWidget(m_gameNameLabel);
+    columnLayout->addStretch();
+}
+
 void ArmOrLeg::showGamePicture()
 {
     ui->gameDisplay_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("game%1").arg(m_gameIndex + 1))));
+    m_gameNameLabel->setText(tr(GameNames[m_gameIndex]));
 }
 
 void ArmOrLeg::on_forward_Btn_clicked()

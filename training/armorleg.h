@@ -12,6 +12,7 @@ class MachineStartDialog;
 class PrescriptionDialog;
 class ProtectGameStart;
 class QAbstractButton;
+class QLabel;
 class QShowEvent;
 class VerticalToHorizonDialog;
 
@@ -92,6 +93,7 @@ private:
     void setAllChoicesAllowed();
     void selectDefaultChoice();
     void selectGame(int index);
+    void addGameNameLabel();
     void showGamePicture();
     bool confirmOrientation();
     quint8 partCode() const;
@@ -111,6 +113,7 @@ private:
     VerticalToHorizonDialog *m_verticalToHorizonDialog;
     HorizontalToVerticalDialog *m_horizontalToVerticalDialog;
     ProtectGameStart *m_protectGameStart;
+    QLabel *m_gameNameLabel = nullptr;
 
     ST_BicycleParam m_param;
     int m_variant = VariantOrdinary;

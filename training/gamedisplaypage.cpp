@@ -60,6 +60,13 @@ const QPoint RightPanelIn(1490, 120);
 const QPoint RightPanelOut(1920, 120);
 const QPoint FirstLimbGroup(20, 135);
 const QPoint SecondLimbGroup(20, 320);
+constexpr int LeftPanelPadding = 20; // under the panel's last section
+
+// Remaining time as minutes and seconds ("19:59"), next to its "min" caption.
+QString remainTimeText(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 const char *const ConnectedPicture = ":/DependFile/Source/signal/deviceConnected.png";
 const char *const DisconnectedPicture = ":/DependFile/Source/signal/deviceDisconnected.png";
@@ -100,6 +107,7 @@ GameDisplayPage::GameDisplayPage(QWidget *parent)
     ui->heart_GroupBox->hide();
     ui->debug_GroupBox->hide();
     ui->warnTips_Label->hide();
+    fitLeftPanel();
 
     createTimers();
     createRecordWatch();
@@ -327,11 +335,11 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
 
     ui->upSpeed_Label->setText(QString::number(param.trainMode == E_MODE_ACTIVE ? 0 : param.trainSpeed));
     ui->upForce_Label->setText(QString::number(param.trainResistance));
-    const QString minutes = QString::number(param.trainTime);
+    const QString remain = remainTimeText(param.trainTime * 60);
     if (param.trainLimp != E_PART_LOWER)
-        ui->upRemainTime_Label->setText(minutes);
+        ui->upRemainTime_Label->setText(remain);
     if (param.trainLimp == E_PART_LOWER || param.trainLimp == E_PART_UPPER_AND_LOWER)
-        ui->downRemainTime_Label->setText(minutes);
+        ui->downRemainTime_Label->setText(remain);
 
     ui->forward_Btn->setChecked(param.trainDirection == 1);
     ui->backward_Btn->setChecked(param.trainDirection == 0);
@@ -413,6 +421,25 @@ void GameDisplayPage::setTrainPart(int part)
         ui->title_Label->setText(tr("上肢训练"));
         break;
     }
+    fitLeftPanel();
+}
+
+// The left panel is a card as tall as the sections it shows: one limb box or
+// two, with no empty space under them.
+void GameDisplayPage::fitLeftPanel()
+{
+    int bottom = 0;
+    for (QWidget *section : ui->leftPage_GroupBox->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (section->isVisibleTo(ui->leftPage_GroupBox))
+            bottom = std::max(bottom, section->geometry().bottom() + 1);
+    ui->leftPage_GroupBox->resize(ui->leftPage_GroupBox->width(), bottom + LeftPanelPadding);
+}
+
+void GameDisplayPage::showRemainTime(int seconds)
+{
+    const QString text = remainTimeText(seconds);
+    ui->upRemainTime_Label->setText(text);
+    ui->downRemainTime_Label->setText(text);
 }
 
 void GameDisplayPage::slotSetChannelBData(int *data, int size)
@@ -554,15 +581,12 @@ void GameDisplayPage::slotCountDownTimer()
     qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_session.trainSeconds();
     m_samples.addResistance(quint8(labelNumber(ui->upForce_Label)));
     if (tick == TrainingSession::Tick::Counting) {
-        const QString minutes = QString::number(m_session.shownMinutes());
-        ui->upRemainTime_Label->setText(minutes);
-        ui->downRemainTime_Label->setText(minutes);
+        showRemainTime(m_session.remainSeconds());
         return;
     }
     m_countDownTimer->stop();
     updateRecordWatch();
-    ui->upRemainTime_Label->setText(QStringLiteral("0"));
-    ui->downRemainTime_Label->setText(QStringLiteral("0"));
+    showRemainTime(0);
     sendBicycleParam(E_CONTROL_STOP);
     computeReportFigures();
     showReport(false);

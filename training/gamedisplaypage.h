@@ -148,6 +148,8 @@ private:
     void showTrainMode(int mode);
     void setControlsByMode(int mode);
     void setTrainPart(int part);
+    void fitLeftPanel();
+    void showRemainTime(int seconds);
     void fillReportPatient();
     // Controls.
     bool speedPlusStep();

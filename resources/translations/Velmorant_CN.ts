@@ -226,6 +226,22 @@
       <source>训练速度</source>
       <translation>训练速度</translation>
     </message>
+    <message>
+      <source>单人自行车赛</source>
+      <translation>单人自行车赛</translation>
+    </message>
+    <message>
+      <source>多人自行车赛</source>
+      <translation>多人自行车赛</translation>
+    </message>
+    <message>
+      <source>多人科幻竞速</source>
+      <translation>多人科幻竞速</translation>
+    </message>
+    <message>
+      <source>捕鱼</source>
+      <translation>捕鱼</translation>
+    </message>
   </context>
   <context>
     <name>BLEItem</name>

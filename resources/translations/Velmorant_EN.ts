@@ -226,6 +226,22 @@
       <source>训练速度</source>
       <translation>Speed</translation>
     </message>
+    <message>
+      <source>单人自行车赛</source>
+      <translation>Solo Bicycle Race</translation>
+    </message>
+    <message>
+      <source>多人自行车赛</source>
+      <translation>Group Bicycle Race</translation>
+    </message>
+    <message>
+      <source>多人科幻竞速</source>
+      <translation>Sci-Fi Space Race</translation>
+    </message>
+    <message>
+      <source>捕鱼</source>
+      <translation>Catch the Fish</translation>
+    </message>
   </context>
   <context>
     <name>BLEItem</name>
