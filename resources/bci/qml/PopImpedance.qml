@@ -10,6 +10,7 @@ Item {
     visible: false
     z: 100
 
+    readonly property string uiFont: "WenQuanYi Micro Hei"
     property double minImpedance: 3
     property double maxImpedance: 6
     readonly property var positions: [[230, 170], [320, 180], [434, 167], [548, 180], [646, 167],
@@ -70,6 +71,7 @@ Item {
                 y: 22
                 text: qsTr("阻抗")
                 font.pixelSize: 32
+                font.family: uiFont
                 font.bold: true
                 color: "#1F2D3D"
             }
@@ -78,6 +80,7 @@ Item {
                 y: 72
                 text: qsTr("请保存安静，正在进行阻抗检测")
                 font.pixelSize: 20
+                font.family: uiFont
                 color: "#5B6773"
             }
             Image {
@@ -132,6 +135,7 @@ Item {
                         anchors.centerIn: parent
                         text: modelData
                         font.pixelSize: 24
+                        font.family: uiFont
                         color: index === 1 ? "white" : "#1F2D3D"
                     }
                     MouseArea {

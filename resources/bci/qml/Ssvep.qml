@@ -18,6 +18,9 @@ Rectangle {
     height: 980
     color: "white"
 
+    // The console's own font, as its pages have it.
+    readonly property string uiFont: "WenQuanYi Micro Hei"
+
     property int hitIndex: -1
     property bool bStimulate: false
     property int responseTime: 6
@@ -304,6 +307,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("训练中")
                             font.pixelSize: 18
+                            font.family: uiFont
                             color: green
                         }
                     }
@@ -311,8 +315,14 @@ Rectangle {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 58
+                        // A longer title (English) shrinks to fit the panel.
+                        width: parent.width - 40
+                        horizontalAlignment: Text.AlignHCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 24
                         text: modelData.title
                         font.pixelSize: 36
+                        font.family: uiFont
                         font.bold: true
                         color: "#1F2D3D"
                     }
@@ -323,6 +333,7 @@ Rectangle {
                         // In English the title says it already.
                         visible: text !== modelData.title
                         font.pixelSize: 18
+                        font.family: uiFont
                         color: "#5B6773"
                     }
 
@@ -407,6 +418,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: "" + index
                     font.pixelSize: 30
+                    font.family: uiFont
                     color: "#1F2D3D"
                 }
                 MouseArea {
@@ -432,6 +444,7 @@ Rectangle {
             anchors.centerIn: parent
             text: phase === 0 ? qsTr("开始训练") : phase === 1 ? qsTr("暂停") : qsTr("继续")
             font.pixelSize: 30
+            font.family: uiFont
             font.bold: true
             color: "white"
         }
@@ -455,6 +468,7 @@ Rectangle {
             anchors.centerIn: parent
             text: qsTr("请集中注意力！")
             font.pixelSize: 24
+            font.family: uiFont
             color: "#8A5A00"
         }
         NumberAnimation on opacity {
@@ -488,6 +502,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("阻抗")
                 font.pixelSize: 26
+                font.family: uiFont
                 color: "white"
             }
         }
