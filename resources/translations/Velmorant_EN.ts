@@ -1219,7 +1219,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>密码管理</source>
-      <translation>Password management</translation>
+      <translation>Passwords</translation>
     </message>
     <message>
       <source>产品介绍</source>
