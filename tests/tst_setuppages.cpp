@@ -90,6 +90,20 @@ QStringList clippedTexts(QWidget *window, const QSize &screen)
                 fault(widget, QStringLiteral("combo box too small"));
         }
     }
+    // No control lies over another one.
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(window) && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)))
+            controls << widget;
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QRect first(controls[i]->mapTo(window, QPoint()), controls[i]->size());
+            const QRect second(controls[j]->mapTo(window, QPoint()), controls[j]->size());
+            if (first.intersects(second))
+                fault(controls[i], QStringLiteral("lies over ") + controls[j]->objectName());
+        }
+    }
     return faults;
 }
 

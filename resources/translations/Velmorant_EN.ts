@@ -1457,7 +1457,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>用户管理</source>
-      <translation>Patient management</translation>
+      <translation>Patients</translation>
     </message>
     <message>
       <source>软件设置</source>
@@ -1527,7 +1527,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>用户管理</source>
-      <translation>Patient management</translation>
+      <translation>Patients</translation>
     </message>
   </context>
   <context>
