@@ -753,7 +753,7 @@ void TestTrainRecord::pageLayout()
     const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     QVERIFY(m_db->addTraining(record(40, PatientId, QStringLiteral("Passive&Active"), QStringLiteral("上下肢")),
                               report(40, PatientId, 2, 7)));
-    QVERIFY(m_db->addTraining(record(41, PatientId, QStringLiteral("助力"), QStringLiteral("Horizontal Limb")),
+    QVERIFY(m_db->addTraining(record(41, PatientId, QStringLiteral("上肢带下肢"), QStringLiteral("Horizontal Limb")),
                               report(41, PatientId, 0, 2)));
     QVERIFY(m_db->addTrainings(9));
     const QString renders = qEnvironmentVariable("VELMORANT_RECORDS_RENDERS");
@@ -780,6 +780,18 @@ void TestTrainRecord::pageLayout()
             QVERIFY2(caption->sizeHint().width() <= caption->width(), captions[column]);
         }
         QCOMPARE(table->rowViewportPosition(7) + table->rowHeight(7), table->viewport()->height());
+        // The longest part and mode names are read whole in their cells.
+        const QFontMetrics metrics(table->font());
+        for (int row = 0; row < 2; ++row) {
+            for (int column : {3, 4}) {
+                const QString text = table->item(row, column)->text();
+                const int room = table->columnWidth(column) - 8;
+                const QRect needed = metrics.boundingRect(QRect(0, 0, room, table->rowHeight(row)),
+                                                          Qt::AlignCenter | (table->wordWrap() ? Qt::TextWordWrap : 0),
+                                                          text);
+                QVERIFY2(needed.width() <= room && needed.height() <= table->rowHeight(row), qPrintable(text));
+            }
+        }
 
         DeleteReportDialog dialog;
         dialog.show();
