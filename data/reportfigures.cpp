@@ -1,20 +1,13 @@
 #include "data/reportfigures.h"
 
 #include "app/logcategories.h"
+#include "training/trainingtypes.h"
 
 #include <cmath>
 
 const char *const ReportFigures::StartTimeFormat = "yyyy-MM-dd hh:mm:ss";
 
 namespace {
-
-const char *const PartNames[] = {
-    QT_TRANSLATE_NOOP("ReportFigures", "水平上肢"), // 0 horizontal upper limb
-    QT_TRANSLATE_NOOP("ReportFigures", "下肢"),     // 1 lower limb
-    QT_TRANSLATE_NOOP("ReportFigures", "上下肢"),   // 2 upper and lower limb
-    QT_TRANSLATE_NOOP("ReportFigures", "垂直上肢"), // 3 vertical upper limb
-};
-constexpr int PartCount = int(sizeof(PartNames) / sizeof(PartNames[0]));
 
 constexpr quint32 YoungestAge = 1;
 constexpr quint32 OldestAge = 90;
@@ -52,9 +45,7 @@ QString ReportFigures::sexText(int sex)
 
 QString ReportFigures::partName(int bodyIndex)
 {
-    if (bodyIndex < 0 || bodyIndex >= PartCount)
-        return QString();
-    return tr(PartNames[bodyIndex]);
+    return TrainingTypes::trainPartName(bodyIndex);
 }
 
 QString ReportFigures::dateText(const QString &startTimeStr)

@@ -10,6 +10,7 @@
 #include "data/trainreportthreetwo.h"
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
+#include "training/trainingtypes.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -33,53 +34,19 @@ constexpr int ColumnWidths[] = {60, 300, 150, 150, 250, 150};
 constexpr int RowHeight = 80;
 constexpr int CheckBoxWidth = 40;
 
-// A part or mode name as the report stores it: the Chinese name, or the
-// English one when the report was saved under the English interface. Older
-// records carry the first English spelling, this console's report the last.
-struct StoredName
+// A part or mode name as the report stored it (Chinese, or English when the
+// report was saved under the English interface), in the interface language of
+// now; a name the console does not know is shown as stored.
+QString shownPartName(const QString &stored)
 {
-    const char *source;
-    const char *english[3];
-};
-
-const StoredName ModeNames[] = {
-    {QT_TRANSLATE_NOOP("TrainRecord", "主动"), {"Active"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "被动"), {"Passive"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "主被动"), {"Passive&Active", "Passive& Active", "Active-passive"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "等速"), {"Isokinetic"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "助力"), {"Assisted"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "上肢带下肢"), {"Upper drives lower"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "下肢带上肢"), {"Lower drives upper"}},
-};
-
-const StoredName PartNames[] = {
-    {QT_TRANSLATE_NOOP("TrainRecord", "水平上肢"), {"Horizontal Limb", "Horizontal upper limb"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "下肢"), {"Lower Limb", "Lower limb"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "上下肢"), {"Upper and Lower", "Upper and lower limb"}},
-    {QT_TRANSLATE_NOOP("TrainRecord", "垂直上肢"), {"Vertical Limb", "Vertical upper limb"}},
-};
-
-bool isSpellingOf(const StoredName &name, const QString &stored)
-{
-    if (stored == QString::fromUtf8(name.source))
-        return true;
-    for (const char *english : name.english) {
-        if (english && stored == QLatin1String(english))
-            return true;
-    }
-    return false;
+    const int code = TrainingTypes::trainPartCode(stored);
+    return code < 0 ? stored : TrainingTypes::trainPartName(code);
 }
 
-// The stored name in the interface language; a name the table does not know
-// is shown as stored.
-template <std::size_t N>
-QString shownName(const StoredName (&names)[N], const QString &stored)
+QString shownModeName(const QString &stored)
 {
-    for (const StoredName &name : names) {
-        if (isSpellingOf(name, stored))
-            return TrainRecord::tr(name.source);
-    }
-    return stored;
+    const int code = TrainingTypes::trainModeCode(stored);
+    return code < 0 ? stored : TrainingTypes::trainModeName(code);
 }
 
 } // namespace
@@ -249,8 +216,8 @@ void TrainRecord::fillPage(int start, int count)
         ui->trainRecord_TableWidget->setCellWidget(row, E_COLUMN_SELECT, checkBox);
         setCentredText(row, E_COLUMN_DATE, record.startTimeStr);
         setCentredText(row, E_COLUMN_TIME, QString::number(record.trainTime));
-        setCentredText(row, E_COLUMN_MODE, shownName(ModeNames, record.trainMode));
-        setCentredText(row, E_COLUMN_PART, shownName(PartNames, record.bodyPart));
+        setCentredText(row, E_COLUMN_MODE, shownModeName(record.trainMode));
+        setCentredText(row, E_COLUMN_PART, shownPartName(record.bodyPart));
         setIconCell(row, E_COLUMN_OPEN, QString::fromLatin1(OpenPicture));
         setIconCell(row, E_COLUMN_DELETE, QString::fromLatin1(DeletePicture));
     }
@@ -308,8 +275,8 @@ void TrainRecord::refreshNames()
     const int start = (m_currentPage - 1) * RowsPerPage;
     for (int row = 0; row < m_currentPageRows && start + row < m_recordList.size(); ++row) {
         const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(start + row));
-        setCentredText(row, E_COLUMN_MODE, shownName(ModeNames, record.trainMode));
-        setCentredText(row, E_COLUMN_PART, shownName(PartNames, record.bodyPart));
+        setCentredText(row, E_COLUMN_MODE, shownModeName(record.trainMode));
+        setCentredText(row, E_COLUMN_PART, shownPartName(record.bodyPart));
     }
 }
 

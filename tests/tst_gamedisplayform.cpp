@@ -4,6 +4,7 @@
 // off. With VELMORANT_RENDER_DIR set the page is also rendered there as PNG,
 // over a mid-grey backdrop and over a stand-in game picture.
 
+#include "training/trainingtypes.h"
 #include "testinstalldir.h"
 #include "ui_gamedisplaypage.h"
 
@@ -108,8 +109,9 @@ void showRunningWidest(Ui::GameDisplayPage &ui)
     ui.start_Btn->hide();
     ui.back1_Btn->hide();
     ui.back2_Btn->hide();
-    ui.upCurrentStage_Label->setText(pageText("上肢带下肢"));
-    for (QLabel *label : {ui.upRealSpeed_Label, ui.downRealSpeed_Label, ui.upRealPower_Label, ui.downRealPower_Label})
+    ui.upCurrentStage_Label->setText(TrainingTypes::trainModeName(E_MODE_UPPER_DRIVES_LOWER));
+    for (QLabel *label : {ui.upRemainTime_Label, ui.downRemainTime_Label, ui.upRealSpeed_Label,
+                          ui.downRealSpeed_Label, ui.upRealPower_Label, ui.downRealPower_Label})
         label->setText(QStringLiteral("120"));
     ui.upRemainTime_Label->setText(QStringLiteral("120:00"));
     ui.downRemainTime_Label->setText(QStringLiteral("120:00"));

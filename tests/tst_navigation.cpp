@@ -394,6 +394,12 @@ void TestNavigation::englishPicturesAfterLanguageSwitch()
              QCoreApplication::translate("TitleWidget", "参数设置"));
     render(m_home.get(), QStringLiteral("home-en.png"));
     render(m_title.get(), QStringLiteral("title-en.png"));
+    // The patient page says what it manages, as its card on the home page does.
+    m_title->setTitleByPage(USER_PAGE);
+    QCOMPARE(child<QLabel>(m_title.get(), "title_Label")->text(), QStringLiteral("Patients"));
+    CurrentUserData::getInstance()->setCurrentUserMsg(ST_PatientMsg());
+    QCOMPARE(child<QPushButton>(m_home.get(), "user_Btn")->text(), QStringLiteral("Patients"));
+    render(m_title.get(), QStringLiteral("title-patients-en.png"));
 
     languages->switchLanguage(E_LANGUAGE_CN);
     QTRY_VERIFY(showsLanguage(E_LANGUAGE_CN));

@@ -1,14 +1,18 @@
 // The training set-up pages: part and mode choice, game choice, the speed
 // question, prescription import, the start guard and the record handed to the
-// parameter hub.
+// parameter hub; and every caption and button shown whole in both languages,
+// under the console's style sheet. With VELMORANT_SETUP_RENDERS set the pages
+// and their dialogs are also written there as PNG, in Chinese and English.
 
 #include "app/mainwindowpagecontrol.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/datarecords.h"
 #include "game/gamecontrol.h"
+#include "training/advanceddialog.h"
 #include "training/armorleg.h"
 #include "training/icemodule.h"
+#include "training/prescriptiondialog.h"
 #include "training/trainingparamsetting.h"
 
 #include "dialogcloser.h"
@@ -19,8 +23,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QTranslator>
 #include <QSignalSpy>
 #include <QTimer>
@@ -44,6 +51,68 @@ QComboBox *combo(QWidget *page, const char *name)
 QByteArray bytesOf(const ST_BicycleParam &param)
 {
     return QByteArray(reinterpret_cast<const char *>(&param), sizeof param);
+}
+
+// Why a shown text of the window is not seen whole, or a button is too small
+// for a finger; empty when everything fits.
+QStringList clippedTexts(QWidget *window, const QSize &screen)
+{
+    QStringList faults;
+    const auto fault = [&faults](const QWidget *widget, const QString &what) {
+        faults << widget->objectName() + QStringLiteral(": ") + what;
+    };
+    const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (needed.width() > screen.width() || needed.height() > screen.height() || window->size() != screen)
+        fault(window, QStringLiteral("needs %1x%2, more than the screen").arg(needed.width()).arg(needed.height()));
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
+        const QSize size = widget->size();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            const QSize hint = button->sizeHint();
+            if (!button->text().isEmpty() && (hint.width() > size.width() || hint.height() > size.height()))
+                fault(widget, QStringLiteral("\"%1\" needs %2x%3, has %4x%5")
+                                  .arg(button->text()).arg(hint.width()).arg(hint.height())
+                                  .arg(size.width()).arg(size.height()));
+            if (size.height() < 48 || size.width() < 48)
+                fault(widget, QStringLiteral("smaller than a finger"));
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (label->text().isEmpty())
+                continue;
+            const int needed = label->wordWrap() ? label->heightForWidth(size.width()) : label->sizeHint().height();
+            if ((!label->wordWrap() && label->sizeHint().width() > size.width()) || needed > size.height())
+                fault(widget, QStringLiteral("\"%1\" cut").arg(label->text()));
+        } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+            const int titleWidth = box->fontMetrics().horizontalAdvance(box->title()) + 48;
+            if (titleWidth > size.width())
+                fault(widget, QStringLiteral("title \"%1\" cut").arg(box->title()));
+        } else if (auto *box = qobject_cast<QComboBox *>(widget)) {
+            if (box->sizeHint().width() > size.width() || size.height() < 48)
+                fault(widget, QStringLiteral("combo box too small"));
+        }
+    }
+    // No control lies over another one.
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(window) && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)))
+            controls << widget;
+    }
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QRect first(controls[i]->mapTo(window, QPoint()), controls[i]->size());
+            const QRect second(controls[j]->mapTo(window, QPoint()), controls[j]->size());
+            if (first.intersects(second))
+                fault(controls[i], QStringLiteral("lies over ") + controls[j]->objectName());
+        }
+    }
+    return faults;
+}
+
+void render(QWidget *window, const QString &name)
+{
+    const QString renders = qEnvironmentVariable("VELMORANT_SETUP_RENDERS");
+    if (!renders.isEmpty())
+        window->grab().save(QDir(renders).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -75,6 +144,9 @@ private slots:
     void settingPageReturnsByVariant_data();
     void settingPageReturnsByVariant();
     void spasmSwitchGatesLevels();
+    void partNamesAreTheConsoles();
+    void textsFitInBothLanguages_data();
+    void textsFitInBothLanguages();
 
 private:
     std::unique_ptr<ArmOrLeg> newPage();
@@ -521,6 +593,90 @@ void TestSetupPages::spasmSwitchGatesLevels()
     setting.slotResetParam();
     QVERIFY(button(&setting, "spasmLow1_Button")->isChecked());
     QCOMPARE(combo(&setting, "speed1_ComboBox")->currentText(), QStringLiteral("10"));
+}
+
+// The part buttons read as the run page, the report and the records list
+// name the parts; the mode buttons are not named twice.
+void TestSetupPages::partNamesAreTheConsoles()
+{
+    auto page = newPage();
+    const std::pair<const char *, int> parts[] = {{"upLimp_Button", E_PART_UPPER_HORIZONTAL},
+                                                  {"downLimp_Button", E_PART_LOWER},
+                                                  {"upDownLimp_Button", E_PART_UPPER_AND_LOWER},
+                                                  {"verticalUpLimp_Button", E_PART_UPPER_VERTICAL}};
+    for (const auto &part : parts)
+        QCOMPARE(button(page.get(), part.first)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                 TrainingTypes::trainPartName(part.second));
+    for (const char *caption : {"passive_Label", "active_Label", "assistant_Label", "speedTrain_Label",
+                                "activePassive_Label"})
+        QVERIFY2(!page->findChild<QLabel *>(QLatin1String(caption))->isVisible(), caption);
+}
+
+void TestSetupPages::textsFitInBothLanguages_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("zh") << false;
+    QTest::newRow("en") << true;
+}
+
+// Every variant of the set-up page, the parameter page and the two dialogs
+// show their captions and buttons whole, in both languages, under the
+// console's style sheet, at the console's screen size.
+void TestSetupPages::textsFitInBothLanguages()
+{
+    QFETCH(bool, english);
+    QFile styleSheet(m_dir->filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(m_dir->filePath(QStringLiteral("Velmorant_EN.qm"))));
+        QVERIFY(qApp->installTranslator(&translator));
+    }
+    const auto restoreLanguage = qScopeGuard([&translator] { qApp->removeTranslator(&translator); });
+    const QString language = english ? QStringLiteral("-en") : QStringLiteral("-zh");
+
+    std::unique_ptr<ArmOrLeg> page(new ArmOrLeg);
+    page->setPageVariant(ArmOrLeg::VariantOrdinary);
+    page->resize(1920, 980);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QCOMPARE(button(page.get(), "confirm_Btn")->text(), english ? QStringLiteral("OK") : QStringLiteral("确定"));
+    QStringList faults = clippedTexts(page.get(), QSize(1920, 980));
+    render(page.get(), QStringLiteral("armorleg") + language);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+    button(page.get(), "upDownLimp_Button")->click(); // only two modes left
+    faults = clippedTexts(page.get(), QSize(1920, 980));
+    render(page.get(), QStringLiteral("armorleg-bothlimbs") + language);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+    page->setPageVariant(ArmOrLeg::VariantFesCycling);
+    faults = clippedTexts(page.get(), QSize(1920, 980));
+    render(page.get(), QStringLiteral("armorleg-fescycling") + language);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+    TrainingParamSetting setting;
+    setting.resize(1920, 980);
+    setting.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setting));
+    faults = clippedTexts(&setting, QSize(1920, 980));
+    render(&setting, QStringLiteral("trainingparamsetting") + language);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+    AdvancedDialog advanced;
+    PrescriptionDialog prescription;
+    faults.clear();
+    for (QWidget *dialog : {static_cast<QWidget *>(&advanced), static_cast<QWidget *>(&prescription)}) {
+        dialog->resize(1920, 1080);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        faults << clippedTexts(dialog, QSize(1920, 1080));
+        render(dialog, QString::fromLatin1(dialog->metaObject()->className()).toLower() + language);
+        dialog->hide();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestSetupPages)

@@ -7,7 +7,9 @@
 #include "data/cdatabaseinterface.h"
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
+#include "data/reportfigures.h"
 #include "data/trainrecord.h"
+#include "training/trainingtypes.h"
 #include "dialogcloser.h"
 #include "testinstalldir.h"
 
@@ -46,16 +48,17 @@ public:
     QString translate(const char *context, const char *source, const char *, int) const override
     {
         static const QHash<QString, QString> texts = {
-            {"主动", "Active"}, {"被动", "Passive"}, {"主被动", "Passive& Active"}, {"等速", "Isokinetic"},
+            {"主动", "Active"}, {"被动", "Passive"}, {"主被动", "Active-passive"}, {"等速", "Isokinetic"},
             {"助力", "Assisted"}, {"上肢带下肢", "Upper drives lower"}, {"下肢带上肢", "Lower drives upper"},
-            {"水平上肢", "Horizontal Limb"}, {"下肢", "Lower Limb"}, {"上下肢", "Upper and Lower"},
-            {"垂直上肢", "Vertical Limb"}, {"训练记录", "Training records"}, {"选择", "Select"},
+            {"水平上肢", "Horizontal upper limb"}, {"下肢", "Lower limb"}, {"上下肢", "Upper and lower limbs"},
+            {"垂直上肢", "Vertical upper limb"}, {"训练记录", "Training records"}, {"选择", "Select"},
             {"训练日期", "Training date"}, {"训练时长(min)", "Duration (min)"}, {"训练模式", "Training mode"},
             {"训练部位", "Training part"}, {"查看", "View"}, {"删除", "Delete"}, {"全选", "Select all"},
             {"跳转到", "Go to"}, {"页", "page"}, {"GO", "GO"}, {"提示", "Notice"},
             {"确认是否删除报告", "Delete this report?"}, {"删除后无法恢复", "Deleted records cannot be restored."},
             {"取消", "Cancel"}, {"确认", "Confirm"}};
-        if (qstrcmp(context, "TrainRecord") != 0 && qstrcmp(context, "DeleteReportDialog") != 0)
+        if (qstrcmp(context, "TrainRecord") != 0 && qstrcmp(context, "DeleteReportDialog") != 0
+            && qstrcmp(context, "TrainingTypes") != 0)
             return QString();
         return texts.value(QString::fromUtf8(source));
     }
@@ -269,6 +272,8 @@ private slots:
 
     void storedNamesInInterfaceLanguage_data();
     void storedNamesInInterfaceLanguage();
+    void namesAgreeWithReport_data();
+    void namesAgreeWithReport();
     void pageLayout();
 
 private:
@@ -635,20 +640,24 @@ void TestTrainRecord::storedNamesInInterfaceLanguage_data()
 
     QTest::newRow("zh: older English") << false << "Active" << "Horizontal Limb" << "主动" << "水平上肢";
     QTest::newRow("zh: older English 2") << false << "Passive&Active" << "Upper and Lower" << "主被动" << "上下肢";
+    QTest::newRow("zh: older English 3") << false << "Passive& Active" << "Upper and lower limb" << "主被动"
+                                         << "上下肢";
     QTest::newRow("zh: this console's English") << false << "Active-passive" << "Horizontal upper limb" << "主被动"
                                                 << "水平上肢";
-    QTest::newRow("zh: this console's English 2") << false << "Upper drives lower" << "Vertical upper limb"
-                                                  << "上肢带下肢" << "垂直上肢";
+    QTest::newRow("zh: this console's English 2") << false << "Upper drives lower" << "Upper and lower limbs"
+                                                  << "上肢带下肢" << "上下肢";
     QTest::newRow("zh: Chinese") << false << "等速" << "垂直上肢" << "等速" << "垂直上肢";
-    QTest::newRow("zh: unknown") << false << "FES" << "左臂" << "FES" << "左臂";
+    QTest::newRow("zh: unknown") << false << "自定义" << "左臂" << "自定义" << "左臂";
     QTest::newRow("zh: a mode name is no part") << false << "Lower Limb" << "Assisted" << "Lower Limb"
                                                 << "Assisted";
-    QTest::newRow("en: Chinese") << true << "主动" << "水平上肢" << "Active" << "Horizontal Limb";
-    QTest::newRow("en: Chinese 2") << true << "主被动" << "下肢" << "Passive& Active" << "Lower Limb";
-    QTest::newRow("en: older English") << true << "Passive&Active" << "Lower limb" << "Passive& Active"
-                                       << "Lower Limb";
-    QTest::newRow("en: this console's English") << true << "Assisted" << "Upper and lower limb" << "Assisted"
-                                                << "Upper and Lower";
+    QTest::newRow("en: Chinese") << true << "主动" << "水平上肢" << "Active" << "Horizontal upper limb";
+    QTest::newRow("en: Chinese 2") << true << "主被动" << "下肢" << "Active-passive" << "Lower limb";
+    QTest::newRow("en: older English") << true << "Passive&Active" << "Lower Limb" << "Active-passive"
+                                       << "Lower limb";
+    QTest::newRow("en: older English 2") << true << "Assisted" << "Upper and lower limb" << "Assisted"
+                                         << "Upper and lower limbs";
+    QTest::newRow("en: older English 3") << true << "Isokinetic" << "Vertical Limb" << "Isokinetic"
+                                         << "Vertical upper limb";
     QTest::newRow("en: unknown") << true << "自定义" << "Arm" << "自定义" << "Arm";
 }
 
@@ -679,6 +688,61 @@ void TestTrainRecord::storedNamesInInterfaceLanguage()
     QCOMPARE(page.labelText("name_Label"), PatientName);
 }
 
+void TestTrainRecord::namesAgreeWithReport_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("mode");
+    for (int part = E_PART_UPPER_HORIZONTAL; part <= E_PART_UPPER_VERTICAL; ++part) {
+        for (int mode = E_MODE_PASSIVE; mode <= E_MODE_ACTIVE_PASSIVE; ++mode)
+            QTest::addRow("part %d, mode %d", part, mode) << part << mode;
+    }
+}
+
+// With the console's own translations: a record saved in either language
+// shows in the list, in either language, the part and mode names its report
+// shows; in English they are English.
+void TestTrainRecord::namesAgreeWithReport()
+{
+    QFETCH(int, part);
+    QFETCH(int, mode);
+    QTranslator english;
+    QVERIFY(english.load(m_dir->filePath(QStringLiteral("Velmorant_EN.qm"))));
+    const auto restore = qScopeGuard([&english] { qApp->removeTranslator(&english); });
+
+    // Saved once under each language, with the names the report stores.
+    for (int n = 0; n < 2; ++n) {
+        if (n == 1)
+            QVERIFY(qApp->installTranslator(&english));
+        QVERIFY(m_db->addTraining(record(n, PatientId, TrainingTypes::trainModeName(mode), ReportFigures::partName(part)),
+                                  report(n, PatientId, part, mode)));
+    }
+    for (const bool inEnglish : {false, true}) {
+        qApp->removeTranslator(&english);
+        if (inEnglish)
+            QVERIFY(qApp->installTranslator(&english));
+        Page page;
+        page.widget().slotCheckUserChanged(PatientId);
+        DialogCloser closer;
+        for (const char *dialog : ReportClasses)
+            closer.answer(QString::fromLatin1(dialog), QStringLiteral("close_Btn"),
+                          {QStringLiteral("trainPart_Label"), QStringLiteral("trainMode_Label")});
+        for (int row = 0; row < 2; ++row) {
+            const QString listedMode = page.column(3).value(row);
+            const QString listedPart = page.column(4).value(row);
+            page.touch(row, 5);
+            QCOMPARE(closer.seen().size(), row + 1);
+            QCOMPARE(listedPart, closer.seen().last().texts.value(QStringLiteral("trainPart_Label")));
+            QCOMPARE(listedMode, closer.seen().last().texts.value(QStringLiteral("trainMode_Label")));
+            QCOMPARE(listedPart, TrainingTypes::trainPartName(part));
+            QCOMPARE(listedMode, TrainingTypes::trainModeName(mode));
+            if (inEnglish) {
+                QVERIFY2(listedPart != QString::fromUtf8(TrainingTypes::trainPartSourceName(part)), qPrintable(listedPart));
+                QVERIFY2(listedMode.at(0).unicode() < 0x80, qPrintable(listedMode));
+            }
+        }
+    }
+}
+
 // The column captions stand over their columns and the page fits its
 // place on the patient page, in both languages.
 void TestTrainRecord::pageLayout()
@@ -689,7 +753,7 @@ void TestTrainRecord::pageLayout()
     const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     QVERIFY(m_db->addTraining(record(40, PatientId, QStringLiteral("Passive&Active"), QStringLiteral("上下肢")),
                               report(40, PatientId, 2, 7)));
-    QVERIFY(m_db->addTraining(record(41, PatientId, QStringLiteral("助力"), QStringLiteral("Horizontal Limb")),
+    QVERIFY(m_db->addTraining(record(41, PatientId, QStringLiteral("上肢带下肢"), QStringLiteral("Horizontal Limb")),
                               report(41, PatientId, 0, 2)));
     QVERIFY(m_db->addTrainings(9));
     const QString renders = qEnvironmentVariable("VELMORANT_RECORDS_RENDERS");
@@ -716,6 +780,18 @@ void TestTrainRecord::pageLayout()
             QVERIFY2(caption->sizeHint().width() <= caption->width(), captions[column]);
         }
         QCOMPARE(table->rowViewportPosition(7) + table->rowHeight(7), table->viewport()->height());
+        // The longest part and mode names are read whole in their cells.
+        const QFontMetrics metrics(table->font());
+        for (int row = 0; row < 2; ++row) {
+            for (int column : {3, 4}) {
+                const QString text = table->item(row, column)->text();
+                const int room = table->columnWidth(column) - 8;
+                const QRect needed = metrics.boundingRect(QRect(0, 0, room, table->rowHeight(row)),
+                                                          Qt::AlignCenter | (table->wordWrap() ? Qt::TextWordWrap : 0),
+                                                          text);
+                QVERIFY2(needed.width() <= room && needed.height() <= table->rowHeight(row), qPrintable(text));
+            }
+        }
 
         DeleteReportDialog dialog;
         dialog.show();

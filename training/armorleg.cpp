@@ -20,11 +20,14 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +54,37 @@ const char *const GameNames[] = {
     QT_TRANSLATE_NOOP("ArmOrLeg", "多人科幻竞速"),
     QT_TRANSLATE_NOOP("ArmOrLeg", "捕鱼"),
 };
+
+// Room the tool buttons' frame and rounded corners take from the text.
+constexpr int ChoiceTextMargin = 16;
+
+// The text broken at spaces into lines no wider than the width: two lines of
+// about equal length where two are enough, otherwise as many as it takes.
+QString wrappedText(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width || !text.contains(QLatin1Char(' ')))
+        return text;
+    QString best;
+    int bestWidth = width + 1;
+    for (int space = text.indexOf(QLatin1Char(' ')); space >= 0; space = text.indexOf(QLatin1Char(' '), space + 1)) {
+        const int wider = qMax(metrics.horizontalAdvance(text.left(space)),
+                               metrics.horizontalAdvance(text.mid(space + 1)));
+        if (wider < bestWidth) {
+            bestWidth = wider;
+            best = text.left(space) + QLatin1Char('\n') + text.mid(space + 1);
+        }
+    }
+    if (bestWidth <= width)
+        return best;
+    QStringList lines;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 constexpr int SpeedMin = 2;
 constexpr int SpeedMax = 55;
@@ -83,6 +117,10 @@ ArmOrLeg::ArmOrLeg(QWidget *parent)
     }
     ui->advanced1_Btn->hide();
     ui->next_Btn->hide();
+    showTexts();
+    // The sizes the page's layout took while every button was still shown
+    // would make the page wider than the screen when it is first shown.
+    ui->armOrLeg_Page->layout()->invalidate();
     selectDefaultChoice();
 }
 
@@ -119,6 +157,24 @@ void ArmOrLeg::setupButtons()
     setAllChoicesAllowed();
     ui->forward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowRight"))));
     ui->backward_Btn->setIcon(QIcon(PicturePath.arg(QStringLiteral("arrowLeft"))));
+}
+
+// The part buttons carry the names the whole console gives the parts; the
+// mode buttons already say the mode, so the captions under them stay hidden.
+// Long names are broken into lines that fit the buttons.
+void ArmOrLeg::showTexts()
+{
+    ui->upLimp_Button->setText(TrainingTypes::trainPartName(E_PART_UPPER_HORIZONTAL));
+    ui->downLimp_Button->setText(TrainingTypes::trainPartName(E_PART_LOWER));
+    ui->upDownLimp_Button->setText(TrainingTypes::trainPartName(E_PART_UPPER_AND_LOWER));
+    ui->verticalUpLimp_Button->setText(TrainingTypes::trainPartName(E_PART_UPPER_VERTICAL));
+    for (QLabel *caption : {ui->passive_Label, ui->active_Label, ui->assistant_Label, ui->speedTrain_Label,
+                            ui->activePassive_Label})
+        caption->hide();
+    for (QToolButton *button : ui->armOrLeg_Page->findChildren<QToolButton *>()) {
+        button->ensurePolished();
+        button->setText(wrappedText(button->text(), button->fontMetrics(), button->width() - ChoiceTextMargin));
+    }
 }
 
 void ArmOrLeg::setButtonAllowed(QAbstractButton *button, const QString &picture, bool allowed)
@@ -200,6 +256,7 @@ void ArmOrLeg::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        showTexts();
         if (m_gameNameLabel)
             showGamePicture();
     }

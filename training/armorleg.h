@@ -89,6 +89,7 @@ private slots:
 private:
     static ST_BicycleParam defaultParam();
     void setupButtons();
+    void showTexts();
     void setButtonAllowed(QAbstractButton *button, const QString &picture, bool allowed);
     void setAllChoicesAllowed();
     void selectDefaultChoice();

@@ -83,11 +83,25 @@ Q_DECLARE_METATYPE(ST_TrainParam)
 
 namespace TrainingTypes {
 
-// The name shown for a training mode code, translated in the run page's
-// context; empty for codes without a name.
+// The names of trained parts and training modes. The set-up page, the run
+// page, the report and the records list all show these, so a part or a mode
+// reads the same everywhere.
+
+// The name shown for a part code (E_TRAIN_PART); empty for codes without a name.
+QString trainPartName(int part);
+// The source (Chinese) text of that name.
+const char *trainPartSourceName(int part);
+// The name shown for a training mode code (E_TRAIN_MODE); empty for codes
+// without a name.
 QString trainModeName(int mode);
 // The source (Chinese) text of that name.
 const char *trainModeSourceName(int mode);
+
+// The code of a part or mode name as a report stored it: the Chinese name, or
+// one of the English names this console or an older one saved under the
+// English interface; -1 for a name these tables do not know.
+int trainPartCode(const QString &storedName);
+int trainModeCode(const QString &storedName);
 
 // Registers the records for queued connections and signal spies.
 void registerMetaTypes();

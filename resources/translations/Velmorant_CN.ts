@@ -718,22 +718,6 @@
       <translation>主动</translation>
     </message>
     <message>
-      <source>助力</source>
-      <translation>助力</translation>
-    </message>
-    <message>
-      <source>等速</source>
-      <translation>等速</translation>
-    </message>
-    <message>
-      <source>上肢带下肢</source>
-      <translation>上肢带下肢</translation>
-    </message>
-    <message>
-      <source>下肢带上肢</source>
-      <translation>下肢带上肢</translation>
-    </message>
-    <message>
       <source>主被动</source>
       <translation>主被动</translation>
     </message>
@@ -1151,22 +1135,6 @@
   </context>
   <context>
     <name>ReportFigures</name>
-    <message>
-      <source>水平上肢</source>
-      <translation>水平上肢</translation>
-    </message>
-    <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
-    </message>
-    <message>
-      <source>上下肢</source>
-      <translation>上下肢</translation>
-    </message>
-    <message>
-      <source>垂直上肢</source>
-      <translation>垂直上肢</translation>
-    </message>
     <message>
       <source>岁</source>
       <translation>岁</translation>
@@ -1627,50 +1595,6 @@
     <message>
       <source>GO</source>
       <translation>GO</translation>
-    </message>
-    <message>
-      <source>主动</source>
-      <translation>主动</translation>
-    </message>
-    <message>
-      <source>被动</source>
-      <translation>被动</translation>
-    </message>
-    <message>
-      <source>主被动</source>
-      <translation>主被动</translation>
-    </message>
-    <message>
-      <source>等速</source>
-      <translation>等速</translation>
-    </message>
-    <message>
-      <source>助力</source>
-      <translation>助力</translation>
-    </message>
-    <message>
-      <source>上肢带下肢</source>
-      <translation>上肢带下肢</translation>
-    </message>
-    <message>
-      <source>下肢带上肢</source>
-      <translation>下肢带上肢</translation>
-    </message>
-    <message>
-      <source>水平上肢</source>
-      <translation>水平上肢</translation>
-    </message>
-    <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
-    </message>
-    <message>
-      <source>上下肢</source>
-      <translation>上下肢</translation>
-    </message>
-    <message>
-      <source>垂直上肢</source>
-      <translation>垂直上肢</translation>
     </message>
   </context>
   <context>
@@ -2207,6 +2131,57 @@
     <message>
       <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
       <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainingTypes</name>
+    <message>
+      <source>水平上肢</source>
+      <translation>水平上肢</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>下肢</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>上下肢</translation>
+    </message>
+    <message>
+      <source>垂直上肢</source>
+      <translation>垂直上肢</translation>
+    </message>
+    <message>
+      <source>被动</source>
+      <translation>被动</translation>
+    </message>
+    <message>
+      <source>主动</source>
+      <translation>主动</translation>
+    </message>
+    <message>
+      <source>助力</source>
+      <translation>助力</translation>
+    </message>
+    <message>
+      <source>等速</source>
+      <translation>等速</translation>
+    </message>
+    <message>
+      <source>上肢带下肢</source>
+      <translation>上肢带下肢</translation>
+    </message>
+    <message>
+      <source>下肢带上肢</source>
+      <translation>下肢带上肢</translation>
+    </message>
+    <message>
+      <source>主被动</source>
+      <translation>主被动</translation>
+    </message>
+    <message>
+      <source>FES</source>
+      <translation>FES</translation>
     </message>
   </context>
   <context>

@@ -144,7 +144,7 @@
     </message>
     <message>
       <source>上下肢</source>
-      <translation>Upper &amp; lower limbs</translation>
+      <translation>Upper and lower limbs</translation>
     </message>
     <message>
       <source>训练模式</source>
@@ -718,22 +718,6 @@ If this PC held patient records, ask the service engineer to restore the databas
       <translation>Active</translation>
     </message>
     <message>
-      <source>助力</source>
-      <translation>Assisted</translation>
-    </message>
-    <message>
-      <source>等速</source>
-      <translation>Isokinetic</translation>
-    </message>
-    <message>
-      <source>上肢带下肢</source>
-      <translation>Upper drives lower</translation>
-    </message>
-    <message>
-      <source>下肢带上肢</source>
-      <translation>Lower drives upper</translation>
-    </message>
-    <message>
       <source>主被动</source>
       <translation>Active-passive</translation>
     </message>
@@ -1152,22 +1136,6 @@ If this PC held patient records, ask the service engineer to restore the databas
   <context>
     <name>ReportFigures</name>
     <message>
-      <source>水平上肢</source>
-      <translation>Horizontal upper limb</translation>
-    </message>
-    <message>
-      <source>下肢</source>
-      <translation>Lower limb</translation>
-    </message>
-    <message>
-      <source>上下肢</source>
-      <translation>Upper and lower limb</translation>
-    </message>
-    <message>
-      <source>垂直上肢</source>
-      <translation>Vertical upper limb</translation>
-    </message>
-    <message>
       <source>岁</source>
       <translation> years</translation>
     </message>
@@ -1505,7 +1473,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>用户管理</source>
-      <translation>User management</translation>
+      <translation>Patients</translation>
     </message>
     <message>
       <source>软件设置</source>
@@ -1575,7 +1543,7 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
     <message>
       <source>用户管理</source>
-      <translation>User management</translation>
+      <translation>Patients</translation>
     </message>
   </context>
   <context>
@@ -1627,50 +1595,6 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>GO</source>
       <translation>GO</translation>
-    </message>
-    <message>
-      <source>主动</source>
-      <translation>Active</translation>
-    </message>
-    <message>
-      <source>被动</source>
-      <translation>Passive</translation>
-    </message>
-    <message>
-      <source>主被动</source>
-      <translation>Passive&amp; Active</translation>
-    </message>
-    <message>
-      <source>等速</source>
-      <translation>Isokinetic</translation>
-    </message>
-    <message>
-      <source>助力</source>
-      <translation>Assisted</translation>
-    </message>
-    <message>
-      <source>上肢带下肢</source>
-      <translation>Upper drives lower</translation>
-    </message>
-    <message>
-      <source>下肢带上肢</source>
-      <translation>Lower drives upper</translation>
-    </message>
-    <message>
-      <source>水平上肢</source>
-      <translation>Horizontal Limb</translation>
-    </message>
-    <message>
-      <source>下肢</source>
-      <translation>Lower Limb</translation>
-    </message>
-    <message>
-      <source>上下肢</source>
-      <translation>Upper and Lower</translation>
-    </message>
-    <message>
-      <source>垂直上肢</source>
-      <translation>Vertical Limb</translation>
     </message>
   </context>
   <context>
@@ -2207,6 +2131,57 @@ The report stays on the screen: press "Export" to keep a PDF copy first, have th
     <message>
       <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
       <translation>The set speed exceeds 30 r/min. Train at this speed?</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainingTypes</name>
+    <message>
+      <source>水平上肢</source>
+      <translation>Horizontal upper limb</translation>
+    </message>
+    <message>
+      <source>下肢</source>
+      <translation>Lower limb</translation>
+    </message>
+    <message>
+      <source>上下肢</source>
+      <translation>Upper and lower limbs</translation>
+    </message>
+    <message>
+      <source>垂直上肢</source>
+      <translation>Vertical upper limb</translation>
+    </message>
+    <message>
+      <source>被动</source>
+      <translation>Passive</translation>
+    </message>
+    <message>
+      <source>主动</source>
+      <translation>Active</translation>
+    </message>
+    <message>
+      <source>助力</source>
+      <translation>Assisted</translation>
+    </message>
+    <message>
+      <source>等速</source>
+      <translation>Isokinetic</translation>
+    </message>
+    <message>
+      <source>上肢带下肢</source>
+      <translation>Upper drives lower</translation>
+    </message>
+    <message>
+      <source>下肢带上肢</source>
+      <translation>Lower drives upper</translation>
+    </message>
+    <message>
+      <source>主被动</source>
+      <translation>Active-passive</translation>
+    </message>
+    <message>
+      <source>FES</source>
+      <translation>FES</translation>
     </message>
   </context>
   <context>
