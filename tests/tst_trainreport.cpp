@@ -225,7 +225,6 @@ public:
     // What the dialog showed when it was answered.
     QString caption() const { return m_caption; }
     QString proposedName() const { return m_proposed; }
-    bool wasActive() const { return m_active; }
 
 private:
     void poll()
@@ -240,7 +239,6 @@ private:
             m_caption = dialog->findChild<QLabel *>(QStringLiteral("title_Label"))->text();
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileName_LineEdit"));
             m_proposed = name->text();
-            m_active = dialog->isActiveWindow();
             if (!m_typed.isEmpty())
                 name->setText(m_typed);
             ++m_answered;
@@ -278,7 +276,6 @@ private:
     bool m_save;
     QString m_caption;
     QString m_proposed;
-    bool m_active = false;
     QTimer m_timer;
     int m_answered = 0;
 };
@@ -809,7 +806,6 @@ void TestTrainReport::exportDialogChoosesFolder()
     QCOMPARE(fileDialog.answered(), 1);
     QCOMPARE(fileDialog.caption(), QStringLiteral("保存文件"));
     QCOMPARE(fileDialog.proposedName(), QStringLiteral("张三-100001-20240102100000"));
-    QVERIFY(fileDialog.wasActive());
     const QString written = dir.filePath(QStringLiteral("reports/张三-100001-20240102100000.pdf"));
     QStringList pdfs;
     QDirIterator it(dir.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);

@@ -11,7 +11,6 @@
 // person would, noting the title and the text of each.
 class NoticeAnswerer : public QObject
 {
-    Q_OBJECT
 public:
     struct Seen
     {
