@@ -4,6 +4,7 @@
 #include "app/productinfo.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
+#include "data/exportfiledialog.h"
 #include "data/reportpdf.h"
 #include "game/gamecontrol.h"
 #include "settings/noticedialog.h"
@@ -11,12 +12,10 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QFileDialog>
 #include <QGraphicsLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPen>
 #include <QPieSeries>
@@ -64,17 +63,11 @@ TrainReportBase::TrainReportBase(const Features &features, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-// The dialog itself completes a name typed without ".pdf", so that its
-// question before overwriting is about the file that will be written.
+// The console's own save dialog; it completes a name typed without ".pdf",
+// so that its question before replacing a file is about the file written.
 QString TrainReportBase::askExportFile(const QString &defaultName)
 {
-    QFileDialog dialog(nullptr, tr("保存文件"), QString(), QStringLiteral("*.pdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    return ExportFileDialog::getSaveFileName(tr("保存文件"), defaultName);
 }
 
 void TrainReportBase::attachForm()
@@ -296,7 +289,7 @@ void TrainReportBase::on_save_Btn_clicked()
         tellSaveFailed();
         return;
     }
-    QMessageBox::warning(nullptr, tr("保存"), tr("报告保存成功"), QMessageBox::Ok);
+    NoticeDialog::execNotice(tr("保存"), tr("报告保存成功"));
     close();
 }
 
@@ -387,10 +380,10 @@ void TrainReportBase::on_import_Btn_clicked()
     const QImage image = exportImage();
     const QString chosen = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
     if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), image)) {
-        QMessageBox::warning(nullptr, tr("导出文件"), tr("文件打开失败"));
+        NoticeDialog::execNotice(tr("导出文件"), tr("文件打开失败"));
         setButtonsVisible(true);
         return;
     }
-    QMessageBox::information(nullptr, tr("提示"), tr("报告导出成功"));
+    NoticeDialog::execNotice(tr("提示"), tr("报告导出成功"));
     close();
 }

@@ -1,13 +1,17 @@
 #include "data/userdialog.h"
 #include "ui_userdialog.h"
 
+#include "app/languagemanager.h"
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
 #include "data/patientqueries.h"
+#include "settings/noticedialog.h"
 
+#include <QCalendarWidget>
 #include <QColor>
+#include <QIcon>
+#include <QToolButton>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -15,6 +19,10 @@
 namespace {
 const char *const PatientTable = "PatientTable";
 const QDate DefaultBirthday(1990, 1, 1);
+// Calendar cells large enough for a finger: 7 columns, a header row and six
+// weeks under the navigation bar.
+constexpr int CalendarWidth = 7 * 80;
+constexpr int CalendarHeight = 64 + 7 * 60;
 
 // Age in years as the patient list keeps it: current year minus year of
 // birth; a birthday later this year or in a later year gives 0, never a
@@ -50,6 +58,40 @@ UserDialog::UserDialog(QWidget *parent)
     ui->phone_LineEdit->setMaxLength(11);
     ui->dateEdit->setDateRange(QDate(1920, 9, 14), QDate(2050, 12, 31));
     ui->ID_LineEdit->setReadOnly(true);
+    setUpCalendar();
+}
+
+// The birthday is picked on a calendar sized for touch, in the interface
+// language.
+void UserDialog::setUpCalendar()
+{
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("birthday_Calendar"));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(false);
+    calendar->setMinimumSize(CalendarWidth, CalendarHeight);
+    // The month arrows as large glyphs on the blue bar, not the style's small icons.
+    for (const auto &arrow : {qMakePair(QStringLiteral("qt_calendar_prevmonth"), QStringLiteral("‹")),
+                              qMakePair(QStringLiteral("qt_calendar_nextmonth"), QStringLiteral("›"))}) {
+        if (auto *button = calendar->findChild<QToolButton *>(arrow.first)) {
+            button->setIcon(QIcon());
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setText(arrow.second);
+        }
+    }
+    ui->dateEdit->setCalendarWidget(calendar);
+    showCalendarLanguage();
+}
+
+void UserDialog::showCalendarLanguage()
+{
+    const QLocale locale = LanguageManager::getInstance()->getLanguage() == E_LANGUAGE_EN
+                               ? QLocale(QLocale::English, QLocale::UnitedStates)
+                               : QLocale(QLocale::Chinese, QLocale::China);
+    ui->dateEdit->setLocale(locale);
+    QCalendarWidget *calendar = ui->dateEdit->calendarWidget();
+    calendar->setLocale(locale);
+    calendar->setFirstDayOfWeek(locale.firstDayOfWeek());
 }
 
 UserDialog::~UserDialog() = default;
@@ -148,16 +190,16 @@ void UserDialog::on_save_Btn_clicked()
 {
     const ST_PatientMsg patient = readForm();
     if (QString(patient.name).remove(QRegularExpression(QStringLiteral("\\s"))).isEmpty()) {
-        QMessageBox::information(nullptr, tr("提示"), tr("用户名不能为空"));
+        NoticeDialog::execNotice(tr("提示"), tr("用户名不能为空"));
         return;
     }
     if (m_type != NEW_USER && m_type != EDIT_USER)
         return;
     if (writePatient(patient)) {
         emit signalUpdateUserTable();
-        QMessageBox::information(nullptr, tr("提示"), m_type == NEW_USER ? tr("添加成功") : tr("更新成功"));
+        NoticeDialog::execNotice(tr("提示"), m_type == NEW_USER ? tr("添加成功") : tr("更新成功"));
     } else {
-        QMessageBox::information(nullptr, tr("提示"), CDatabaseInterface::getInstance()->getLastError());
+        NoticeDialog::execNotice(tr("提示"), CDatabaseInterface::getInstance()->getLastError());
     }
     close();
 }
@@ -179,6 +221,7 @@ void UserDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         showTitle();
+        showCalendarLanguage();
     }
     QWidget::changeEvent(event);
 }

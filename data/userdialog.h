@@ -57,6 +57,8 @@ private:
     ST_PatientMsg readForm() const;
     bool writePatient(const ST_PatientMsg &patient);
     void showTitle();
+    void setUpCalendar();
+    void showCalendarLanguage();
     static quint32 nextPatientID();
 
     std::unique_ptr<Ui::UserDialog> ui;

@@ -11,12 +11,12 @@
 #include "data/selectuserdialog.h"
 #include "data/trainrecord.h"
 #include "data/userdialog.h"
+#include "settings/noticedialog.h"
 
 #include <QCompleter>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QStringListModel>
 #include <QTableWidgetItem>
 
@@ -238,7 +238,7 @@ bool UserManager::findClickedUser(ST_PatientMsg &patient)
         return false;
     }
     if (!found) {
-        QMessageBox::warning(nullptr, tr("提示"), tr("未查到该用户信息"), QMessageBox::Ok);
+        NoticeDialog::execNotice(tr("提示"), tr("未查到该用户信息"));
         return false;
     }
     return true;

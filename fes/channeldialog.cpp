@@ -1,8 +1,9 @@
 #include "fes/channeldialog.h"
 #include "ui_channeldialog.h"
 
+#include "settings/noticedialog.h"
+
 #include <QButtonGroup>
-#include <QMessageBox>
 #include <QPixmap>
 
 const char *const ChannelDialog::MuscleStems[FesChannel::MusclesPerSide] = {
@@ -111,7 +112,7 @@ bool ChannelDialog::mayConfirm()
         m_confirmedMuscle.muscleName = m_muscleName;
         return true;
     }
-    QMessageBox::warning(nullptr, QStringLiteral("Warning"), tr("未选择肌肉！"), QMessageBox::Ok);
+    NoticeDialog::execNotice(tr("警告"), tr("未选择肌肉！"));
     return false;
 }
 

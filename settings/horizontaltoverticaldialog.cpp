@@ -20,11 +20,13 @@ void HorizontalToVerticalDialog::retranslateForm()
     showLanguageLines();
 }
 
-// The English lines accompany the Chinese instruction; in English the
-// instruction itself is English, so they would only repeat it.
+// The instruction is shown in the interface language only: in Chinese
+// beside the picture, in English as the two lines under it.
 void HorizontalToVerticalDialog::showLanguageLines()
 {
     const bool english = LanguageManager::getInstance()->getLanguage() == E_LANGUAGE_EN;
-    ui->English1_label->setVisible(!english);
-    ui->english2_label->setVisible(!english);
+    ui->leftText_label->setVisible(!english);
+    ui->rightText_label->setVisible(!english);
+    ui->English1_label->setVisible(english);
+    ui->english2_label->setVisible(english);
 }

@@ -47,3 +47,15 @@ NoticeDialog *NoticeDialog::showNotice(const QString &title, const QString &text
     dialog->activateWindow();
     return dialog;
 }
+
+void NoticeDialog::execNotice(const QString &title, const QString &text)
+{
+    qCInfo(lcSettings).noquote() << "notice shown:" << text;
+    NoticeDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setNotice(title, text);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    dialog.exec();
+}

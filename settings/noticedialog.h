@@ -31,6 +31,10 @@ public:
     // same title and text still open is not shown twice; it is returned.
     static NoticeDialog *showNotice(const QString &title, const QString &text);
 
+    // Shows a notice raised above every window and waits until it is
+    // answered. Not for a transport's handlers: use showNotice there.
+    static void execNotice(const QString &title, const QString &text);
+
 protected:
     void retranslateForm() override;
 

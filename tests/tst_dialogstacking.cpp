@@ -353,7 +353,7 @@ void TestDialogStacking::dialogsOnTopTrainingAfterTraining()
         XTapper tapper(m_server.get());
         tapper.answer(QStringLiteral("QuitGameDialog"), QStringLiteral("cancel_Btn"));
         tapper.answer(report, QStringLiteral("save_Btn"));
-        tapper.answer(QStringLiteral("QMessageBox"), QString());
+        tapper.answer(QStringLiteral("NoticeDialog"), QStringLiteral("confirm_Btn"));
         tapper.setDelay(round == 2 ? 1500 : 300);
 
         QVERIFY2(startTraining(), qPrintable(QStringLiteral("round %1").arg(round)));
@@ -374,7 +374,7 @@ void TestDialogStacking::dialogsOnTopTrainingAfterTraining()
         const QString where = QStringLiteral("round %1: ").arg(round);
         QCOMPARE(tapper.count(QStringLiteral("QuitGameDialog")), 1);
         QCOMPARE(tapper.count(report), 1);
-        QCOMPARE(tapper.count(QStringLiteral("QMessageBox")), 1);
+        QCOMPARE(tapper.count(QStringLiteral("NoticeDialog")), 1);
         for (const XTapper::Seen &seen : tapper.seen()) {
             QVERIFY2(seen.topmost, qPrintable(where + seen.className + QStringLiteral(" is not the topmost window")));
             QVERIFY2(seen.tookTap, qPrintable(where + seen.className + QStringLiteral(" did not take the tap")));

@@ -2,6 +2,7 @@
 // are told when the therapist configures channels, drags currents, changes
 // the global timing and runs a pure FES treatment.
 
+#include "settings/noticedialog.h"
 #include "app/languagemanager.h"
 #include "fes/channeldialog.h"
 #include "fes/fesboxtipsdialog.h"
@@ -19,7 +20,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMessageBox>
+#include <QAbstractButton>
 #include <QSlider>
 #include <QtTest>
 
@@ -146,9 +147,10 @@ void TestFesPage::cyclingChannelConfigured()
     whenModal(dialog, [&] {
         QTimer::singleShot(0, [] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-                    QCOMPARE(box->text(), QStringLiteral("未选择肌肉！"));
-                    box->accept();
+                if (auto *notice = qobject_cast<NoticeDialog *>(w); notice && notice->isVisible()) {
+                    QCOMPARE(notice->title(), QStringLiteral("警告"));
+                    QCOMPARE(notice->text(), QStringLiteral("未选择肌肉！"));
+                    notice->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"))->click();
                 }
         });
         press(dialog, "confirm_Btn");

@@ -156,6 +156,8 @@ void TestGameEnd::init()
     m_closer = std::make_unique<DialogCloser>();
     m_closer->answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
     m_closer->answer(ReportClass, QStringLiteral("save_Btn"));
+    m_closer->answerShowing(QStringLiteral("NoticeDialog"), QStringLiteral("confirm_Btn"),
+                            QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功"));
     // The therapist reads each report before answering it.
     m_closer->setDelay(1500);
 }
@@ -273,7 +275,7 @@ void TestGameEnd::gameClosedByPlayerStopsTheTraining()
     QCOMPARE(m_window->gameDisplayPage()->runState(), quint8(E_RUN_STOPPED));
     saveScreen(QStringLiteral("game-ended-notice.png"));
     QCOMPARE(m_closer->count(ReportClass), 1);
-    QCOMPARE(m_boxes->count(QStringLiteral("报告保存成功")), 1);
+    QCOMPARE(m_closer->count(QStringLiteral("NoticeDialog"), QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功")), 1);
     QCOMPARE(trainRecordCount(), records + 1);
     QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(gamePid), 10000);
     // The notice stays for the therapist to read.
@@ -319,7 +321,7 @@ void TestGameEnd::deadGameLeavesTheTrainingUsable()
     QVERIFY(m_sim->log().mid(logFrom).contains(QStringLiteral("EVENT stop")));
     QCOMPARE(m_closer->count(ReportClass), 1);
     QVERIFY(trainingClosed());
-    QCOMPARE(m_boxes->count(QStringLiteral("报告保存成功")), 1);
+    QCOMPARE(m_closer->count(QStringLiteral("NoticeDialog"), QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功")), 1);
 }
 
 // A catalogue entry whose executable is missing: the waiting screen goes, the

@@ -116,8 +116,9 @@ void TestGameRoad::cleanupTestCase()
 
 void TestGameRoad::trainingWithGameFromSetUpToHome()
 {
-    ModalAnswerer boxes;
     DialogCloser closer;
+    closer.answerShowing(QStringLiteral("NoticeDialog"), QStringLiteral("confirm_Btn"),
+                         QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功"));
     closer.answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
     for (const char *report : {"TrainReport", "TrainReportThreeTwo", "TrainReportTwoThree", "TrainReportTwoTwo"})
         closer.answer(QString::fromLatin1(report), QStringLiteral("save_Btn"));
@@ -153,7 +154,9 @@ void TestGameRoad::trainingWithGameFromSetUpToHome()
     runPage->findChild<QAbstractButton *>(QStringLiteral("stop_Btn"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 15000);
     QVERIFY(gameGotState(m_gameLog, 0));
-    QCOMPARE(boxes.count(QStringLiteral("报告保存成功")), 1);
+    QCOMPARE(closer.count(QStringLiteral("NoticeDialog"), QStringLiteral("noticeMsg_Label"),
+                          QStringLiteral("报告保存成功")),
+             1);
     QVERIFY(!m_window->gameHostDialog()->isVisible());
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("Main_Page"));
     QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(gamePid), 10000);

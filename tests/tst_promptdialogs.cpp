@@ -1,4 +1,15 @@
+#include "app/languagemanager.h"
 #include "comm/ccommunicateapi.h"
+#include "data/deletereportdialog.h"
+#include "data/deleteuserdialog.h"
+#include "data/exportfiledialog.h"
+#include "data/selectuserdialog.h"
+#include "data/userdialog.h"
+#include "fes/fesboxtipsdialog.h"
+#include "fes/festipsdialog.h"
+#include "fes/festotalparamdialog.h"
+#include "game/protectgamestart.h"
+#include "settings/sounddialog.h"
 #include "comm/configreader.h"
 #include "game/quitgamedialog.h"
 #include "settings/emergencystopdialog.h"
@@ -17,6 +28,12 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 #include <QDataStream>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +87,8 @@ QString controllerLine(const char *frame)
 
 using DialogFactory = std::function<PromptDialogBase *()>;
 Q_DECLARE_METATYPE(DialogFactory)
+using ChildDialogFactory = std::function<QWidget *(QWidget *)>;
+Q_DECLARE_METATYPE(ChildDialogFactory)
 
 class TestPromptDialogs : public QObject
 {
@@ -100,6 +119,13 @@ private slots:
     void machineStartBoarding();
 
     void noticeShownOnceAndClosedByItsButton();
+
+    void rotationInstructionInInterfaceLanguage_data();
+    void rotationInstructionInInterfaceLanguage();
+    void titleInsideCardUnderPageStyle_data();
+    void titleInsideCardUnderPageStyle();
+
+    void renders();
 
 private:
     int controllerLogMark();
@@ -546,6 +572,232 @@ void TestPromptDialogs::noticeShownOnceAndClosedByItsButton()
     QVERIFY(other && other->isVisible());
     other->findChild<QPushButton *>(QStringLiteral("confirm_Btn"))->click();
     QTRY_VERIFY(other.isNull());
+}
+
+namespace {
+
+template <typename Dialog>
+ChildDialogFactory factory()
+{
+    return [](QWidget *parent) -> QWidget * { return new Dialog(parent); };
+}
+
+// The style sheet a page form gives its children.
+QString formStyleSheet(const QString &form)
+{
+    QFile file(QStringLiteral(VELMORANT_SOURCE_DIR "/forms/%1.ui").arg(form));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("property")
+            && xml.attributes().value(QLatin1String("name")) == QLatin1String("styleSheet")
+            && xml.readNextStartElement())
+            return xml.readElementText();
+    }
+    return QString();
+}
+
+bool isCardWhite(const QImage &image, const QPoint &point)
+{
+    const QRgb pixel = image.pixel(point);
+    return qAlpha(pixel) == 255 && qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
+}
+
+} // namespace
+
+void TestPromptDialogs::rotationInstructionInInterfaceLanguage_data()
+{
+    QTest::addColumn<DialogFactory>("factory");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("shown");
+
+    const DialogFactory toVertical = [] { return new HorizontalToVerticalDialog; };
+    const DialogFactory toHorizontal = [] { return new VerticalToHorizonDialog; };
+    QTest::newRow("to vertical, Chinese") << toVertical << int(E_LANGUAGE_CN)
+        << QStringList{"请将上肢训练部分由水平", "旋转至垂直进行训练"};
+    QTest::newRow("to vertical, English") << toVertical << int(E_LANGUAGE_EN)
+        << QStringList{"Please rotate the upper limb training part", "from horizontal to vertical for training"};
+    QTest::newRow("to horizontal, Chinese") << toHorizontal << int(E_LANGUAGE_CN)
+        << QStringList{"请将上肢训练部分由垂直", "旋转至水平进行训练"};
+    QTest::newRow("to horizontal, English") << toHorizontal << int(E_LANGUAGE_EN)
+        << QStringList{"Please rotate the upper limb training part", "from vertical to horizontal for training"};
+}
+
+// The rotation prompt tells its instruction once, in the interface language,
+// also when the language changes while the dialog exists.
+void TestPromptDialogs::rotationInstructionInInterfaceLanguage()
+{
+    QFETCH(DialogFactory, factory);
+    QFETCH(int, language);
+    QFETCH(QStringList, shown);
+    const int other = language == E_LANGUAGE_EN ? E_LANGUAGE_CN : E_LANGUAGE_EN;
+    LanguageManager::getInstance()->switchLanguage(other);
+    std::unique_ptr<PromptDialogBase> dialog(factory());
+    // The change reaches the windows as a posted event.
+    LanguageManager::getInstance()->switchLanguage(language);
+    QCoreApplication::processEvents();
+    dialog->show();
+    QStringList visible;
+    for (const char *name : {"leftText_label", "rightText_label", "English1_label", "english2_label"}) {
+        auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY(label);
+        if (label->isVisible())
+            visible << label->text();
+    }
+    LanguageManager::getInstance()->switchLanguage(E_LANGUAGE_CN);
+    QCOMPARE(visible, shown);
+}
+
+void TestPromptDialogs::titleInsideCardUnderPageStyle_data()
+{
+    QTest::addColumn<ChildDialogFactory>("make");
+    QTest::addColumn<QString>("titleLabel");
+
+    const QList<QPair<const char *, QPair<ChildDialogFactory, QString>>> dialogs = {
+        {"emergency stop", {factory<EmergencyStopDialog>(), QStringLiteral("label")}},
+        {"spasm", {factory<SpasmTipsDialog>(), QStringLiteral("label")}},
+        {"over-speed", {factory<QuitBySpeedDialog>(), QStringLiteral("label")}},
+        {"parameter", {factory<ParamTipsDialog>(), QStringLiteral("label")}},
+        {"to vertical", {factory<HorizontalToVerticalDialog>(), QStringLiteral("tip_label")}},
+        {"to horizontal", {factory<VerticalToHorizonDialog>(), QStringLiteral("tip_label")}},
+        {"boarding", {factory<MachineStartDialog>(), QStringLiteral("label")}},
+        {"shutdown", {factory<ShutdeonDialog>(), QStringLiteral("label")}},
+        {"notice", {factory<NoticeDialog>(), QStringLiteral("title_Label")}},
+        {"delete report", {factory<DeleteReportDialog>(), QStringLiteral("title_Label")}},
+        {"delete user", {factory<DeleteUserDialog>(), QStringLiteral("title_Label")}},
+        {"select user", {factory<SelectUserDialog>(), QStringLiteral("title_Label")}},
+        {"quit game", {factory<QuitGameDialog>(), QStringLiteral("label")}},
+        {"electrode", {factory<FesTipsDialog>(), QStringLiteral("title_Label")}},
+        {"FES box", {factory<FesBoxTipsDialog>(), QStringLiteral("title_Label")}},
+        {"FES time", {factory<FesTotalParamDialog>(), QStringLiteral("title_Label")}},
+    };
+    for (const auto &dialog : dialogs)
+        QTest::newRow(dialog.first) << dialog.second.first << dialog.second.second;
+}
+
+// The set-up page owns the rotation and boarding dialogs, and its style sheet
+// gives its group boxes a top margin for their titles: the dialogs' cards
+// must keep their titles inside all the same, under any page.
+void TestPromptDialogs::titleInsideCardUnderPageStyle()
+{
+    QFETCH(ChildDialogFactory, make);
+    QFETCH(QString, titleLabel);
+    for (const QString &form : {QStringLiteral("armorleg"), QStringLiteral("settingwidget")}) {
+        QWidget page;
+        const QString style = formStyleSheet(form);
+        QVERIFY2(style.contains(QLatin1String("QGroupBox")), qPrintable(form));
+        page.setStyleSheet(style);
+        page.resize(1920, 1080);
+        std::unique_ptr<QWidget> dialog(make(&page));
+        dialog->resize(1920, 1080);
+        dialog->show();
+        const QImage image = dialog->grab().toImage();
+        auto *card = dialog->findChild<QWidget *>(QStringLiteral("groupBox"));
+        auto *title = dialog->findChild<QLabel *>(titleLabel);
+        QVERIFY(card && title);
+        const QRect cardRect(card->mapTo(dialog.get(), QPoint()), card->size());
+        const QRect titleRect(title->mapTo(dialog.get(), QPoint()), title->size());
+        QVERIFY(cardRect.contains(titleRect));
+        // The card is painted from its top edge: above the title, at its
+        // left end and its middle, there is the card and not the dimmed page.
+        for (const QPoint &point : {QPoint(cardRect.center().x(), cardRect.top() + 4),
+                                    QPoint(cardRect.left() + 24, titleRect.top()),
+                                    QPoint(cardRect.left() + 24, titleRect.bottom())})
+            QVERIFY2(isCardWhite(image, point), qPrintable(form + QStringLiteral(": card not painted at %1,%2")
+                                                                       .arg(point.x() - cardRect.left())
+                                                                       .arg(point.y() - cardRect.top())));
+        dialog->hide();
+    }
+}
+
+// With VELMORANT_PROMPT_RENDERS set, every prompt dialog is saved as a
+// picture in both languages, under the console's style sheet.
+void TestPromptDialogs::renders()
+{
+    const QString folder = qEnvironmentVariable("VELMORANT_PROMPT_RENDERS");
+    if (folder.isEmpty())
+        QSKIP("VELMORANT_PROMPT_RENDERS not set");
+    QDir().mkpath(folder);
+    QFile styleSheet(QStringLiteral("DependFile/QSS/app.txt"));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    QDir(m_dir->path()).mkpath(QStringLiteral("reports/2024"));
+    QDir(m_dir->path()).mkpath(QStringLiteral("U盘"));
+    for (const int language : {int(E_LANGUAGE_CN), int(E_LANGUAGE_EN)}) {
+        LanguageManager::getInstance()->switchLanguage(language);
+        const QString suffix = language == E_LANGUAGE_EN ? QStringLiteral("_en.png") : QStringLiteral("_cn.png");
+        const auto save = [&](QWidget *dialog, const QString &name) {
+            dialog->resize(1920, 1080);
+            dialog->show();
+            QCoreApplication::processEvents();
+            QVERIFY(dialog->grab().save(QDir(folder).filePath(name + suffix)));
+            dialog->hide();
+        };
+        EmergencyStopDialog emergency;
+        save(&emergency, QStringLiteral("emergencystop"));
+        SpasmTipsDialog spasm;
+        spasm.findChild<QLabel *>(QStringLiteral("tips_Label"))->setText(SpasmTipsDialog::tr("请注意发生3次痉挛,训练将停止!"));
+        save(&spasm, QStringLiteral("spasmtips"));
+        QuitBySpeedDialog speed;
+        save(&speed, QStringLiteral("quitbyspeed"));
+        ParamTipsDialog param;
+        param.setTipText(ParamTipsDialog::tr("设定速度已超30r/min，确认使用该速度训练吗？"));
+        save(&param, QStringLiteral("paramtips"));
+        HorizontalToVerticalDialog toVertical;
+        save(&toVertical, QStringLiteral("horizontaltovertical"));
+        VerticalToHorizonDialog toHorizontal;
+        save(&toHorizontal, QStringLiteral("verticaltohorizon"));
+        MachineStartDialog boarding;
+        save(&boarding, QStringLiteral("machinestart"));
+        ShutdeonDialog shutdown;
+        save(&shutdown, QStringLiteral("shutdeon"));
+        NoticeDialog notice;
+        notice.setNotice(NoticeDialog::tr("保存"), NoticeDialog::tr("报告保存成功"));
+        save(&notice, QStringLiteral("notice"));
+        SoundDialog sound;
+        save(&sound, QStringLiteral("sound"));
+        DeleteReportDialog deleteReport;
+        save(&deleteReport, QStringLiteral("deletereport"));
+        DeleteUserDialog deleteUser;
+        save(&deleteUser, QStringLiteral("deleteuser"));
+        SelectUserDialog selectUser;
+        save(&selectUser, QStringLiteral("selectuser"));
+        QuitGameDialog quitGame;
+        save(&quitGame, QStringLiteral("quitgame"));
+        ProtectGameStart protect;
+        save(&protect, QStringLiteral("protectgamestart"));
+        FesTipsDialog fesTips;
+        save(&fesTips, QStringLiteral("festips"));
+        FesBoxTipsDialog fesBoxTips;
+        save(&fesBoxTips, QStringLiteral("fesboxtips"));
+        FesTotalParamDialog fesTotal;
+        save(&fesTotal, QStringLiteral("festotalparam"));
+
+        ExportFileDialog exportFile;
+        exportFile.setCaption(ExportFileDialog::tr("保存文件"));
+        exportFile.setFileName(QStringLiteral("张三-100001-20240102100000"));
+        exportFile.resize(1920, 1080);
+        exportFile.show();
+        auto *list = exportFile.findChild<QAbstractItemView *>(QStringLiteral("folder_ListView"));
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 2);
+        QVERIFY(exportFile.grab().save(QDir(folder).filePath(QStringLiteral("exportfile") + suffix)));
+        exportFile.hide();
+
+        UserDialog user;
+        user.resize(1920, 1080);
+        user.show();
+        auto *date = user.findChild<QDateEdit *>(QStringLiteral("dateEdit"));
+        QCalendarWidget *calendar = date->calendarWidget();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 20, date->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QVERIFY(calendar->window()->grab().save(QDir(folder).filePath(QStringLiteral("calendar") + suffix)));
+        QVERIFY(user.grab().save(QDir(folder).filePath(QStringLiteral("userdialog") + suffix)));
+        calendar->window()->hide();
+        user.hide();
+    }
+    qApp->setStyleSheet(QString());
+    LanguageManager::getInstance()->switchLanguage(E_LANGUAGE_CN);
 }
 
 QTEST_MAIN(TestPromptDialogs)

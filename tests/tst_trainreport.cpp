@@ -1,5 +1,6 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
+#include "data/exportfiledialog.h"
 #include "data/reportfigures.h"
 #include "data/reportpdf.h"
 #include "data/trainreport.h"
@@ -8,14 +9,14 @@
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
 #include "game/gamecontrol.h"
-#include "modalanswerer.h"
+#include "noticeanswerer.h"
 #include "settings/noticedialog.h"
 #include "testinstalldir.h"
 
 #include <QChartView>
-#include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QDir>
-#include <QFileDialog>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,36 +211,72 @@ QImage referencePage(const TestInstallDir &dir, const QString &name, const QStri
 class FileDialogAnswer : public QObject
 {
 public:
-    explicit FileDialogAnswer(const QString &typed)
+    // Types `typed` as the file name, opens the folder `folder` of the list
+    // first when one is given, and saves; or cancels when `save` is false.
+    explicit FileDialogAnswer(const QString &typed, const QString &folder = QString(), bool save = true)
         : m_typed(typed)
+        , m_folder(folder)
+        , m_save(save)
     {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, &FileDialogAnswer::poll);
         m_timer.start();
     }
     int answered() const { return m_answered; }
+    // What the dialog showed when it was answered.
+    QString caption() const { return m_caption; }
+    QString proposedName() const { return m_proposed; }
 
 private:
     void poll()
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            auto *dialog = qobject_cast<ExportFileDialog *>(widget);
             if (!dialog || !dialog->isVisible() || QApplication::activeModalWidget() != dialog)
                 continue;
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_typed);
+            auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("folder_ListView"));
+            if (!m_folder.isEmpty() && !openFolder(dialog, list))
+                return; // the folder list is still being read
+            m_caption = dialog->findChild<QLabel *>(QStringLiteral("title_Label"))->text();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileName_LineEdit"));
+            m_proposed = name->text();
+            if (!m_typed.isEmpty())
+                name->setText(m_typed);
             ++m_answered;
-            QPointer<QAbstractButton> save = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-                                                 ->button(QDialogButtonBox::Save);
-            QTimer::singleShot(0, this, [save] {
-                if (save)
-                    save->click();
+            QPointer<QAbstractButton> button = dialog->findChild<QAbstractButton *>(
+                m_save ? QStringLiteral("save_Btn") : QStringLiteral("cancel_Btn"));
+            QTimer::singleShot(0, this, [button] {
+                if (button)
+                    button->click();
             });
             m_timer.stop();
             return;
         }
     }
 
+    // Taps the folder's row, as a finger would.
+    bool openFolder(ExportFileDialog *dialog, QAbstractItemView *list)
+    {
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, root);
+            if (index.data().toString() != m_folder)
+                continue;
+            const QRect rect = list->visualRect(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+            const bool opened = QFileInfo(dialog->directory()).fileName() == m_folder;
+            if (opened)
+                m_folder.clear();
+            return opened;
+        }
+        return false;
+    }
+
     QString m_typed;
+    QString m_folder;
+    bool m_save;
+    QString m_caption;
+    QString m_proposed;
     QTimer m_timer;
     int m_answered = 0;
 };
@@ -273,6 +310,8 @@ private slots:
     void exportedFileIsPdf_data();
     void exportedFileIsPdf();
     void typedNameWithoutSuffixBecomesPdf();
+    void exportDialogChoosesFolder_data();
+    void exportDialogChoosesFolder();
     void exportedPictureHasNoButtons();
     void failedExportWarnsAndKeepsDialog_data();
     void failedExportWarnsAndKeepsDialog();
@@ -573,12 +612,11 @@ void TestTrainReport::saveWritesOneRowPerTable()
     dialog.fillReport(sampleReport(), 1);
     dialog.show();
 
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     button(dialog, "save_Btn")->click();
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("保存"));
     QCOMPARE(answerer.seen().first().text, QStringLiteral("报告保存成功"));
-    QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(!dialog.isVisible());
 
     const QList<QVariantMap> params = tableRows(QStringLiteral("TrainParamTable"));
@@ -634,10 +672,8 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     TrainReport dialog;
     dialog.fillReport(sampleReport(), 1);
     dialog.show();
-    ModalAnswerer answerer;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^%1 .*%2").arg(logLine, missingTable)));
     button(dialog, "save_Btn")->click();
-    QVERIFY(answerer.seen().isEmpty());
     QVERIFY(dialog.isVisible());
     QPointer<NoticeDialog> notice = shownNotice();
     QVERIFY(notice);
@@ -659,8 +695,10 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     }
 
     QVERIFY(readOnly ? db->exec(QStringLiteral("PRAGMA query_only = OFF")) : db->ensureSchema());
+    NoticeAnswerer answerer;
     button(dialog, "save_Btn")->click();
     QCOMPARE(answerer.count(QStringLiteral("报告保存成功")), 1);
+    QCOMPARE(answerer.seen().size(), 1);
     QVERIFY(!shownNotice());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), 1);
@@ -726,7 +764,7 @@ void TestTrainReport::exportWritesOnePageA4Pdf()
         return path;
     });
 
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     button(dialog, "import_Btn")->click();
     QCOMPARE(proposed, QStringLiteral("张三-100001-20240102100000"));
     QCOMPARE(answerer.seen().size(), 1);
@@ -770,7 +808,7 @@ void TestTrainReport::exportedFileIsPdf()
     dialog.show();
     dialog.setExportFileChooser([&](const QString &) { return dir.filePath(chosen); });
 
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     button(dialog, "import_Btn")->click();
     QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
     QVERIFY(QFileInfo(dir.filePath(written)).isFile());
@@ -788,13 +826,61 @@ void TestTrainReport::typedNameWithoutSuffixBecomesPdf()
     dialog.fillReport(sampleReport(), 1);
     dialog.show();
 
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     FileDialogAnswer fileDialog(dir.filePath(QStringLiteral("typed")));
     button(dialog, "import_Btn")->click();
     QCOMPARE(fileDialog.answered(), 1);
     QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("typed.pdf"))).isFile());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("typed"))));
+}
+
+// The console's own save dialog: it shows the caption and proposes the
+// report's name; the operator opens a folder and saves there, or cancels and
+// nothing is written.
+void TestTrainReport::exportDialogChoosesFolder_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("delayMs");
+
+    QTest::newRow("saved at once") << true << 0;
+    QTest::newRow("saved after reading") << true << 1500;
+    QTest::newRow("cancelled") << false << 0;
+}
+
+void TestTrainReport::exportDialogChoosesFolder()
+{
+    QFETCH(bool, save);
+    QFETCH(int, delayMs);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("reports")));
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+
+    NoticeAnswerer answerer;
+    answerer.setDelay(delayMs);
+    FileDialogAnswer fileDialog(QString(), QStringLiteral("reports"), save);
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(fileDialog.answered(), 1);
+    QCOMPARE(fileDialog.caption(), QStringLiteral("保存文件"));
+    QCOMPARE(fileDialog.proposedName(), QStringLiteral("张三-100001-20240102100000"));
+    const QString written = dir.filePath(QStringLiteral("reports/张三-100001-20240102100000.pdf"));
+    QStringList pdfs;
+    QDirIterator it(dir.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pdfs << it.next();
+    if (save) {
+        QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+        QCOMPARE(pdfs, QStringList{written});
+        QVERIFY(run(QStringLiteral("pdfinfo"), {written}).contains(QStringLiteral("Pages:")));
+        QVERIFY(!dialog.isVisible());
+    } else {
+        QCOMPARE(answerer.count(QStringLiteral("文件打开失败")), 1);
+        QVERIFY(pdfs.isEmpty());
+        QVERIFY(dialog.isVisible());
+    }
 }
 
 // The exported picture is the card alone: neither its close button nor the
@@ -809,7 +895,7 @@ void TestTrainReport::exportedPictureHasNoButtons()
     dialog.show();
     const QString path = dir.filePath(QStringLiteral("exported.pdf"));
     dialog.setExportFileChooser([&](const QString &) { return path; });
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     button(dialog, "import_Btn")->click();
     QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
 
@@ -844,7 +930,7 @@ void TestTrainReport::failedExportWarnsAndKeepsDialog()
     dialog.show();
     dialog.setExportFileChooser([&](const QString &) { return chosen; });
 
-    ModalAnswerer answerer;
+    NoticeAnswerer answerer;
     button(dialog, "import_Btn")->click();
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("导出文件"));

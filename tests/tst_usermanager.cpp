@@ -11,11 +11,12 @@
 #include "data/userdialog.h"
 #include "data/usermanager.h"
 #include "dialogcloser.h"
-#include "modalanswerer.h"
+#include "noticeanswerer.h"
 #include "testinstalldir.h"
 #include "training/armorleg.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QValidator>
@@ -199,6 +201,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+    void birthdayCalendarForTouchInInterfaceLanguage();
 
     // The list and the search.
     void listShowsHighestNumbers_data();
@@ -531,7 +535,7 @@ void TestUserManager::defaultPatientKeepsItsTrainings()
     UserDialog *form = userForm();
     child<QLineEdit>(*form, "name_LineEdit")->setText(QStringLiteral("李四"));
     {
-        ModalAnswerer boxes;
+        NoticeAnswerer boxes;
         pressButton(*form, "save_Btn");
         QCOMPARE(boxes.seen().size(), 1);
     }
@@ -591,7 +595,7 @@ void TestUserManager::actionsBeforeRowClickWarn()
         clickRow(*page, 0);
         QVERIFY(db()->exec(QStringLiteral("delete from PatientTable where ID = 100002")));
     }
-    ModalAnswerer boxes;
+    NoticeAnswerer boxes;
     DialogCloser dialogs;
     dialogs.answer(QStringLiteral("SelectUserDialog"), QStringLiteral("confirm_Btn"));
     dialogs.answer(QStringLiteral("DeleteUserDialog"), QStringLiteral("confirm_Btn"));
@@ -602,7 +606,6 @@ void TestUserManager::actionsBeforeRowClickWarn()
     QCOMPARE(boxes.seen().size(), 1);
     QCOMPARE(boxes.seen().first().title, Notice);
     QCOMPARE(boxes.seen().first().text, NotFound);
-    QCOMPARE(boxes.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(dialogs.seen().size(), 0);
     QVERIFY(!userForm()->isVisible());
     QCOMPARE(changed.count(), 0);
@@ -758,7 +761,7 @@ void TestUserManager::newPatientGetsNextNumber()
     child<QComboBox>(*form, "sex_ComboBox")->setCurrentIndex(1);
     child<QComboBox>(*form, "bodyIndex_ComboBox")->setCurrentIndex(2);
     child<QTextEdit>(*form, "textEdit")->setPlainText(QStringLiteral("左侧'偏瘫"));
-    ModalAnswerer boxes;
+    NoticeAnswerer boxes;
     QSignalSpy saved(form, &UserDialog::signalUpdateUserTable);
     pressButton(*form, "save_Btn");
 
@@ -794,7 +797,7 @@ void TestUserManager::emptyNameRefused()
     pressButton(*page, "newUser_Btn");
     UserDialog *form = userForm();
     child<QLineEdit>(*form, "name_LineEdit")->setText(name);
-    ModalAnswerer boxes;
+    NoticeAnswerer boxes;
     QSignalSpy saved(form, &UserDialog::signalUpdateUserTable);
     pressButton(*form, "save_Btn");
 
@@ -826,7 +829,7 @@ void TestUserManager::editSavesChanges()
     QCOMPARE(child<QTextEdit>(*form, "textEdit")->toPlainText(), QStringLiteral("右侧偏瘫"));
 
     child<QLineEdit>(*form, "name_LineEdit")->setText(QStringLiteral("张三丰"));
-    ModalAnswerer boxes;
+    NoticeAnswerer boxes;
     pressButton(*form, "save_Btn");
 
     QCOMPARE(boxes.seen().size(), 1);
@@ -859,7 +862,7 @@ void TestUserManager::ageFromBirthday()
     UserDialog *form = userForm();
     child<QLineEdit>(*form, "name_LineEdit")->setText(QStringLiteral("Wang5"));
     child<QDateEdit>(*form, "dateEdit")->setDate(birthday);
-    ModalAnswerer boxes;
+    NoticeAnswerer boxes;
     pressButton(*form, "save_Btn");
     const ST_PatientMsg patient = variantMapToPatientMsg(patientRows(100001).value(0));
     QCOMPARE(patient.birthday, birthday);
@@ -948,6 +951,37 @@ void TestUserManager::textsFitInBothLanguages()
         QVERIFY2(clipped.isEmpty(), qPrintable(item.first + QLatin1Char(' ') + clipped.join(QLatin1Char(' '))));
         if (!renders.isEmpty())
             QVERIFY(item.second->grab().save(QDir(renders).filePath(item.first + tag + QStringLiteral(".png"))));
+    }
+}
+
+// The birthday is picked on a calendar a finger can use, in the interface
+// language, which follows a change of language while the form exists.
+void TestUserManager::birthdayCalendarForTouchInInterfaceLanguage()
+{
+    UserDialog form;
+    form.resize(1920, 1080);
+    form.show();
+    auto *date = form.findChild<QDateEdit *>(QStringLiteral("dateEdit"));
+    QCalendarWidget *calendar = date->calendarWidget();
+    for (const int language : {int(E_LANGUAGE_EN), int(E_LANGUAGE_CN)}) {
+        LanguageManager::getInstance()->switchLanguage(language);
+        QCoreApplication::processEvents();
+        const QLocale::Language expected = language == E_LANGUAGE_EN ? QLocale::English : QLocale::Chinese;
+        QCOMPARE(calendar->locale().language(), expected);
+
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 20, date->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        auto *cells = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(cells);
+        for (int column = 0; column < 7; ++column)
+            QVERIFY2(cells->columnWidth(column) >= 48, qPrintable(QString::number(cells->columnWidth(column))));
+        for (int row = 1; row < 7; ++row)
+            QVERIFY2(cells->rowHeight(row) >= 48, qPrintable(QString::number(cells->rowHeight(row))));
+        // A tap on a day takes it.
+        const QModelIndex day = cells->model()->index(3, 3);
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(day).center());
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(date->date().month(), 1);
     }
 }
 

@@ -402,6 +402,10 @@
       <source>未选择肌肉！</source>
       <translation>未选择肌肉！</translation>
     </message>
+    <message>
+      <source>警告</source>
+      <translation>警告</translation>
+    </message>
   </context>
   <context>
     <name>ChannelDialogBase</name>
@@ -543,6 +547,33 @@
     <message>
       <source>提示</source>
       <translation>提示</translation>
+    </message>
+  </context>
+  <context>
+    <name>ExportFileDialog</name>
+    <message>
+      <source>保存文件</source>
+      <translation>保存文件</translation>
+    </message>
+    <message>
+      <source>上一级</source>
+      <translation>上一级</translation>
+    </message>
+    <message>
+      <source>文件名：</source>
+      <translation>文件名：</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>保存</translation>
+    </message>
+    <message>
+      <source>%1 已存在，是否替换？</source>
+      <translation>%1 已存在，是否替换？</translation>
     </message>
   </context>
   <context>

@@ -402,6 +402,10 @@
       <source>未选择肌肉！</source>
       <translation>No muscle selected!</translation>
     </message>
+    <message>
+      <source>警告</source>
+      <translation>Warning</translation>
+    </message>
   </context>
   <context>
     <name>ChannelDialogBase</name>
@@ -543,6 +547,33 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>提示</source>
       <translation>Notice</translation>
+    </message>
+  </context>
+  <context>
+    <name>ExportFileDialog</name>
+    <message>
+      <source>保存文件</source>
+      <translation>Save File</translation>
+    </message>
+    <message>
+      <source>上一级</source>
+      <translation>Up</translation>
+    </message>
+    <message>
+      <source>文件名：</source>
+      <translation>File name:</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>保存</source>
+      <translation>Save</translation>
+    </message>
+    <message>
+      <source>%1 已存在，是否替换？</source>
+      <translation>%1 already exists. Replace it?</translation>
     </message>
   </context>
   <context>

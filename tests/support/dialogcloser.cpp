@@ -22,6 +22,24 @@ void DialogCloser::answer(const QString &className, const QString &button, const
     rule.labels = labels;
 }
 
+void DialogCloser::answerShowing(const QString &className, const QString &button, const QString &label,
+                                 const QString &text)
+{
+    Rule &rule = m_rules[className];
+    rule.button = button;
+    rule.labels = QStringList{label};
+    rule.matchLabel = label;
+    rule.matchText = text;
+}
+
+int DialogCloser::count(const QString &className, const QString &label, const QString &text) const
+{
+    int n = 0;
+    for (const Seen &seen : m_seen)
+        n += seen.className == className && seen.texts.value(label) == text ? 1 : 0;
+    return n;
+}
+
 void DialogCloser::fill(const QString &className, const QHash<QString, QString> &lineEdits)
 {
     m_rules[className].fills = lineEdits;
@@ -54,6 +72,11 @@ void DialogCloser::slotPoll()
         auto *button = widget->findChild<QAbstractButton *>(rule->button);
         if (!button)
             continue;
+        if (!rule->matchLabel.isEmpty()) {
+            auto *label = widget->findChild<QLabel *>(rule->matchLabel);
+            if (!label || label->text() != rule->matchText)
+                continue;
+        }
         Seen seen{className, {}};
         for (const QString &name : rule->labels) {
             if (auto *label = widget->findChild<QLabel *>(name))

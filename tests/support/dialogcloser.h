@@ -30,6 +30,10 @@ public:
     // Presses `button` on every visible `className` dialog, after noting the
     // texts of the named labels.
     void answer(const QString &className, const QString &button, const QStringList &labels = {});
+    // Presses `button` only on the `className` dialogs whose label `label`
+    // shows `text`; the others are left open.
+    void answerShowing(const QString &className, const QString &button, const QString &label,
+                       const QString &text);
     // Types the given texts into the named line edits before pressing.
     void fill(const QString &className, const QHash<QString, QString> &lineEdits);
     void forget(const QString &className);
@@ -38,6 +42,8 @@ public:
     void setDelay(int ms) { m_delayMs = ms; }
     const QList<Seen> &seen() const { return m_seen; }
     int count(const QString &className) const;
+    // The dialogs of that class seen with `text` in their label `label`.
+    int count(const QString &className, const QString &label, const QString &text) const;
     void clear() { m_seen.clear(); }
 
 signals:
@@ -56,6 +62,8 @@ private:
         QString button;
         QStringList labels;
         QHash<QString, QString> fills;
+        QString matchLabel;
+        QString matchText;
     };
 
     QHash<QString, Rule> m_rules;

@@ -1,0 +1,60 @@
+#ifndef EXPORTFILEDIALOG_H
+#define EXPORTFILEDIALOG_H
+
+#include "settings/promptdialogbase.h"
+
+#include <memory>
+
+class QFileSystemModel;
+class QModelIndex;
+
+namespace Ui {
+class ExportFileDialog;
+}
+
+// Asks where to save an exported PDF, in the console's own style: a dimmed
+// full-screen window with a card that lists the folders (and the PDF files
+// already there) in touch-sized rows, a button to the folder above, the
+// folder shown and the file name, proposed and editable.
+class ExportFileDialog : public PromptDialogBase
+{
+    Q_OBJECT
+public:
+    explicit ExportFileDialog(QWidget *parent = nullptr);
+    ~ExportFileDialog() override;
+
+    // The caption is given translated.
+    void setCaption(const QString &caption);
+    void setDirectory(const QString &path);
+    QString directory() const { return m_directory; }
+    void setFileName(const QString &name);
+    // The file chosen by the last save press; empty when cancelled. A name
+    // without suffix gets ".pdf".
+    QString selectedFile() const { return m_selected; }
+
+    // Shows the dialog raised above every window, starting in the working
+    // directory, and waits for the answer: the chosen path, or an empty text
+    // when cancelled.
+    static QString getSaveFileName(const QString &caption, const QString &defaultName);
+
+protected:
+    void retranslateForm() override;
+
+private slots:
+    void on_up_Btn_clicked();
+    void on_save_Btn_clicked();
+    void on_cancel_Btn_clicked();
+    void slotEntryClicked(const QModelIndex &index);
+
+private:
+    QString chosenPath() const;
+    bool mayOverwrite(const QString &path);
+
+    std::unique_ptr<Ui::ExportFileDialog> ui;
+    QFileSystemModel *m_model = nullptr;
+    QString m_caption;
+    QString m_directory;
+    QString m_selected;
+};
+
+#endif // EXPORTFILEDIALOG_H
