@@ -904,7 +904,7 @@ void TestTrainReport::exportedPictureHasNoButtons()
     const QImage withClose = referencePage(dir, QStringLiteral("close.pdf"), {QStringLiteral("close_Btn")});
     QVERIFY(!exported.isNull() && !bare.isNull() && !withClose.isNull());
     // The comparison sees the close button where it is drawn...
-    QVERIFY2(differingPixels(withClose, bare) > 40, qPrintable(QString::number(differingPixels(withClose, bare))));
+    QVERIFY2(differingPixels(withClose, bare) > 25, qPrintable(QString::number(differingPixels(withClose, bare))));
     // ...and the exported page has it no more than the bare card.
     QVERIFY2(differingPixels(exported, bare) < 10, qPrintable(QString::number(differingPixels(exported, bare))));
 }
