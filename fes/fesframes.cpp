@@ -158,8 +158,10 @@ QByteArray FesFrames::addressFromText(const QString &text)
     const QString digits = text.trimmed();
     if (digits.size() != 2 * AddressSize)
         return {};
+    // ASCII hex digits only: other scripts' digits would turn into '?' and
+    // be skipped, leaving a shorter address.
     for (QChar c : digits) {
-        if (!c.isDigit() && !QStringLiteral("abcdefABCDEF").contains(c))
+        if (!QStringLiteral("0123456789abcdefABCDEF").contains(c))
             return {};
     }
     return QByteArray::fromHex(digits.toLatin1());

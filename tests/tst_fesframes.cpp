@@ -126,6 +126,8 @@ void TestFesFrames::addressText_data()
     QTest::newRow("too short") << "0A0B0C0D0E" << QByteArray();
     QTest::newRow("not hexadecimal") << "0A0B0C0D0EZZ" << QByteArray();
     QTest::newRow("separators") << "0A:0B:0C:0D" << QByteArray();
+    QTest::newRow("other script's digits") << QString::fromUtf8("aabbcc\u0661\u0661\u0662\u0662\u0663\u0663")
+                                           << QByteArray();
 }
 
 void TestFesFrames::addressText()
