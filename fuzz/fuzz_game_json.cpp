@@ -22,13 +22,8 @@ namespace {
 // Qt's JSON reader takes what JSON forbids inside strings: raw control
 // characters (U+0000 to U+001F) and unknown escapes ("\\I" reads as "I"),
 // and numbers without digits before or after the point (".5", "1.").
-// With FUZZ_JSON_LENIENT=1 in the environment the strict reader below takes
-// them too, so that a run can look past these known differences for others.
-bool lenient()
-{
-    static const bool tolerate = qEnvironmentVariableIntValue("FUZZ_JSON_LENIENT") == 1;
-    return tolerate;
-}
+// With FUZZ_LENIENT=1 the strict reader below takes them too.
+using fuzz::lenient;
 
 // A strict reader of JSON text (RFC 8259) that keeps, of the top-level
 // object, each key and, where the value is a string, that string. Keys and

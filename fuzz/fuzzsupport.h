@@ -27,6 +27,14 @@ inline void check(bool holds, const char *what, const QByteArray &detail = QByte
         fail(what, detail);
 }
 
+// FUZZ_LENIENT=1 in the environment makes the targets look past the known
+// findings kept in fuzz/regressions/, so that a run can search for others.
+inline bool lenient()
+{
+    static const bool on = qEnvironmentVariableIntValue("FUZZ_LENIENT") == 1;
+    return on;
+}
+
 // The console's diagnostics would flood the fuzzer's output.
 inline void silenceLogging()
 {
