@@ -22,9 +22,12 @@ case "${1:-}" in
     "") ;;
     --regressions) REGRESSIONS=1 ;;
     --runs) LIMIT=(-runs="${2:?--runs needs a number}") ;;
-    *[!0-9]*) echo "usage: $0 [seconds-per-target | --runs N]" >&2; exit 2 ;;
+    *[!0-9]*) echo "usage: $0 [seconds-per-target | --runs N | --regressions]" >&2; exit 2 ;;
     *) LIMIT=(-max_total_time="$1") ;;
 esac
+
+# The Debian packages, clang and libFuzzer among them.
+scripts/setup.sh
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 TARGETS=(fuzz_controller_frames fuzz_fes_frames fuzz_game_json fuzz_config_reader)
@@ -39,7 +42,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ] && [ ! -f "$BUILD_DIR/Makefile" ]; then
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target "${TARGETS[@]}"
 
-# Reports go to the log; the process exits non-zero on the first finding.
+# A target stops at its first finding, with the report in its log.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
