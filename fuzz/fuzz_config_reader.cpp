@@ -13,8 +13,6 @@
 
 namespace {
 
-QTemporaryDir *workDir = nullptr;
-
 // Every whole number written in the text (sign and leading zeros as the
 // reader takes them). A number the reader yields must be one of them.
 QSet<qlonglong> numbersIn(const QByteArray &text)
@@ -60,9 +58,10 @@ void checkSerial(const ST_SerialPortConfig &c, bool valid, const QSet<qlonglong>
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::silenceLogging();
-    workDir = new QTemporaryDir;
-    if (!workDir->isValid() || !QDir(workDir->path()).mkpath("DependFile/ConfigFile")
-        || !QDir::setCurrent(workDir->path()))
+    // Removed when the fuzzer exits normally.
+    static QTemporaryDir workDir;
+    if (!workDir.isValid() || !QDir(workDir.path()).mkpath("DependFile/ConfigFile")
+        || !QDir::setCurrent(workDir.path()))
         fuzz::fail("no temporary working directory");
     return 0;
 }
