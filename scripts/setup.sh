@@ -18,6 +18,7 @@ PACKAGES=(
     sqlite3 poppler-utils
     libpulse-dev pulseaudio pulseaudio-utils
     librsvg2-bin espeak-ng lame sox
+    clang libclang-rt-14-dev
 )
 
 missing=()
