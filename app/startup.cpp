@@ -153,6 +153,7 @@ int StartUp::run(int &argc, char **argv)
     flushDeviceLink();
     delete mainWindow;
     delete login;
+    InputMethod::releaseWindows();
     guard.release();
     qCInfo(lcApp) << "single-instance guard released, exit code" << exitCode;
     return exitCode;

@@ -15,6 +15,11 @@ public:
     // Sets QT_IM_MODULE; must run before the application object exists.
     static void select();
     static QString moduleName();
+    // Releases the windows left when the program ends (the virtual keyboard's
+    // panel), while the display connection is still there: the keyboard's
+    // own clean-up comes after the connection is gone and would crash.
+    // Call it after the event loop, before the application object goes.
+    static void releaseWindows();
 
 private:
     static QString platformDefault();

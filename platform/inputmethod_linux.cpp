@@ -1,6 +1,8 @@
 #include "platform/inputmethod.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLibraryInfo>
 #include <QSettings>
 
@@ -32,4 +34,10 @@ QString InputMethod::platformDefault()
     if (QFileInfo::exists(plugin))
         return QStringLiteral("qtvirtualkeyboard");
     return QString();
+}
+
+void InputMethod::releaseWindows()
+{
+    for (QWindow *window : QGuiApplication::allWindows())
+        window->destroy();
 }

@@ -2,6 +2,7 @@
 // with 0 and leaves a picture with content for every page name.
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,6 +64,13 @@ void TestScreens::rendersEveryPageInBothLanguages()
         }
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+
+    // In neither language does a text overflow its label or button, and every
+    // button can be hit with a finger.
+    QFile report(QDir(out.path()).filePath(QStringLiteral("layout-report.txt")));
+    QVERIFY(report.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray findings = report.readAll();
+    QVERIFY2(findings.trimmed().isEmpty(), findings.constData());
 }
 
 QTEST_GUILESS_MAIN(TestScreens)
