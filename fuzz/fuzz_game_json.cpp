@@ -97,14 +97,18 @@ private:
         }
         if (take('.') && !digits())
             return false;
-        if (more() && (peek() == 'e' || peek() == 'E')) {
-            ++m_at;
-            if (!take('+'))
-                take('-');
-            if (!digits())
-                return false;
-        }
-        return true;
+        return exponent();
+    }
+
+    // An optional exponent: "e" or "E", a sign, one digit at least.
+    bool exponent()
+    {
+        if (!more() || (peek() != 'e' && peek() != 'E'))
+            return true;
+        ++m_at;
+        if (!take('+'))
+            take('-');
+        return digits();
     }
 
     // Digits on either side of the point may be missing (".5", "1."), as Qt
@@ -117,14 +121,7 @@ private:
             any = digits() || any;
         if (!any)
             return false;
-        if (more() && (peek() == 'e' || peek() == 'E')) {
-            ++m_at;
-            if (!take('+'))
-                take('-');
-            if (!digits())
-                return false;
-        }
-        return true;
+        return exponent();
     }
 
     bool hexDigit(int *value)

@@ -81,6 +81,18 @@ const SamplePatient Patients[] = {
     {100005, "陈志强", 0, 49, "13500005555", ""},
 };
 
+ST_PatientMsg patientOf(const SamplePatient &sample)
+{
+    ST_PatientMsg patient;
+    patient.ID = sample.id;
+    patient.name = QString::fromUtf8(sample.name);
+    patient.sex = sample.sex;
+    patient.age = sample.age;
+    patient.phone = QString::fromUtf8(sample.phone);
+    patient.markMsg = QString::fromUtf8(sample.note);
+    return patient;
+}
+
 // A finished training with every figure filled in.
 ST_TrainReport sampleReport(int bodyIndex, int mode)
 {
@@ -165,14 +177,7 @@ bool ScreenRenderer::prepare()
     // The patient page installs its default patient shortly after it is built;
     // the sample patient is chosen after that, as a therapist would.
     settle(UserManager::DefaultUserDelayMs + 200);
-    const SamplePatient &current = Patients[0];
-    ST_PatientMsg patient;
-    patient.ID = current.id;
-    patient.name = QString::fromUtf8(current.name);
-    patient.sex = current.sex;
-    patient.age = current.age;
-    patient.phone = QString::fromUtf8(current.phone);
-    patient.markMsg = QString::fromUtf8(current.note);
+    ST_PatientMsg patient = patientOf(Patients[0]);
     patient.bodyIndex = E_PART_LOWER;
     CurrentUserData::getInstance()->setCurrentUserMsg(patient);
     connectFesBoxes();
@@ -205,13 +210,7 @@ bool ScreenRenderer::addSampleData()
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
     for (const SamplePatient &sample : Patients) {
-        ST_PatientMsg patient;
-        patient.ID = sample.id;
-        patient.name = QString::fromUtf8(sample.name);
-        patient.sex = sample.sex;
-        patient.age = sample.age;
-        patient.phone = QString::fromUtf8(sample.phone);
-        patient.markMsg = QString::fromUtf8(sample.note);
+        ST_PatientMsg patient = patientOf(sample);
         patient.birthday = QDate::currentDate().addYears(-int(sample.age));
         if (!db->insertRowTable(QStringLiteral("PatientTable"), patientMsgToVariantMap(patient))) {
             m_errors << QStringLiteral("cannot store patient %1").arg(sample.id);
