@@ -92,6 +92,8 @@ private slots:
     void databaseProblemsTold_data();
     void databaseProblemsTold();
     void lockedDatabaseToldAndUsedOnceFree();
+    void damagedInstallationFilesStillStart_data();
+    void damagedInstallationFilesStillStart();
 };
 
 void TestStartUp::unreadableConfigEndsWithMinusOne_data()
@@ -383,6 +385,59 @@ void TestStartUp::lockedDatabaseToldAndUsedOnceFree()
         QVERIFY2(err.contains(QLatin1String("running the event loop")), qPrintable(err));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other"));
+}
+
+// A damaged or missing file of the installation (the game catalogue, the FES
+// recipes, the link program's command, the style sheet) is logged, and the
+// console still starts, runs and ends on its own: no crash, no hang.
+void TestStartUp::damagedInstallationFilesStillStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray binary("\x7f" "ELF\x02\x01\x00\xff\xfe<\x00>", 12);
+    const QString catalogue = QStringLiteral("DependFile/ConfigFile/gameListConfig.xml");
+    const QString recipes = QStringLiteral("DependFile/ConfigFile/FESRecipeList.xml");
+    const QString reverse = QStringLiteral("DependFile/ConfigFile/FESRecipeListReverse.xml");
+    QTest::newRow("game catalogue missing") << catalogue << false << QByteArray();
+    QTest::newRow("game catalogue binary") << catalogue << true << binary;
+    QTest::newRow("game catalogue truncated") << catalogue << true << QByteArray("<GameList><Game ID=\"1\" Name=");
+    QTest::newRow("game catalogue without games") << catalogue << true << QByteArray("<GameList/>");
+    QTest::newRow("recipes missing") << recipes << false << QByteArray();
+    QTest::newRow("recipes binary") << recipes << true << binary;
+    QTest::newRow("reverse recipes truncated") << reverse << true << QByteArray("<FESRecipe><Muscle start=");
+    QTest::newRow("link command missing") << QStringLiteral("cmd.txt") << false << QByteArray();
+    QTest::newRow("link command empty") << QStringLiteral("cmd.txt") << true << QByteArray("\n\n");
+    QTest::newRow("link command names no program") << QStringLiteral("cmd.txt") << true
+                                                   << QByteArray("tools/no-such-program --port 8099");
+    QTest::newRow("link command binary") << QStringLiteral("cmd.txt") << true << binary;
+    QTest::newRow("style sheet binary") << QStringLiteral("DependFile/QSS/app.txt") << true << binary;
+    QTest::newRow("style sheet truncated") << QStringLiteral("DependFile/QSS/app.txt") << true
+                                           << QByteArray("QPushButton { min-height: 48px; border: 1px solid");
+}
+
+void TestStartUp::damagedInstallationFilesStillStart()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, present);
+    QFETCH(QByteArray, content);
+    TestInstallDir dir;
+    dir.writeConfigBytes(NoLink);
+    // The link program's command is read beside the executable.
+    const QString harness = dir.installProgram(QStringLiteral(STARTUP_HARNESS_PATH));
+    QVERIFY(!harness.isEmpty());
+    if (present) {
+        QFile damaged(dir.filePath(file));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(content);
+    } else {
+        dir.removeFile(file);
+    }
+
+    const Run run = runToEnd(harness);
+    QVERIFY2(run.finished, qPrintable(run.err.right(2000)));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(QLatin1String("running the event loop")), qPrintable(run.err.right(2000)));
 }
 
 QTEST_GUILESS_MAIN(TestStartUp)
