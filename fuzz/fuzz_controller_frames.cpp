@@ -2,11 +2,10 @@
 // controller's byte stream, and the real-time record decoded from each frame.
 #include "comm/framecutter.h"
 #include "comm/realtimerecord.h"
+#include "cutterchecks.h"
 #include "fuzzsupport.h"
 
 namespace {
-
-constexpr int MaxPending = 259; // an incomplete frame is shorter than the longest frame
 
 quint8 byteOf(const QByteArray &frame, int index)
 {
@@ -31,18 +30,6 @@ void checkRecord(const QByteArray &frame)
     fuzz::check(r.fastestSpeed() == qMax(b(2), b(3)), "record fastest speed", frame);
 }
 
-QList<QByteArray> feedInChunks(FrameCutter &cutter, const QByteArray &stream, fuzz::Chunker &chunker, int maxChunk)
-{
-    QList<QByteArray> frames;
-    for (int at = 0; at < stream.size();) {
-        const int n = qMin(chunker.next(maxChunk), stream.size() - at);
-        frames += cutter.append(stream.mid(at, n));
-        fuzz::check(cutter.pendingSize() < MaxPending, "pending bytes bounded");
-        at += n;
-    }
-    return frames;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -57,27 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const char head = FrameCutter::FrameHead;
     const char tail = FrameCutter::FrameTail;
 
-    FrameCutter whole;
-    const QList<QByteArray> frames = whole.append(stream);
-    const int pending = whole.pendingSize();
-    fuzz::check(pending < MaxPending, "pending bytes bounded", stream);
-
-    int referencePending = 0;
-    fuzz::check(frames == fuzz::referenceCut(stream, head, tail, &referencePending), "frames as the layout gives them",
-                stream);
-    fuzz::check(pending == referencePending, "pending bytes as the layout gives them", stream);
-
-    fuzz::Chunker chunker(stream);
-    FrameCutter chunked;
-    fuzz::check(feedInChunks(chunked, stream, chunker, 64) == frames, "same frames in random chunks", stream);
-    fuzz::check(chunked.pendingSize() == pending, "same pending bytes in random chunks", stream);
-
-    FrameCutter bytewise;
-    QList<QByteArray> byteFrames;
-    for (char c : stream)
-        byteFrames += bytewise.append(QByteArray(1, c));
-    fuzz::check(byteFrames == frames, "same frames byte by byte", stream);
-    fuzz::check(bytewise.pendingSize() == pending, "same pending bytes byte by byte", stream);
+    const QList<QByteArray> frames = fuzz::checkCutter(stream, head, tail, 64);
 
     for (const QByteArray &frame : frames) {
         fuzz::check(frame.size() == uint8_t(frame[1]) + 4, "frame length", frame);
@@ -88,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkRecord(stream.left(40));
 
     // After a clear the cutter starts afresh.
+    FrameCutter whole;
+    whole.append(stream);
     whole.clear();
     fuzz::check(whole.pendingSize() == 0, "cleared", stream);
     fuzz::check(whole.append(stream) == frames, "same frames after a clear", stream);

@@ -3,6 +3,7 @@
 // checksum), and the box address text of the box table.
 #include "comm/framecutter.h"
 #include "fes/fesframes.h"
+#include "cutterchecks.h"
 #include "fuzzsupport.h"
 
 #include <QString>
@@ -10,22 +11,6 @@
 #include <cctype>
 
 namespace {
-
-constexpr int MaxPending = 259;
-
-QList<QByteArray> cutInChunks(const QByteArray &stream, fuzz::Chunker &chunker, int maxChunk, int *pending)
-{
-    FrameCutter cutter(FesFrames::FrameHead, FesFrames::FrameTail);
-    QList<QByteArray> frames;
-    for (int at = 0; at < stream.size();) {
-        const int n = qMin(chunker.next(maxChunk), stream.size() - at);
-        frames += cutter.append(stream.mid(at, n));
-        fuzz::check(cutter.pendingSize() < MaxPending, "pending bytes bounded", stream);
-        at += n;
-    }
-    *pending = cutter.pendingSize();
-    return frames;
-}
 
 // The hub's frame: 0xAA, N, N payload bytes, their sum modulo 256, 0x55.
 void checkHubFrame(const QByteArray &frame)
@@ -96,23 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray stream(reinterpret_cast<const char *>(data), int(size));
 
-    FrameCutter whole(FesFrames::FrameHead, FesFrames::FrameTail);
-    const QList<QByteArray> frames = whole.append(stream);
-    const int pending = whole.pendingSize();
-    fuzz::check(pending < MaxPending, "pending bytes bounded", stream);
-
-    int referencePending = 0;
-    fuzz::check(frames == fuzz::referenceCut(stream, FesFrames::FrameHead, FesFrames::FrameTail, &referencePending),
-                "hub frames as the layout gives them", stream);
-    fuzz::check(pending == referencePending, "pending bytes as the layout gives them", stream);
-
-    fuzz::Chunker chunker(stream);
-    int chunkedPending = 0;
-    fuzz::check(cutInChunks(stream, chunker, 32, &chunkedPending) == frames, "same frames in random chunks", stream);
-    fuzz::check(chunkedPending == pending, "same pending bytes in random chunks", stream);
-    int bytePending = 0;
-    fuzz::check(cutInChunks(stream, chunker, 1, &bytePending) == frames, "same frames byte by byte", stream);
-    fuzz::check(bytePending == pending, "same pending bytes byte by byte", stream);
+    const QList<QByteArray> frames = fuzz::checkCutter(stream, FesFrames::FrameHead, FesFrames::FrameTail, 32);
 
     for (const QByteArray &frame : frames)
         checkHubFrame(frame);

@@ -16,10 +16,10 @@ MaiBoXueyangDialog::MaiBoXueyangDialog(QWidget *parent)
 
 MaiBoXueyangDialog::~MaiBoXueyangDialog() = default;
 
+// A search already running is not started again (the client sees to it).
 void MaiBoXueyangDialog::on_serach_Btn_clicked()
 {
-    if (!m_ble->isScanning())
-        m_ble->startScanDevices();
+    m_ble->startScanDevices();
 }
 
 // Connecting to an oximeter from here is not offered.

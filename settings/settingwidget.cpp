@@ -143,17 +143,14 @@ void SettingWidget::on_EN_RadioButton_toggled(bool checked)
     applyLanguageLook(E_LANGUAGE_EN);
 }
 
-// The page buttons take the language's font and size (a style sheet rule
-// would override a widget font, so the font is given as a rule too).
+// The page buttons take the language's font and size. The font is given as
+// a style sheet rule: the style sheet's own font size would override a
+// widget font.
 void SettingWidget::applyLanguageLook(int language)
 {
     const PageButtonLook &look = language == E_LANGUAGE_EN ? EnglishLook : ChineseLook;
     const QString rule = QStringLiteral("font-size: %1pt; font-weight: bold;").arg(look.pointSize);
     for (QAbstractButton *button : m_pageButtons->buttons()) {
-        QFont font = button->font();
-        font.setPointSize(look.pointSize);
-        font.setBold(true);
-        button->setFont(font);
         button->setStyleSheet(rule);
         button->setFixedSize(look.size);
     }

@@ -1,4 +1,5 @@
 #include "screenrenderer.h"
+#include "trainingparams.h"
 
 #include "app/cmainwindow.h"
 #include "app/languagemanager.h"
@@ -278,15 +279,10 @@ void ScreenRenderer::connectFesBoxes()
 void ScreenRenderer::startTraining()
 {
     GameControl::getInstance()->setCurrentGameID(3);
-    ST_BicycleParam param;
+    ST_BicycleParam param = TestTrainings::passiveLowerLimb(20);
     param.trainLimp = E_PART_UPPER_AND_LOWER;
     param.trainMode = E_MODE_PASSIVE_UPPER_AND_LOWER;
-    param.trainDirection = 1;
     param.trainSpeed = 18;
-    param.trainResistance = 3;
-    param.spasmProtect = 1;
-    param.spasmLevel = 2;
-    param.trainTime = 20;
     IceModule::getInstance()->setBicycleParam(param);
     GameDisplayPage *page = m_window->gameDisplayPage();
     page->resize(Screen);
