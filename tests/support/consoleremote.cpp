@@ -1,0 +1,305 @@
+// Loaded into the installed console (LD_PRELOAD) by the end-to-end test: a
+// remote hand that takes one command line at a time on the console's standard
+// input and acts on the console's widgets by their class and object names, as
+// a therapist's finger would. Each command is tried every 50 ms until it can
+// be done or 15 s have passed; the answer is one line on the standard output:
+// "REMOTE ok <verb> [text]" or "REMOTE fail <verb> <why>".
+//
+//   shown  CLASS                  a widget of the class (or object name; "A|B" for
+//                                 either) is visible
+//   gone   CLASS                  none is visible
+//   click  CLASS BUTTON           presses a visible, enabled button inside it
+//   force  CLASS BUTTON           presses an enabled button that the page keeps hidden
+//   type   CLASS FIELD TEXT...    replaces a line edit's (or text edit's) text
+//   combo  CLASS BOX INDEX        chooses an entry of a combo box
+//   text   CLASS NAME             answers a label's, button's or field's text
+//   expect CLASS NAME TEXT...     waits until that text is TEXT
+//   tap    CLASS WIDGET           taps the middle of a widget
+//   cell   CLASS TABLE ROW COL    taps a cell of a table
+//   qml    CLASS ITEM             taps an item of the declarative scene inside it
+//   screen FILE                   saves the whole screen
+//
+// Presses and taps are posted, never sent: a press that opens a modal dialog
+// returns at once, and the next command can answer that dialog. It uses
+// nothing but Qt, and knows the console only by the names of its widgets.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int PollMs = 50;
+constexpr int GiveUpMs = 15000;
+
+void answer(const QString &line)
+{
+    std::printf("REMOTE %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// A name may list alternatives: "TrainReport|TrainReportTwoThree".
+bool matches(const QWidget *widget, const QString &names)
+{
+    const QString className = QLatin1String(widget->metaObject()->className());
+    for (const QString &name : names.split(QLatin1Char('|'))) {
+        if (widget->objectName() == name || className == name)
+            return true;
+    }
+    return false;
+}
+
+// The visible widget of that class or name; one inside the active modal
+// dialog first, since that is the one a finger can reach.
+QWidget *visibleWidget(const QString &name)
+{
+    QWidget *found = nullptr;
+    QWidget *modal = QApplication::activeModalWidget();
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!matches(widget, name) || !widget->isVisible())
+            continue;
+        if (modal && (widget == modal || modal->isAncestorOf(widget)))
+            return widget;
+        if (!found)
+            found = widget;
+    }
+    return found;
+}
+
+template<typename T>
+T *childOf(const QString &within, const QString &name)
+{
+    QWidget *parent = visibleWidget(within);
+    return parent ? parent->findChild<T *>(name) : nullptr;
+}
+
+void postTap(QWidget *target, const QPoint &at)
+{
+    const QPoint global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+}
+
+QString textOf(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *field = qobject_cast<QLineEdit *>(widget))
+        return field->text();
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        return box->currentText();
+    if (auto *edit = qobject_cast<QTextEdit *>(widget))
+        return edit->toPlainText();
+    return QString();
+}
+
+// One command, split into its verb and arguments; the last argument of
+// "type" and "expect" is the rest of the line.
+struct Command
+{
+    QString line;
+    QString verb;
+    QStringList args;
+    // The line after the verb and `from` arguments, its spaces kept.
+    QString rest(int from) const
+    {
+        int at = 0;
+        for (int skip = 0; skip <= from; ++skip) {
+            while (at < line.size() && line.at(at) == QLatin1Char(' '))
+                ++at;
+            while (at < line.size() && line.at(at) != QLatin1Char(' '))
+                ++at;
+        }
+        return line.mid(at + 1);
+    }
+};
+
+class Remote : public QObject
+{
+public:
+    Remote()
+        : m_input(STDIN_FILENO, QSocketNotifier::Read)
+    {
+        connect(&m_input, &QSocketNotifier::activated, this, &Remote::readInput);
+        m_timer.setInterval(PollMs);
+        connect(&m_timer, &QTimer::timeout, this, &Remote::poll);
+        m_timer.start();
+    }
+
+private:
+    void readInput()
+    {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            m_input.setEnabled(false);
+            return;
+        }
+        m_pending.append(buffer, int(got));
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+            m_pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                m_queue << line;
+        }
+    }
+
+    void poll()
+    {
+        if (m_current.verb.isEmpty()) {
+            if (m_queue.isEmpty())
+                return;
+            const QString line = m_queue.takeFirst();
+            const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            m_current = {line, parts.first(), parts.mid(1)};
+            m_clock.start();
+        }
+        QString result;
+        QString why;
+        if (attempt(m_current, result, why)) {
+            answer(QStringLiteral("ok %1%2").arg(m_current.verb, result.isNull() ? QString() : QLatin1Char(' ') + result));
+            m_current = {};
+        } else if (m_clock.elapsed() > GiveUpMs) {
+            answer(QStringLiteral("fail %1 %2").arg(m_current.verb, why));
+            m_current = {};
+        }
+    }
+
+    bool attempt(const Command &command, QString &result, QString &why)
+    {
+        const QStringList &a = command.args;
+        const QString within = a.value(0);
+        why = QStringLiteral("%1 %2 not ready").arg(within, a.value(1));
+        if (command.verb == QLatin1String("shown"))
+            return visibleWidget(within) != nullptr;
+        if (command.verb == QLatin1String("gone"))
+            return visibleWidget(within) == nullptr;
+        if (command.verb == QLatin1String("click") || command.verb == QLatin1String("force"))
+            return press(childOf<QAbstractButton>(within, a.value(1)), command.verb == QLatin1String("click"));
+        if (command.verb == QLatin1String("type"))
+            return type(childOf<QWidget>(within, a.value(1)), command.rest(2));
+        if (command.verb == QLatin1String("combo")) {
+            auto *box = childOf<QComboBox>(within, a.value(1));
+            if (!box || !box->isEnabled())
+                return false;
+            box->setCurrentIndex(a.value(2).toInt());
+            return true;
+        }
+        if (command.verb == QLatin1String("text") || command.verb == QLatin1String("expect")) {
+            auto *widget = childOf<QWidget>(within, a.value(1));
+            if (!widget)
+                return false;
+            result = textOf(widget);
+            why = QStringLiteral("text is \"%1\"").arg(result);
+            return command.verb == QLatin1String("text") || result == command.rest(2);
+        }
+        if (command.verb == QLatin1String("tap")) {
+            auto *widget = childOf<QWidget>(within, a.value(1));
+            if (!widget || !widget->isVisible() || !widget->isEnabled())
+                return false;
+            postTap(widget, widget->rect().center());
+            return true;
+        }
+        if (command.verb == QLatin1String("cell"))
+            return tapCell(childOf<QTableWidget>(within, a.value(1)), a.value(2).toInt(), a.value(3).toInt());
+        if (command.verb == QLatin1String("qml"))
+            return tapSceneItem(childOf<QQuickWidget>(within, QString()), a.value(1));
+        if (command.verb == QLatin1String("screen")) {
+            QGuiApplication::primaryScreen()->grabWindow(0).save(within);
+            return true;
+        }
+        why = QStringLiteral("unknown verb");
+        return false;
+    }
+
+    static bool press(QAbstractButton *button, bool mustBeVisible)
+    {
+        if (!button || !button->isEnabled() || (mustBeVisible && !button->isVisible()))
+            return false;
+        QPointer<QAbstractButton> target = button;
+        QTimer::singleShot(0, target, [target] {
+            if (target)
+                target->click();
+        });
+        return true;
+    }
+
+    static bool type(QWidget *field, const QString &text)
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(field)) {
+            line->setText(text);
+            return true;
+        }
+        if (auto *edit = qobject_cast<QTextEdit *>(field)) {
+            edit->setPlainText(text);
+            return true;
+        }
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+            plain->setPlainText(text);
+            return true;
+        }
+        return false;
+    }
+
+    static bool tapCell(QTableWidget *table, int row, int column)
+    {
+        if (!table || !table->isVisible() || row >= table->rowCount() || column >= table->columnCount())
+            return false;
+        const QRect cell = table->visualRect(table->model()->index(row, column));
+        if (cell.isEmpty())
+            return false;
+        postTap(table->viewport(), cell.center());
+        return true;
+    }
+
+    static bool tapSceneItem(QQuickWidget *view, const QString &name)
+    {
+        QQuickItem *root = view && view->isVisible() ? view->rootObject() : nullptr;
+        auto *item = root ? root->findChild<QQuickItem *>(name) : nullptr;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            return false;
+        const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        postTap(view, middle.toPoint());
+        return true;
+    }
+
+    QSocketNotifier m_input;
+    QByteArray m_pending;
+    QStringList m_queue;
+    Command m_current;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+void startRemote()
+{
+    auto *remote = new Remote;
+    remote->setParent(QCoreApplication::instance());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startRemote)
