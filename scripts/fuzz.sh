@@ -30,6 +30,10 @@ esac
 scripts/setup.sh
 
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+case "$BUILD_DIR" in
+    /*) BUILD_PATH=$BUILD_DIR ;;
+    *) BUILD_PATH=$ROOT/$BUILD_DIR ;;
+esac
 TARGETS=(fuzz_controller_frames fuzz_fes_frames fuzz_game_json fuzz_config_reader)
 
 GENERATOR=()
@@ -55,7 +59,7 @@ if [ "$REGRESSIONS" = 1 ]; then
     for target in "${TARGETS[@]}"; do
         for input in "$ROOT"/fuzz/regressions/"$target"/*; do
             [ -f "$input" ] || continue
-            if "$ROOT/$BUILD_DIR/fuzz/$target" "$input" >/dev/null 2>&1; then
+            if "$BUILD_PATH/fuzz/$target" "$input" >/dev/null 2>&1; then
                 echo "passes: $target/$(basename "$input")"
             else
                 echo "fails:  $target/$(basename "$input")"
@@ -69,17 +73,17 @@ fi
 
 for target in "${TARGETS[@]}"; do
     # New inputs go to a working corpus in the build dir; the seeds stay as they are.
-    work="$ROOT/$BUILD_DIR/corpus/$target"
-    findings="$ROOT/$BUILD_DIR/findings/$target"
+    work="$BUILD_PATH/corpus/$target"
+    findings="$BUILD_PATH/findings/$target"
     mkdir -p "$work" "$findings"
     case "$target" in
         fuzz_controller_frames | fuzz_fes_frames) max_len=1024 ;;
         *) max_len=4096 ;;
     esac
     echo "== $target (${LIMIT[*]})"
-    log="$ROOT/$BUILD_DIR/findings/$target.log"
+    log="$BUILD_PATH/findings/$target.log"
     status=0
-    "$ROOT/$BUILD_DIR/fuzz/$target" "${LIMIT[@]}" -max_len=$max_len -timeout=10 -print_final_stats=1 \
+    "$BUILD_PATH/fuzz/$target" "${LIMIT[@]}" -max_len=$max_len -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$findings/" "$work" "$ROOT/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -n 60
     if [ "$status" -ne 0 ]; then
