@@ -15,6 +15,7 @@
 #include "settings/noticedialog.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
+#include "training/icemodule.h"
 #include "training/trainingparamsetting.h"
 
 #include <QTimer>
@@ -168,6 +169,9 @@ void CMainWindow::slotGameStateChanged(int8_t state)
     }
     if (state == 0) {
         m_gameHost->gameEnded();
+        // The training is over: the records the trainer still sends (of a
+        // BCI training moving it, say) no longer go to the FES boxes.
+        IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING);
         m_gameDisplayPage->close();
         m_gameHostDialog->close();
         slotSwitchPage(MAIN_PAGE);

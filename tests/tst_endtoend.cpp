@@ -408,6 +408,7 @@ void TestEndToEnd::bciTrainingStartedByRecognisedTarget()
     REMOTE("click brainTrain startTrain");
     REMOTE("shown eyeTrainWidget");
     const int from = m_trainer->logSize();
+    const int hubFrom = m_hub->logSize();
     // Start the stimulation once the scene has found the link program.
     QVERIFY(QTest::qWaitFor([this] { return QFile::exists(path(QStringLiteral("tools/eeg-link-sim.log"))); }, DeviceMs));
     REMOTE("qml eyeTrainWidget mainButton");
@@ -420,6 +421,8 @@ void TestEndToEnd::bciTrainingStartedByRecognisedTarget()
     const int paused = m_trainer->logSize();
     REMOTE("qml eyeTrainWidget mainButton");
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT pause"), DeviceMs, paused));
+    // The FES-cycling training is over: the trainer's records stimulate nobody.
+    QCOMPARE(m_hub->log().indexOf(QStringLiteral("EVENT realtime"), hubFrom), -1);
     QVERIFY(home());
 }
 

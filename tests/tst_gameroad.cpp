@@ -222,6 +222,13 @@ void TestGameRoad::fesCyclingFromSetUpToRunPage()
     runPage->findChild<QAbstractButton *>(QStringLiteral("stop_Btn"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 15000);
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+
+    // The training is over: the records the trainer goes on sending (moved
+    // by a BCI training, say) reach no box.
+    const int hubAfter = m_hub->logSize();
+    QSignalSpy records(CCommunicateAPI::getInstance(), &CCommunicateAPI::signalRealTimeRecord);
+    QTRY_VERIFY_WITH_TIMEOUT(records.size() >= 20, 10000);
+    QVERIFY2(m_hub->log().indexOf(QStringLiteral("EVENT realtime"), hubAfter) < 0, qPrintable(m_hub->log().mid(hubAfter)));
 }
 
 QTEST_MAIN(TestGameRoad)
