@@ -3,10 +3,12 @@
 // with 10 000 saved trainings and their reports. Times, through the real pages
 // and dialogs (offscreen) and the data layer they use, until what the therapist
 // asked for is painted: the patient page built and shown, the list reloaded,
-// the search for a name and for a number, the records of the patient with 10 000
-// trainings (first page, next page, last page), opening a stored report, and
-// saving a training's report (until its confirmation is painted). Prints the
-// median and the maximum of several repetitions in ms; it never asserts.
+// the search for a name and for a number, the records of the patient with
+// 10 000 trainings (first page, next page, last page), opening a stored report,
+// the new-patient form, and saving a training's report (until its confirmation
+// is painted). Also the start-up schema check that adds the indices to a
+// database made without them. Prints the median and the maximum of several
+// repetitions in ms; it never asserts.
 
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
@@ -340,10 +342,23 @@ int main(int argc, char **argv)
     }
     out() << Patients << " patients, " << Trainings << " trainings of patient " << RecordPatient
           << "; made in " << timer.elapsed() << " ms\n";
-    // Start-up adds what an existing database lacks.
+    // Start-up adds what an existing database lacks: once the indices a
+    // database made by an older console has not, then nothing.
+    {
+        QSqlQuery drop(QSqlDatabase::database(QString::fromLatin1(CDatabaseInterface::DatabasePath)));
+        drop.exec(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null"));
+        QStringList indices;
+        while (drop.next())
+            indices << drop.value(0).toString();
+        for (const QString &index : qAsConst(indices))
+            drop.exec(QStringLiteral("drop index %1").arg(index));
+    }
     timer.restart();
     CDatabaseInterface::getInstance()->ensureSchema();
-    out() << "start-up schema check on the filled database: " << timer.elapsed() << " ms\n\n";
+    out() << "start-up schema check, indices added to the filled database: " << timer.elapsed() << " ms\n";
+    timer.restart();
+    CDatabaseInterface::getInstance()->ensureSchema();
+    out() << "start-up schema check, nothing to add: " << timer.elapsed() << " ms\n\n";
 
     QStackedWidget window;
     window.resize(1920, 980);
@@ -430,6 +445,18 @@ int main(int argc, char **argv)
                 showBlank();
             },
             showPage);
+
+    // The patient form for a new patient, numbered after the highest number.
+    measure(QStringLiteral("new patient form (its number found)"), &window, [] {},
+            [&] {
+                button(page, "newUser_Btn")->click();
+                for (QWidget *form : QApplication::topLevelWidgets()) {
+                    if (form->inherits("UserDialog") && form->isVisible()) {
+                        form->repaint();
+                        form->hide();
+                    }
+                }
+            });
 
     // A training just ended: the run page's report dialog, saved.
     const ST_PatientMsg trained = patient(int(RecordPatient - FirstPatient));
