@@ -39,8 +39,8 @@ public:
     bool createTable(const QString &table, const QMap<QString, QString> &columns);
     QString getLastError() const;
 
-    // Creates the tables of the schema that the open database lacks; existing
-    // tables and rows are never touched.
+    // Creates the tables and indices of the schema that the open database
+    // lacks; existing tables and rows are never touched.
     bool ensureSchema();
     // Whether the open database can be read now, asked without waiting for a
     // lock that another program holds.

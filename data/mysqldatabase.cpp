@@ -240,15 +240,41 @@ DatabaseAccess MySqlDataBase::accessAfter(const QSqlError &error)
 bool MySqlDataBase::createMissingTables(const QStringList &statements)
 {
     const QStringList existing = m_database.tables();
+    const QStringList indices = existingIndices();
     for (const QString &statement : statements) {
         const QString table = createdTableName(statement);
-        if (table.isEmpty() || existing.contains(table))
-            continue;
-        if (!exec(statement))
-            return false;
-        qCDebug(lcData).noquote() << "created table" << table;
+        if (!table.isEmpty() && !existing.contains(table)) {
+            if (!exec(statement))
+                return false;
+            qCDebug(lcData).noquote() << "created table" << table;
+        }
+        const QString index = createdIndexName(statement);
+        if (!index.isEmpty() && !indices.contains(index, Qt::CaseInsensitive))
+            createIndex(index, statement);
     }
     return true;
+}
+
+// An index only speeds the console up: one that an older table cannot take
+// (a column it lacks) is left out, and the database is used without it.
+void MySqlDataBase::createIndex(const QString &index, const QString &statement)
+{
+    QSqlQuery query(m_database);
+    if (query.exec(statement))
+        qCDebug(lcData).noquote() << "created index" << index;
+    else
+        qCWarning(lcData).noquote() << "index" << index << "left out:" << query.lastError().text();
+}
+
+QStringList MySqlDataBase::existingIndices() const
+{
+    QSqlQuery query(m_database);
+    QStringList names;
+    if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'index'")))
+        return names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 QStringList MySqlDataBase::schemaStatements()
@@ -278,6 +304,14 @@ QString MySqlDataBase::createdTableName(const QString &statement)
 {
     static const QRegularExpression create(
         QStringLiteral("^create\\s+table\\s+(?:if\\s+not\\s+exists\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return create.match(statement).captured(1);
+}
+
+QString MySqlDataBase::createdIndexName(const QString &statement)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^create\\s+(?:unique\\s+)?index\\s+(?:if\\s+not\\s+exists\\s+)?(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
     return create.match(statement).captured(1);
 }

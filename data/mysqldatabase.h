@@ -64,11 +64,16 @@ public:
 private:
     // Name of the table a "create table" statement creates; empty for other statements.
     static QString createdTableName(const QString &statement);
+    // Name of the index a "create index" statement creates; empty for other statements.
+    static QString createdIndexName(const QString &statement);
 
     QMap<QString, QString> getTableFields(const QString &table);
     QVariantMap currentRow() const;
     void applyCredentials();
+    // Creates the tables and indices of the schema that the database lacks.
     bool createMissingTables(const QStringList &statements);
+    void createIndex(const QString &index, const QString &statement);
+    QStringList existingIndices() const;
     bool fail(const QSqlError &error);
     static DatabaseAccess accessAfter(const QSqlError &error);
 

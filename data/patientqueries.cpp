@@ -16,15 +16,28 @@ bool PatientQueries::findPatient(quint32 ID, ST_PatientMsg *patient, bool *found
     return true;
 }
 
+// Only the rows shown are read: counting a large result walks all of it.
+bool PatientQueries::newestPatients(int maxRows, QList<QVariantMap> *rows)
+{
+    rows->clear();
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from PatientTable order by ID DESC limit ?"), {maxRows}))
+        return false;
+    const int count = db->getValuesSize();
+    if (count > 0)
+        *rows = db->getValues(0, qMin(count, maxRows));
+    return true;
+}
+
 bool PatientQueries::searchPatients(const QString &text, int maxRows, QList<QVariantMap> *rows)
 {
     rows->clear();
     const QString pattern = containingPattern(text);
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString sql =
-        QStringLiteral("select * from PatientTable where name like ? escape '%1' or ID like ? escape '%1'")
-            .arg(LikeEscape);
-    if (!db->exec(sql, {pattern, pattern}))
+    const QString sql = QStringLiteral("select * from PatientTable where name like ? escape '%1' or ID like ? "
+                                       "escape '%1' order by ID limit ?")
+                            .arg(LikeEscape);
+    if (!db->exec(sql, {pattern, pattern, maxRows}))
         return false;
     const int count = db->getValuesSize();
     if (count > 0)
@@ -47,10 +60,11 @@ bool PatientQueries::highestPatientID(quint32 *ID)
 {
     *ID = 0;
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select max(ID) as highest from (select ID from PatientTable"
-                                 " union all select ID from TrainRecordTable"
-                                 " union all select ID from TrainReportTable"
-                                 " union all select ID from TrainParamTable)")))
+    // Each table's highest number comes from its index.
+    if (!db->exec(QStringLiteral("select max(ID) as highest from (select max(ID) as ID from PatientTable"
+                                 " union all select max(ID) from TrainRecordTable"
+                                 " union all select max(ID) from TrainReportTable"
+                                 " union all select max(ID) from TrainParamTable)")))
         return false;
     const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
     if (!rows.isEmpty())

@@ -20,8 +20,12 @@ public:
     // The patient with this number; *found tells whether there is one.
     static bool findPatient(quint32 ID, ST_PatientMsg *patient, bool *found);
 
+    // The maxRows patients with the highest numbers, highest first.
+    static bool newestPatients(int maxRows, QList<QVariantMap> *rows);
+
     // Patients whose name or number contains text, character for character
-    // (a "%" or "_" in the text is no wildcard); at most maxRows of them.
+    // (a "%" or "_" in the text is no wildcard); the first maxRows of them in
+    // the order of their numbers.
     static bool searchPatients(const QString &text, int maxRows, QList<QVariantMap> *rows);
 
     // The LIKE pattern of the rows containing text literally.

@@ -5,6 +5,8 @@
 #include "data/cdatabaseinterface.h"
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
+#include "data/patientqueries.h"
+#include "data/trainrecordqueries.h"
 #include "data/trainreport.h"
 #include "data/trainreportchooser.h"
 #include "data/trainreportthreetwo.h"
@@ -148,37 +150,25 @@ void TrainRecord::updateTableByID(int ID)
         return;
     }
     setTotalPage(count);
-    m_recordList = CDatabaseInterface::getInstance()->getValues(0, count);
     if (m_totalPage != 0)
         showPage(1);
 }
 
 void TrainRecord::showPatientName(int ID)
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString query = QStringLiteral("select * from PatientTable  where ID = '%1'")
-                              .arg(CDatabaseInterface::quoted(QString::number(ID)));
-    if (!db->exec(query)) {
-        qCWarning(lcData) << "TrainRecord::updateTableByID" << db->getLastError();
+    ST_PatientMsg patient;
+    bool found = false;
+    if (!PatientQueries::findPatient(quint32(ID), &patient, &found)) {
+        qCWarning(lcData) << "TrainRecord::updateTableByID" << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    if (db->getValuesSize() > 0) {
-        const QList<QVariantMap> rows = db->getValues(0, 1);
-        if (!rows.isEmpty())
-            ui->name_Label->setText(variantMapToPatientMsg(rows.first()).name);
-    }
+    if (found)
+        ui->name_Label->setText(patient.name);
 }
 
-// Leaves the rows ready for getValues when it returns true.
 bool TrainRecord::queryRecords(int *count)
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString query = QStringLiteral("select * from TrainRecordTable  where ID = '%1' order by startTime DESC")
-                              .arg(CDatabaseInterface::quoted(QString::number(m_currentUserID)));
-    if (!db->exec(query))
-        return false;
-    *count = db->getValuesSize();
-    return true;
+    return TrainRecordQueries::countRecords(m_currentUserID, count);
 }
 
 void TrainRecord::setTotalPage(int count)
@@ -193,22 +183,27 @@ void TrainRecord::setPageIndicator(int page)
     ui->trainRecordIndexPage_Label->setText(QStringLiteral("%1/%2").arg(page).arg(m_totalPage));
 }
 
+// Reads the page's records only; a page past the last record stays empty.
 void TrainRecord::showPage(int page)
 {
     ui->allSelect_CheckBox->setChecked(false);
     clearTable();
     const int start = (page - 1) * RowsPerPage;
-    const int rows = qBound(0, m_recordList.size() - start, RowsPerPage);
-    m_currentPageRows = quint16(rows);
-    fillPage(start, rows);
+    if (!TrainRecordQueries::records(m_currentUserID, start, RowsPerPage, &m_recordList)) {
+        qCWarning(lcData) << "TrainRecord::showPage" << CDatabaseInterface::getInstance()->getLastError();
+        m_recordList.clear();
+    }
+    m_currentPageRows = quint16(m_recordList.size());
+    fillPage(start, m_recordList.size());
 }
 
+// start: the list position of the page's first record (for the log).
 void TrainRecord::fillPage(int start, int count)
 {
     if (count <= 0)
         return;
     for (int row = 0; row < count; ++row) {
-        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(start + row));
+        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(row));
         auto *checkBox = new QCheckBox;
         checkBox->setFixedWidth(CheckBoxWidth);
         checkBox->setLayoutDirection(Qt::RightToLeft);
@@ -272,9 +267,8 @@ void TrainRecord::setIconCell(int row, int column, const QString &picture)
 // After a change of language the shown names follow it; ticks stay.
 void TrainRecord::refreshNames()
 {
-    const int start = (m_currentPage - 1) * RowsPerPage;
-    for (int row = 0; row < m_currentPageRows && start + row < m_recordList.size(); ++row) {
-        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(start + row));
+    for (int row = 0; row < m_currentPageRows && row < m_recordList.size(); ++row) {
+        const ST_TrainRecord record = variantMapToTrainRecord(m_recordList.at(row));
         setCentredText(row, E_COLUMN_MODE, shownModeName(record.trainMode));
         setCentredText(row, E_COLUMN_PART, shownPartName(record.bodyPart));
     }
@@ -411,7 +405,6 @@ void TrainRecord::reloadAfterDelete(bool stepBack)
         qCDebug(lcData) << "所有数据都已删除";
         return;
     }
-    m_recordList = CDatabaseInterface::getInstance()->getValues(0, count);
     if (stepBack && m_currentPage > 1)
         --m_currentPage;
     setTotalPage(count);

@@ -27,7 +27,6 @@ class TrainRecord : public QWidget
     Q_OBJECT
 public:
     static constexpr int RowsPerPage = 8;
-    // The most records read into the list; the page count still follows the full count.
 
     explicit TrainRecord(QWidget *parent = nullptr);
     ~TrainRecord() override;
@@ -64,7 +63,7 @@ private:
 
     void initTableWidget();
     void showPatientName(int ID);
-    // The patient's records, newest first; false when the statement failed.
+    // How many records the patient has; false when the statement failed.
     bool queryRecords(int *count);
     void setTotalPage(int count);
     void setPageIndicator(int page);
@@ -92,7 +91,7 @@ private:
     quint16 m_totalPage = 1;
     quint16 m_currentPageRows = 0;
     qint32 m_currentUserID = 100000;
-    QList<QVariantMap> m_recordList;
+    QList<QVariantMap> m_recordList; // the records of the page shown
 
     std::unique_ptr<DeleteReportDialog> m_deleteDialog;
     std::unique_ptr<TrainReport> m_trainReport;

@@ -120,19 +120,18 @@ QString UserManager::sexText(quint32 sex)
 // Lists the patients with the highest numbers, newest first.
 void UserManager::updateUserTableWidget()
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from PatientTable order by ID DESC"))) {
-        qCWarning(lcData) << db->getLastError();
+    QList<QVariantMap> rows;
+    if (!PatientQueries::newestPatients(MaxListRows, &rows)) {
+        qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    const int count = db->getValuesSize();
-    m_currentRows = qBound(0, count, MaxListRows);
-    if (count < 1) {
+    m_currentRows = rows.size();
+    if (rows.isEmpty()) {
         ui->user_TableWidget->clearContents();
         qCDebug(lcData) << "updateUserTableWidget()未查询到符合条件的数据";
         return;
     }
-    fillUserTable(db->getValues(0, m_currentRows));
+    fillUserTable(rows);
 }
 
 void UserManager::fillUserTable(const QList<QVariantMap> &rows)

@@ -118,6 +118,17 @@ QStringList tableNames(const QString &connection)
     return tables;
 }
 
+// "table: index" of every index the schema made, sorted.
+QStringList indexNames(const QString &connection)
+{
+    return queryText(connection, QStringLiteral("select tbl_name, name from sqlite_master"
+                                                " where type = 'index' and sql is not null order by name"));
+}
+
+const QStringList SchemaIndices = {QStringLiteral("TrainParamTable|TrainParamTable_ID"),
+                                   QStringLiteral("TrainRecordTable|TrainRecordTable_ID_startTime"),
+                                   QStringLiteral("TrainReportTable|TrainReportTable_ID_startTimeStr")};
+
 const QStringList SchemaTables = {QStringLiteral("BLEDeviceMsg"), QStringLiteral("PatientTable"),
                                   QStringLiteral("TrainParamTable"), QStringLiteral("TrainRecordTable"),
                                   QStringLiteral("TrainReportTable")};
@@ -148,6 +159,7 @@ private slots:
     void credentialsFromSettingsNeverLogged();
     void ensureSchemaOnEmptyFile();
     void ensureSchemaLeavesExistingTablesAlone();
+    void ensureSchemaAddsIndicesToAnOlderDatabase();
     void facadeOnInstallationDatabase();
     void fesBoxesAddedOnlyToAnEmptyTable();
     void quoted_data();
@@ -443,8 +455,10 @@ void TestDatabase::ensureSchemaOnEmptyFile()
         QCOMPARE(tableNames(path), QStringList());
         QVERIFY(db.ensureSchema());
         QCOMPARE(tableNames(path), SchemaTables);
+        QCOMPARE(indexNames(path), SchemaIndices);
         QVERIFY(db.ensureSchema()); // nothing left to do
         QCOMPARE(tableNames(path), SchemaTables);
+        QCOMPARE(indexNames(path), SchemaIndices);
     }
     QSqlDatabase::removeDatabase(path);
 }
@@ -464,6 +478,49 @@ void TestDatabase::ensureSchemaLeavesExistingTablesAlone()
                  (QStringList{"100000|Li", "100001|Wang"}));
     }
     QSqlDatabase::removeDatabase(path);
+}
+
+// A database made before the indices gets them at start-up, its rows kept. An
+// index that an older table cannot take (a column it lacks) is left out; the
+// database is still used.
+void TestDatabase::ensureSchemaAddsIndicesToAnOlderDatabase()
+{
+    const QString path = freshPath(QStringLiteral("before-indices.db"));
+    {
+        MySqlDataBase db;
+        QVERIFY(db.openDB(path, Sqlite));
+        QStringList older;
+        for (const QString &statement : MySqlDataBase::schemaStatements()) {
+            if (!statement.startsWith(QLatin1String("create index")))
+                older << statement;
+        }
+        QVERIFY(runAll(path, older));
+        QVERIFY(runAll(path, {QStringLiteral("insert into TrainRecordTable (ID, startTime, startTimeStr) values"
+                                             " (100003, '2024-01-01T08:00:00.000', '2024-01-01 08:00:00')"),
+                              QStringLiteral("insert into TrainParamTable (ID, trainMode) values (100003, 2)")}));
+        QCOMPARE(indexNames(path), QStringList());
+        QVERIFY(db.ensureSchema());
+        QCOMPARE(indexNames(path), SchemaIndices);
+        QCOMPARE(queryText(path, QStringLiteral("select ID, startTimeStr from TrainRecordTable")),
+                 QStringList{"100003|2024-01-01 08:00:00"});
+        QCOMPARE(queryText(path, QStringLiteral("select ID, trainMode from TrainParamTable")),
+                 QStringList{"100003|2"});
+    }
+    QSqlDatabase::removeDatabase(path);
+
+    const QString oldest = freshPath(QStringLiteral("oldest.db"));
+    {
+        MySqlDataBase db;
+        QVERIFY(db.openDB(oldest, Sqlite));
+        QVERIFY(runAll(oldest, {QStringLiteral("create table TrainRecordTable (ID integer, startTimeStr text)"),
+                                QStringLiteral("insert into TrainRecordTable values (100003, '2024-01-01 08:00:00')")}));
+        QVERIFY(db.ensureSchema());
+        QCOMPARE(tableNames(oldest), SchemaTables);
+        QCOMPARE(indexNames(oldest), (QStringList{SchemaIndices.at(0), SchemaIndices.at(2)}));
+        QCOMPARE(queryText(oldest, QStringLiteral("select * from TrainRecordTable")),
+                 QStringList{"100003|2024-01-01 08:00:00"});
+    }
+    QSqlDatabase::removeDatabase(oldest);
 }
 
 // The installation runs the box rows through sqlite3 on every install: a new

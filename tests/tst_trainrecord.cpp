@@ -169,6 +169,15 @@ QStringList newestFirst(int newest, int count)
     return times;
 }
 
+// The decimal texts highest, highest-1, ..., lowest.
+QStringList numbersDown(int highest, int lowest)
+{
+    QStringList numbers;
+    for (int n = highest; n >= lowest; --n)
+        numbers << QString::number(n);
+    return numbers;
+}
+
 class Page
 {
 public:
@@ -260,6 +269,8 @@ private slots:
     void goToPage_data();
     void goToPage();
     void moreThanAThousandRecords();
+    void sameStartTimeListedOncePerPage_data();
+    void sameStartTimeListedOncePerPage();
 
     void openShowsStoredReport_data();
     void openShowsStoredReport();
@@ -403,6 +414,50 @@ void TestTrainRecord::moreThanAThousandRecords()
     QCOMPARE(page.indicator(), QStringLiteral("126/126"));
     QCOMPARE(page.column(1), newestFirst(2, 3));
     QCOMPARE(Database::startTimes(QStringLiteral("TrainRecordTable")).size(), 1003);
+}
+
+void TestTrainRecord::sameStartTimeListedOncePerPage_data()
+{
+    QTest::addColumn<bool>("withIndex");
+
+    QTest::newRow("database with the records index") << true;
+    QTest::newRow("database made before the index") << false;
+}
+
+// Each page reads its own records: records that share a start time (a save
+// repeated within the second) still appear each on one page, the one saved
+// later first, between the newer and the older trainings.
+void TestTrainRecord::sameStartTimeListedOncePerPage()
+{
+    QFETCH(bool, withIndex);
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!withIndex)
+        QVERIFY(db->exec(QStringLiteral("drop index TrainRecordTable_ID_startTime")));
+    QVERIFY(m_db->addTrainings(3, PatientId, 0));
+    for (int minutes = 1; minutes <= 12; ++minutes) {
+        ST_TrainRecord same = record(5, PatientId, QStringLiteral("主动"), QStringLiteral("下肢"));
+        same.trainTime = minutes;
+        QVERIFY(m_db->addTraining(same, report(5, PatientId, 1, 1)));
+    }
+    QVERIFY(m_db->addTrainings(3, PatientId, 10));
+    Page page;
+    page.widget().slotCheckUserChanged(PatientId);
+    QStringList times = page.column(1);
+    QStringList minutes = page.column(2);
+    page.press("trainRecordBackPage_btn");
+    times += page.column(1);
+    minutes += page.column(2);
+    page.press("trainRecordBackPage_btn");
+    QCOMPARE(page.indicator(), QStringLiteral("3/3"));
+    times += page.column(1);
+    minutes += page.column(2);
+
+    QStringList expectedTimes = newestFirst(12, 3);
+    for (int i = 0; i < 12; ++i)
+        expectedTimes << startTimeText(5);
+    expectedTimes += newestFirst(2, 3);
+    QCOMPARE(times, expectedTimes);
+    QCOMPARE(minutes.mid(3, 12), numbersDown(12, 1));
 }
 
 void TestTrainRecord::openShowsStoredReport_data()

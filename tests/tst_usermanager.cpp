@@ -412,6 +412,8 @@ void TestUserManager::searchMatchesLiterally()
     QCOMPARE(shown, found);
 }
 
+// A search that matches more than a table's worth shows the first eight
+// patients in the order of their numbers.
 void TestUserManager::searchShowsAtMostEightRows()
 {
     QVERIFY(addPatients(25));
@@ -419,7 +421,10 @@ void TestUserManager::searchShowsAtMostEightRows()
     QVERIFY(page);
     child<QLineEdit>(*page, "searchUser_LineEdit")->setText(QStringLiteral("1000"));
     pressButton(*page, "searchUser_Btn");
-    QCOMPARE(shownNumbers(*page).size(), 8);
+    QStringList lowestFirst;
+    for (int id = 100000; id < 100008; ++id)
+        lowestFirst << QString::number(id);
+    QCOMPARE(shownNumbers(*page), lowestFirst);
 }
 
 void TestUserManager::sexTextFollowsLanguage_data()

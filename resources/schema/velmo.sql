@@ -1,9 +1,10 @@
 -- The patient database (DependFile/DBFile/Velmo.db).
 --
 -- The installation feeds this file to sqlite3 to create a new database, and the
--- console runs its statements at start-up to add the tables an existing file
--- lacks. Every statement creates one table "if not exists" and ends with ";";
--- comments start with "--" and run to the end of the line.
+-- console runs its statements at start-up to add the tables and indices an
+-- existing file lacks. Every statement creates one table or one index "if not
+-- exists" and ends with ";"; an index follows the table it belongs to.
+-- Comments start with "--" and run to the end of the line.
 --
 -- Kinds of values: integers as integer, lengths and resistances as real, texts
 -- as text. Dates are stored as text "yyyy-MM-dd", date-times as text in the ISO
@@ -34,6 +35,9 @@ create table if not exists TrainRecordTable (
     trainMode text
 );
 
+-- A patient's records, newest first, a page at a time.
+create index if not exists TrainRecordTable_ID_startTime on TrainRecordTable (ID, startTime);
+
 -- One row per saved report, found by startTimeStr.
 create table if not exists TrainReportTable (
     UUID text,
@@ -61,6 +65,9 @@ create table if not exists TrainReportTable (
     maxSpeed integer
 );
 
+-- A patient's report of one training.
+create index if not exists TrainReportTable_ID_startTimeStr on TrainReportTable (ID, startTimeStr);
+
 -- The last training parameters of each patient.
 create table if not exists TrainParamTable (
     ID integer,
@@ -74,6 +81,9 @@ create table if not exists TrainParamTable (
     spasmLevel integer,
     gameID integer
 );
+
+-- The parameters of one patient.
+create index if not exists TrainParamTable_ID on TrainParamTable (ID);
 
 -- The stimulation boxes known to the console; only read.
 create table if not exists BLEDeviceMsg (

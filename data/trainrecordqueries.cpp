@@ -1,0 +1,30 @@
+#include "data/trainrecordqueries.h"
+
+#include "data/cdatabaseinterface.h"
+
+bool TrainRecordQueries::countRecords(qint32 ID, int *count)
+{
+    *count = 0;
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select count(*) as records from TrainRecordTable where ID = ?"), {ID}))
+        return false;
+    const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
+    if (!rows.isEmpty())
+        *count = rows.first().value(QStringLiteral("records")).toInt();
+    return true;
+}
+
+// The index on (ID, startTime) gives this order without sorting.
+bool TrainRecordQueries::records(qint32 ID, int first, int count, QList<QVariantMap> *rows)
+{
+    rows->clear();
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->exec(QStringLiteral("select * from TrainRecordTable where ID = ?"
+                                 " order by startTime desc, rowid desc limit ? offset ?"),
+                  {ID, count, first}))
+        return false;
+    const int size = db->getValuesSize();
+    if (size > 0)
+        *rows = db->getValues(0, qMin(size, count));
+    return true;
+}

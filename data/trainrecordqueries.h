@@ -1,0 +1,23 @@
+#ifndef TRAINRECORDQUERIES_H
+#define TRAINRECORDQUERIES_H
+
+#include <QList>
+#include <QVariantMap>
+
+// The statements the training records page runs on TrainRecordTable, with
+// their values bound. A patient's records are listed newest first (by start
+// time; of two with the same start time the one saved later first), and only
+// the rows of the page shown are read. A failed statement returns false and
+// leaves its text in the database layer's getLastError().
+class TrainRecordQueries
+{
+public:
+    // How many records the patient has.
+    static bool countRecords(qint32 ID, int *count);
+
+    // At most count records of the patient, newest first, skipping the first
+    // `first` of them.
+    static bool records(qint32 ID, int first, int count, QList<QVariantMap> *rows);
+};
+
+#endif // TRAINRECORDQUERIES_H
