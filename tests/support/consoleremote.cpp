@@ -17,11 +17,15 @@
 //   tap    CLASS WIDGET           taps the middle of a widget
 //   cell   CLASS TABLE ROW COL    taps a cell of a table
 //   qml    CLASS ITEM             taps an item of the declarative scene inside it
+//   where  CLASS NAME             answers a widget's place on the screen and its window
 //   screen FILE                   saves the whole screen
 //
-// Presses and taps are posted, never sent: a press that opens a modal dialog
-// returns at once, and the next command can answer that dialog. It uses
-// nothing but Qt, and knows the console only by the names of its widgets.
+// Under X a press or tap is a real pointer click at the widget's place on the
+// screen (XTEST), delivered by the X server to whatever window is on top
+// there: a dialog hidden behind the game or another window does not get it.
+// Elsewhere the press is posted to the widget. Either way it returns at once:
+// a press that opens a modal dialog does not block, and the next command can
+// answer that dialog. It knows the console only by the names of its widgets.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +48,8 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -91,9 +97,56 @@ T *childOf(const QString &within, const QString &name)
     return parent ? parent->findChild<T *>(name) : nullptr;
 }
 
+// Fake pointer input on a connection of its own to the console's X server.
+class XPointer
+{
+public:
+    XPointer()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        int screenNumber = 0;
+        m_connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+        for (int i = 0; i < screenNumber; ++i)
+            xcb_screen_next(&screens);
+        m_root = screens.data->root;
+    }
+    ~XPointer()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+    bool isUsable() const { return m_root != XCB_NONE; }
+    void click(const QPoint &global)
+    {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()),
+                            qint16(global.y()), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+XPointer &xPointer()
+{
+    static XPointer pointer;
+    return pointer;
+}
+
 void postTap(QWidget *target, const QPoint &at)
 {
     const QPoint global = target->mapToGlobal(at);
+    if (xPointer().isUsable()) {
+        xPointer().click(global);
+        return;
+    }
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
                                                         Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
@@ -185,6 +238,8 @@ private:
         } else if (m_clock.elapsed() > GiveUpMs) {
             answer(QStringLiteral("fail %1 %2").arg(m_current.verb, why));
             m_current = {};
+            disconnect(m_pressedConnection);
+            m_clickSent = false;
         }
     }
 
@@ -198,7 +253,7 @@ private:
         if (command.verb == QLatin1String("gone"))
             return visibleWidget(within) == nullptr;
         if (command.verb == QLatin1String("click") || command.verb == QLatin1String("force"))
-            return press(childOf<QAbstractButton>(within, a.value(1)), command.verb == QLatin1String("click"));
+            return press(childOf<QAbstractButton>(within, a.value(1)), command.verb == QLatin1String("click"), why);
         if (command.verb == QLatin1String("type"))
             return type(childOf<QWidget>(within, a.value(1)), command.rest(2));
         if (command.verb == QLatin1String("combo")) {
@@ -227,6 +282,15 @@ private:
             return tapCell(childOf<QTableWidget>(within, a.value(1)), a.value(2).toInt(), a.value(3).toInt());
         if (command.verb == QLatin1String("qml"))
             return tapSceneItem(childOf<QQuickWidget>(within, QString()), a.value(1));
+        if (command.verb == QLatin1String("where")) {
+            auto *widget = childOf<QWidget>(within, a.value(1));
+            if (!widget)
+                return false;
+            const QRect r(widget->mapToGlobal(QPoint()), widget->size());
+            result = QStringLiteral("%1,%2 %3x%4 %5").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                         .arg(QLatin1String(widget->window()->metaObject()->className()));
+            return true;
+        }
         if (command.verb == QLatin1String("screen")) {
             QGuiApplication::primaryScreen()->grabWindow(0).save(within);
             return true;
@@ -235,10 +299,39 @@ private:
         return false;
     }
 
-    static bool press(QAbstractButton *button, bool mustBeVisible)
+    // A click under X is done once the button felt it: a button covered by
+    // another window never does, and the answer names what lay on top.
+    bool press(QAbstractButton *button, bool mustBeVisible, QString &why)
     {
+        if (m_clickSent) {
+            // A button pressed may be gone with its dialog by now.
+            if (m_pressed) {
+                disconnect(m_pressedConnection);
+                m_clickSent = false;
+                return true;
+            }
+            if (!m_pressing) {
+                why = QStringLiteral("the button went before it was pressed");
+                return false;
+            }
+            const QWidget *onTop = QApplication::widgetAt(m_pressing->mapToGlobal(m_pressing->rect().center()));
+            why = QStringLiteral("the click did not reach %1; at its place: %2")
+                      .arg(m_pressing->objectName(),
+                           onTop ? QLatin1String(onTop->metaObject()->className()) + QLatin1Char(' ')
+                                       + onTop->objectName()
+                                 : QStringLiteral("no window of the console"));
+            return false;
+        }
         if (!button || !button->isEnabled() || (mustBeVisible && !button->isVisible()))
             return false;
+        if (mustBeVisible && xPointer().isUsable()) {
+            m_pressing = button;
+            m_pressed = false;
+            m_clickSent = true;
+            m_pressedConnection = connect(button, &QAbstractButton::pressed, this, [this] { m_pressed = true; });
+            xPointer().click(button->mapToGlobal(button->rect().center()));
+            return false;
+        }
         QPointer<QAbstractButton> target = button;
         QTimer::singleShot(0, target, [target] {
             if (target)
@@ -286,6 +379,10 @@ private:
         return true;
     }
 
+    QPointer<QAbstractButton> m_pressing;
+    bool m_pressed = false;
+    bool m_clickSent = false;
+    QMetaObject::Connection m_pressedConnection;
     QSocketNotifier m_input;
     QByteArray m_pending;
     QStringList m_queue;
