@@ -25,10 +25,11 @@
 //   emergency dialog shown (its show event, and its first paint) and to the
 //   game's stop datagram received, over several repetitions (p50, max).
 //
-// The console's own log handler is installed (standard error and the log file
-// of the installation), since the console pays for whatever the real-time path
-// logs. Run it offscreen, or under X (tests/support/run-under-xvfb.sh) to pay
-// for the readouts' repaints as on the console's screen.
+// The console's own log handler (standard error and the installation's log
+// file) and its style sheet are installed, since the console pays for whatever
+// the real-time path logs and for repaints under its style sheet. The paints
+// of the speed readout are counted. Run it offscreen, or under X
+// (tests/support/run-under-xvfb.sh) to pay for the repaints as on the screen.
 
 #include "app/logfile.h"
 #include "comm/ccommunicateapi.h"
@@ -374,6 +375,21 @@ protected:
     }
 };
 
+// Counts a widget's paint events.
+class PaintCount : public QObject
+{
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int countLines(const QString &path, const QByteArray &text)
 {
     QFile file(path);
@@ -391,6 +407,7 @@ struct Phase
     int frames = 0;
     int samples = 0;
     int gameMessages = 0;
+    double paintsPerSecond = 0;
 };
 
 QString ms(double value)
@@ -406,6 +423,10 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     TestInstallDir dir;
     LogFile::install();
+    // The console's look: its style sheet decides what a repaint costs.
+    QFile styleSheet(dir.filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    if (styleSheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
     const QString controllerLink = dir.filePath(QStringLiteral("ttyBenchController"));
     const QString forwarderLink = dir.filePath(QStringLiteral("ttyBenchForwarder"));
     const QString hubLink = dir.filePath(QStringLiteral("ttyBenchFesHub"));
@@ -460,11 +481,15 @@ int main(int argc, char **argv)
     fes->setMuscleOpen(3, true);
 
     IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_FES_CYCLING);
-    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb(60));
     GameDisplayPage page;
     page.show();
+    // The set-up page hands the training to the shown run page.
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb(60));
     auto *startButton = page.findChild<QPushButton *>(QStringLiteral("start_Btn"));
     auto *stopButton = page.findChild<QPushButton *>(QStringLiteral("stop_Btn"));
+    PaintCount speedPaints;
+    if (QWidget *speed = page.findChild<QWidget *>(QStringLiteral("downRealSpeed_Label")))
+        speed->installEventFilter(&speedPaints);
     QWidget *emergencyDialog = nullptr;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->inherits("EmergencyStopDialog"))
@@ -482,6 +507,7 @@ int main(int argc, char **argv)
         game.takeLatencies();
         const int frames0 = controller.written;
         const int messages0 = game.dataMessages;
+        const int paints0 = speedPaints.paints;
         const qint64 cpu0 = processCpuNs() - threadCpuNs(controller.handle()) - threadCpuNs(game.handle());
         const qint64 wall0 = nowNs();
         runFor(PhaseMs);
@@ -490,6 +516,7 @@ int main(int argc, char **argv)
         Phase phase;
         phase.frames = controller.written - frames0;
         phase.gameMessages = game.dataMessages - messages0;
+        phase.paintsPerSecond = (speedPaints.paints - paints0) * 1e9 / double(wall);
         const std::vector<qint64> latencies = game.takeLatencies();
         phase.samples = int(latencies.size());
         phase.p50 = percentile(latencies, 0.50);
@@ -569,7 +596,8 @@ int main(int argc, char **argv)
         out << "  " << name << ": console CPU " << QString::number(phase.cpuPerFrameUs, 'f', 1) << " us/frame = "
             << QString::number(phase.cpuPercent, 'f', 1) << " % of one core; latency p50 " << ms(phase.p50)
             << ", p99 " << ms(phase.p99) << " (" << phase.samples << " of " << phase.frames
-            << " frames matched, " << phase.gameMessages << " game data messages)\n";
+            << " frames matched, " << phase.gameMessages << " game data messages); speed readout painted "
+            << QString::number(phase.paintsPerSecond, 'f', 0) << " times/s\n";
     };
     line("readouts fixed   ", fixed);
     line("readouts changing", changing);
