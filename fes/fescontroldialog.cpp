@@ -304,9 +304,13 @@ void FesControlDialog::sendChannelFrequency(uint8_t dev, uint8_t ch, uint16_t he
     sendPayload(FesFrames::channelFrequency(dev, ch, hertz), "发送频率：");
 }
 
+// One frame per box for every record of the trainer: its line belongs to the
+// high-rate real-time category.
 void FesControlDialog::sendRealtimeData(uint8_t dev, const ST_FesRealtimeData &data)
 {
-    sendPayload(FesFrames::realtimeData(dev, data), "电刺激实时数据：");
+    const QByteArray frame = packFrame(FesFrames::realtimeData(dev, data));
+    qCDebug(lcRealtime).noquote() << QStringLiteral("电刺激实时数据：") + hexOf(frame);
+    writeFrame(frame);
 }
 
 void FesControlDialog::sendCrankChannelParam(uint8_t dev, uint8_t ch, const ST_FesCrankChannelParam &param)

@@ -57,6 +57,9 @@ private slots:
     void upperAndLowerWhileSpasmPromptOpen();
     void overSpeedWatch();
     void gameDataPerRecord();
+    void burstReachesGameAndShowsItsLastRecord();
+    void safetyRecordActsBeforeReadoutRefresh_data();
+    void safetyRecordActsBeforeReadoutRefresh();
     void backAsksBeforeLeaving();
     void gameEndWithoutStop_data();
     void gameEndWithoutStop();
@@ -510,6 +513,73 @@ void TestGameDisplayPage::gameDataPerRecord()
     QCOMPARE(data.value("ID").toInt(), 100001);
     QCOMPARE(label("leftBalance_Label")->text(), QStringLiteral("40%"));
     QCOMPARE(label("rightBalance_Label")->text(), QStringLiteral("60%"));
+}
+
+// Records come faster than the screen shows them: the readouts are refreshed
+// at the screen's pace, yet every record of a burst goes on to the game, in
+// order, and once the burst is over the readouts show its last record.
+void TestGameDisplayPage::burstReachesGameAndShowsItsLastRecord()
+{
+    constexpr int Records = 20;
+    m_page->setReadoutRefreshInterval(100);
+    startTraining(passiveLowerLimb());
+    gameMessages();
+    QByteArray burst;
+    for (int i = 1; i <= Records; ++i)
+        burst += RealTimeFrame().lowerSpeed(i).lowerPower(2 * i).lowerBalance(40 + i).lowerDistance(10 * i).bytes();
+    sendFrame(burst);
+    QTRY_COMPARE_WITH_TIMEOUT(label("downRealSpeed_Label")->text(), QString::number(Records), 5000);
+    QCOMPARE(label("downRealPower_Label")->text(), QString::number(2 * Records));
+    QCOMPARE(label("rightBalance_Label")->text(), QStringLiteral("%1%").arg(40 + Records));
+    QCOMPARE(label("leftBalance_Label")->text(), QStringLiteral("%1%").arg(60 - Records));
+    QCOMPARE(label("length_Label")->text(), QStringLiteral("120.0m"));
+    QList<int> balances;
+    for (const QByteArray &message : gameMessages()) {
+        const QJsonObject data = QJsonDocument::fromJson(message).object();
+        if (data.value("MsgID").toInt() == 1)
+            balances << qRound(data.value("forceRight").toDouble() / 0.7);
+    }
+    QList<int> expected;
+    for (int i = 1; i <= Records; ++i)
+        expected << 40 + i;
+    QCOMPARE(balances, expected);
+}
+
+void TestGameDisplayPage::safetyRecordActsBeforeReadoutRefresh_data()
+{
+    QTest::addColumn<bool>("emergency");
+    QTest::newRow("emergency") << true;
+    QTest::newRow("spasm") << false;
+}
+
+// A record that carries an emergency or a spasm is acted upon as it arrives,
+// however long the readouts wait for their refresh (here: for ever).
+void TestGameDisplayPage::safetyRecordActsBeforeReadoutRefresh()
+{
+    QFETCH(bool, emergency);
+    m_closer->answer(QStringLiteral("SpasmTipsDialog"), QStringLiteral("confirm_Btn"));
+    m_page->setReadoutRefreshInterval(ManualClockMs);
+    startTraining(passiveLowerLimb());
+    gameMessages();
+    const auto emergencyDialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("EmergencyStopDialog") && w->isVisible())
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    sendFrame(RealTimeFrame().lowerSpeed(10).emergency(emergency).spasm(!emergency).bytes());
+    if (emergency) {
+        QTRY_VERIFY_WITH_TIMEOUT(emergencyDialog(), 5000);
+        QVERIFY(gameMessages().contains(QByteArray("{\"GameState\":0,\"MsgID\":2}")));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("SpasmTipsDialog")), 1, 5000);
+    }
+    // The record's readouts are still waiting.
+    QCOMPARE(label("downRealSpeed_Label")->text(), QStringLiteral("0"));
+    if (emergency) {
+        sendFrame(RealTimeFrame().emergency(false).bytes());
+        QTRY_VERIFY_WITH_TIMEOUT(!emergencyDialog(), 5000);
+    }
 }
 
 void TestGameDisplayPage::backAsksBeforeLeaving()

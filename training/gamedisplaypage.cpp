@@ -26,6 +26,7 @@
 #include "training/emergencyrule.h"
 #include "training/icemodule.h"
 #include "training/overspeedwatch.h"
+#include "training/readoutrefresh.h"
 #include "training/recordsilencewatch.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ GameDisplayPage::GameDisplayPage(QWidget *parent)
     ui->warnTips_Label->hide();
     fitLeftPanel();
 
+    m_readouts = new ReadoutRefresh(this);
     createTimers();
     createRecordWatch();
     connectSources();
@@ -315,8 +317,10 @@ void GameDisplayPage::setIdleButtons()
     ui->stop_Btn->hide();
 }
 
+// Written at once; what the last records left waiting is set first.
 void GameDisplayPage::resetReadouts()
 {
+    m_readouts->flush();
     for (QLabel *label : {ui->upRealSpeed_Label, ui->downRealSpeed_Label, ui->upRealPower_Label,
                           ui->downRealPower_Label})
         label->setText(QStringLiteral("0"));
@@ -873,8 +877,8 @@ void GameDisplayPage::handleTrainingData(RealTimeRecord record)
         showDeviceMode(record.deviceMode);
     m_trainReport.upLimpLength = float(record.upperDistance * MetresPerCount);
     m_trainReport.downLimpLength = float(record.lowerDistance * MetresPerCount);
-    ui->leftHandAngle_label->setText(QString::number(record.upperAngle));
-    ui->leftFootAngle_label->setText(QString::number(record.lowerAngle));
+    m_readouts->setText(ui->leftHandAngle_label, QString::number(record.upperAngle));
+    m_readouts->setText(ui->leftFootAngle_label, QString::number(record.lowerAngle));
     if (m_trainPart != E_PART_UPPER_VERTICAL)
         showBalance(record);
     takeSamples(record);
@@ -906,24 +910,24 @@ void GameDisplayPage::showReadouts(const RealTimeRecord &record)
     int measuredSpeed = upper;
     switch (m_trainPart) {
     case E_PART_LOWER:
-        ui->downRealSpeed_Label->setText(QString::number(lower));
-        ui->downRealPower_Label->setText(QString::number(record.lowerPower));
+        m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
+        m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
         measuredSpeed = lower;
-        ui->length_Label->setText(lengthText(record.lowerDistance));
+        m_readouts->setText(ui->length_Label, lengthText(record.lowerDistance));
         break;
     case E_PART_UPPER_AND_LOWER:
-        ui->upRealSpeed_Label->setText(QString::number(upper));
-        ui->upRealPower_Label->setText(QString::number(record.upperPower));
+        m_readouts->setText(ui->upRealSpeed_Label, QString::number(upper));
+        m_readouts->setText(ui->upRealPower_Label, QString::number(record.upperPower));
         measuredSpeed = ShownSpeedCap;
-        ui->downRealSpeed_Label->setText(QString::number(lower));
-        ui->downRealPower_Label->setText(QString::number(record.lowerPower));
+        m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
+        m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
         // Both limbs pedal: the distance is both cranks' together, as the report gives it.
-        ui->length_Label->setText(lengthText(record.upperDistance + record.lowerDistance));
+        m_readouts->setText(ui->length_Label, lengthText(record.upperDistance + record.lowerDistance));
         break;
     default:
-        ui->upRealSpeed_Label->setText(QString::number(upper));
-        ui->upRealPower_Label->setText(QString::number(record.upperPower));
-        ui->length_Label->setText(lengthText(record.upperDistance));
+        m_readouts->setText(ui->upRealSpeed_Label, QString::number(upper));
+        m_readouts->setText(ui->upRealPower_Label, QString::number(record.upperPower));
+        m_readouts->setText(ui->length_Label, lengthText(record.upperDistance));
         break;
     }
     m_session.noteRecord(record.deviceMode, measuredSpeed);
@@ -939,8 +943,8 @@ void GameDisplayPage::showBalance(const RealTimeRecord &record)
         right = record.lowerBalance;
         left = 100 - record.lowerBalance;
     }
-    ui->leftBalance_Label->setText(QStringLiteral("%1%").arg(left));
-    ui->rightBalance_Label->setText(QStringLiteral("%1%").arg(right));
+    m_readouts->setText(ui->leftBalance_Label, QStringLiteral("%1%").arg(left));
+    m_readouts->setText(ui->rightBalance_Label, QStringLiteral("%1%").arg(right));
 }
 
 void GameDisplayPage::takeSamples(const RealTimeRecord &record)
@@ -1115,6 +1119,11 @@ bool GameDisplayPage::trainerSilent() const
     return m_recordWatch->isSilent();
 }
 
+void GameDisplayPage::setReadoutRefreshInterval(int ms)
+{
+    m_readouts->setInterval(ms);
+}
+
 // After every change of the run state: records are expected while a training
 // runs or is paused and has time left.
 void GameDisplayPage::updateRecordWatch()
@@ -1134,6 +1143,7 @@ QList<QLabel *> GameDisplayPage::liveReadouts() const
 
 void GameDisplayPage::showStaleTexts()
 {
+    m_readouts->flush();
     for (QLabel *label : liveReadouts())
         label->setText(QStringLiteral("--"));
 }
@@ -1155,6 +1165,7 @@ void GameDisplayPage::slotRecordSilenceChanged(bool silent)
     if (silent) {
         qCWarning(lcTraining) << "no real-time record from the trainer for" << m_recordWatch->silenceInterval()
                               << "ms during the training";
+        m_readouts->flush();
         for (QLabel *label : liveReadouts())
             m_liveTexts.insert(label, label->text());
         showStaleTexts();

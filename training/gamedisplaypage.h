@@ -27,6 +27,7 @@ class QTimer;
 class EmergencyStopDialog;
 class GameDataLink;
 class QuitBySpeedDialog;
+class ReadoutRefresh;
 class RecordSilenceWatch;
 class QuitGameDialog;
 class SoundDialog;
@@ -84,6 +85,12 @@ public:
     // unless a test sets it).
     void setRecordSilenceInterval(int ms);
     bool trainerSilent() const;
+
+    // How often the live readouts show the latest record's values
+    // (ReadoutRefresh's default, one screen frame, unless a test sets it).
+    // Every record still goes on to the game and the FES boxes, and is
+    // checked for emergency, spasm and over-speed, as it arrives.
+    void setReadoutRefreshInterval(int ms);
 
 signals:
     void signalGameStateChanged(int8_t state);
@@ -230,6 +237,7 @@ private:
     QList<QLabel *> m_fesLabels;
     GameDataLink *m_gameLink = nullptr;
     RecordSilenceWatch *m_recordWatch = nullptr;
+    ReadoutRefresh *m_readouts = nullptr;
     // What the live readouts showed when the records stopped.
     QHash<QLabel *, QString> m_liveTexts;
 
