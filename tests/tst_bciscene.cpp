@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -39,14 +40,17 @@ QQuickItem *sceneChild(QQuickItem *root, const char *name)
     return nullptr;
 }
 
-// The link program's log, as BCIManager relays it to the diagnostics.
+// The link program's log, as BCIManager relays it to the diagnostics, and
+// every line of the log (the scene's own lines among them).
 QString g_linkLog;
+QString g_log;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectLinkLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (context.category && QLatin1String(context.category) == QLatin1String("velmorant.bci"))
         g_linkLog += message + QLatin1Char('\n');
+    g_log += message + QLatin1Char('\n');
     g_previousHandler(type, context, message);
 }
 
@@ -62,8 +66,12 @@ private slots:
     void impedancePopupColoursTheElectrodes();
     void pagesInBothLanguages();
     void leavingTellsTheLinkProgram();
+    void absentLinkProgram_data();
+    void absentLinkProgram();
 
 private:
+    void endLinkProgram();
+
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<SimulatorProcess> m_sim;
     std::unique_ptr<eyeTrainWidget> m_page;
@@ -103,14 +111,20 @@ void TestBciScene::initTestCase()
 void TestBciScene::cleanupTestCase()
 {
     m_page.reset();
-    // The link program ends with the input the console gave it.
-    if (QProcess *linker = BCIManager::getInstance()->linkProcess()) {
-        linker->closeWriteChannel();
-        QVERIFY(linker->waitForFinished(5000));
-        QCOMPARE(linker->exitCode(), 0);
-    }
+    endLinkProgram();
     m_sim.reset();
     m_dir.reset();
+}
+
+// The link program ends with the input the console gave it.
+void TestBciScene::endLinkProgram()
+{
+    QProcess *linker = BCIManager::getInstance()->linkProcess();
+    if (!linker || linker->state() == QProcess::NotRunning)
+        return;
+    linker->closeWriteChannel();
+    QVERIFY(linker->waitForFinished(5000));
+    QCOMPARE(linker->exitCode(), 0);
 }
 
 void TestBciScene::recognisedTargetMovesTheTrainer()
@@ -204,6 +218,80 @@ void TestBciScene::leavingTellsTheLinkProgram()
     QTRY_VERIFY_WITH_TIMEOUT(g_linkLog.indexOf(QStringLiteral("EVENT client disconnected"), linkFrom) >= 0, 5000);
     QVERIFY(g_linkLog.indexOf(QStringLiteral("RX STOP"), linkFrom) >= 0);
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, from));
+}
+
+void TestBciScene::absentLinkProgram_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: cmd.txt names a program that is not there
+    QTest::newRow("program missing") << QByteArray();
+    QTest::newRow("program never listens") << QByteArray("#!/bin/sh\nexec sleep 300\n");
+}
+
+// The link program named in cmd.txt is not there, or runs but never listens:
+// the scene page is built and keeps looking for it, the therapist is told
+// that it is not connected, the controls do not hang, and leaving the page
+// still stops the trainer.
+void TestBciScene::absentLinkProgram()
+{
+    QFETCH(QByteArray, script);
+    endLinkProgram();
+    const QString program = m_dir->filePath(QStringLiteral("tools/absent-linker"));
+    QFile::remove(program);
+    if (!script.isEmpty()) {
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    }
+    const QString cmd = m_dir->filePath(QStringLiteral("cmd.txt"));
+    QFile file(cmd);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("tools/absent-linker --port 8099\n");
+    file.close();
+
+    QSignalSpy status(BCIManager::getInstance(), &BCIManager::signalDeviceStatus);
+    const int logFrom = g_log.size();
+    auto page = std::make_unique<eyeTrainWidget>();
+    page->show();
+    QQuickItem *scene = page->scene();
+    QVERIFY(scene);
+    QProcess *linker = BCIManager::getInstance()->linkProcess();
+    QVERIFY(linker);
+    const auto endLinker = qScopeGuard([linker] {
+        if (linker->state() != QProcess::NotRunning) {
+            linker->kill();
+            linker->waitForFinished(5000);
+        }
+    });
+    if (script.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(linker->error(), QProcess::FailedToStart, 5000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(linker->state(), QProcess::Running, 5000);
+
+    // The scene tries again and again, and says what is wrong.
+    QTRY_VERIFY_WITH_TIMEOUT(g_log.mid(logFrom).count(QStringLiteral("Client socket error")) >= 3, 10000);
+    QVERIFY(!scene->property("bConnect").toBool());
+    QObject *notice = scene->findChild<QObject *>(QStringLiteral("linkStateText"));
+    QVERIFY(notice);
+    QVERIFY(notice->property("visible").toBool());
+    QCOMPARE(notice->property("text").toString(), QStringLiteral("未连接脑电连接程序，请检查脑电设备和连接程序"));
+    for (const QList<QVariant> &signal : status)
+        QVERIFY(!signal.first().toBool());
+
+    // The controls answer; a test target still moves the trainer.
+    QMetaObject::invokeMethod(scene, "onMainButton");
+    QVERIFY(scene->property("bStimulate").toBool());
+    QMetaObject::invokeMethod(scene, "onMainButton");
+    QVERIFY(!scene->property("bStimulate").toBool());
+    const int from = m_sim->logSize();
+    QMetaObject::invokeMethod(scene, "ssvepHit", Q_ARG(QVariant, 2));
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 4 part 2"), 5000, from));
+
+    // Leaving the page stops the trainer without the link.
+    const int leaving = m_sim->logSize();
+    page.reset();
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, leaving));
 }
 
 QTEST_MAIN(TestBciScene)

@@ -2,7 +2,9 @@
 // boxes: its frame cutter directly, and the built program as a black box over
 // a pseudo-terminal (answers, scripted events and log lines).
 
+#include "fesframe.h"
 #include "fesframecutter.h"
+#include "garbage.h"
 #include "rawdevice.h"
 
 #include <QDeadlineTimer>
@@ -66,6 +68,7 @@ private slots:
     void answers();
     void logsCommands_data();
     void logsCommands();
+    void garbageEventSendsBytes_data();
     void garbageEventSendsBytes();
 
     void cleanup();
@@ -203,12 +206,41 @@ void TestFesHubSim::logsCommands()
     QTRY_VERIFY_WITH_TIMEOUT(logSays(line), WaitMs);
 }
 
+void TestFesHubSim::garbageEventSendsBytes_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("frameless"); // no frame can be cut from the bytes
+    const int broken = Garbage::brokenFrames(FesFrame::Head, FesFrame::Tail).size();
+    QTest::newRow("random bytes") << "garbage 16" << 16 << "garbage 16 bytes" << false;
+    QTest::newRow("default count") << "garbage" << 64 << "garbage 64 bytes" << false;
+    QTest::newRow("without heads") << "garbage 2000 nohead" << 2000 << "garbage 2000 bytes without heads" << true;
+    QTest::newRow("broken frames") << "garbage broken" << broken
+                                   << QStringLiteral("garbage broken frames (%1 bytes)").arg(broken) << true;
+}
+
+// Random junk may hold anything; from junk without heads and from the broken
+// frames no frame can be cut: nothing starts one, or every candidate ends in a
+// wrong tail byte inside the run.
 void TestFesHubSim::garbageEventSendsBytes()
 {
+    QFETCH(QString, event);
+    QFETCH(int, size);
+    QFETCH(QString, logged);
+    QFETCH(bool, frameless);
     QVERIFY(startSim({}));
-    tellSim(QStringLiteral("garbage 16"));
-    QCOMPARE(readBytes(16).size(), 16);
-    QTRY_VERIFY_WITH_TIMEOUT(logSays(QStringLiteral("EVENT garbage 16 bytes")), WaitMs);
+    tellSim(event);
+    const QByteArray bytes = readBytes(size);
+    QCOMPARE(bytes.size(), size);
+    QTRY_VERIFY_WITH_TIMEOUT(logSays(QStringLiteral("EVENT ") + logged), WaitMs);
+    if (!frameless)
+        return;
+    FesFrameCutter cutter;
+    for (const FesFrameCutter::Piece &piece : cutter.feed(bytes))
+        QVERIFY2(piece.kind == FesFrameCutter::Kind::Junk || piece.kind == FesFrameCutter::Kind::BadTail,
+                 piece.bytes.toHex(' ').constData());
+    QCOMPARE(cutter.takePending(), QByteArray());
 }
 
 void TestFesHubSim::cleanup()

@@ -10,6 +10,10 @@
 #include "training/icemodule.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -37,6 +41,8 @@ private slots:
     void silentTrainerShown();
     void stopWhileTrainerSilent();
     void fesCyclingForwardsRecordsToOpenMuscles();
+    void garbageOnBothLinksDuringFesCycling_data();
+    void garbageOnBothLinksDuringFesCycling();
     void runningTrainingUnderConsoleStyle_data();
     void runningTrainingUnderConsoleStyle();
 
@@ -444,4 +450,119 @@ void TestRunPageWithSimulator::fesCyclingForwardsRecordsToOpenMuscles()
     }
     IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING);
     delete fes;
+}
+
+namespace {
+
+// The safety prompts a record can raise, if one is showing.
+QString shownSafetyPrompt()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        for (const char *prompt : {"SpasmTipsDialog", "EmergencyStopDialog", "QuitBySpeedDialog"}) {
+            if (widget->inherits(prompt) && widget->isVisible())
+                return QLatin1String(prompt);
+        }
+    }
+    return QString();
+}
+
+// The pedalling messages (MsgID 1) that reached the game's port, by speed.
+QList<double> gameSpeeds(QUdpSocket &game)
+{
+    QList<double> speeds;
+    while (game.hasPendingDatagrams()) {
+        const QJsonObject message = QJsonDocument::fromJson(game.receiveDatagram().data()).object();
+        if (message.value(QStringLiteral("MsgID")).toInt() == 1)
+            speeds << message.value(QStringLiteral("speed")).toDouble();
+    }
+    return speeds;
+}
+
+} // namespace
+
+void TestRunPageWithSimulator::garbageOnBothLinksDuringFesCycling_data()
+{
+    QTest::addColumn<QString>("garbage");
+    QTest::newRow("random bytes without frame heads") << "garbage 3000 nohead";
+    QTest::newRow("broken frames") << "garbage broken";
+}
+
+// Junk on the controller's and the FES hub's links in the middle of an FES
+// cycling training: the training goes on, records keep reaching the game and
+// the boxes, no safety prompt comes up, the stop works and the report gives
+// what the page showed. The junk holds no frame (see the simulators' garbage
+// forms), so what is checked does not depend on chance.
+void TestRunPageWithSimulator::garbageOnBothLinksDuringFesCycling()
+{
+    QFETCH(QString, garbage);
+    const QString hubPath = m_dir->filePath(QStringLiteral("ttyFesGarbage"));
+    SimulatorProcess hub(QStringLiteral(FES_HUB_SIM_PATH));
+    QVERIFY(hub.start({QStringLiteral("--pty"), hubPath}));
+    QVERIFY(m_dir->openDatabase());
+    QVERIFY(m_dir->useSerialLinks(m_dir->filePath(QStringLiteral("ttySimPage")), hubPath));
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    const auto dropFes = qScopeGuard([fes] { delete fes; });
+    fes->setAutoConnectTiming(100, 20);
+    QVERIFY(fes->openFesLink());
+    fes->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(fes->isDeviceConnected(1), 10000);
+    fes->setMuscleOpen(1, true);
+    QUdpSocket game;
+    QVERIFY(game.bind(QHostAddress(QHostAddress::LocalHost), 12000));
+
+    DialogCloser closer;
+    for (const char *report : {"TrainReport", "TrainReportTwoThree"})
+        closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"), {"trainLength_Label", "spasmTimes_Label"});
+    GameDisplayPage page;
+    page.show();
+    QLabel *speed = label(page, "downRealSpeed_Label");
+    QLabel *length = label(page, "length_Label");
+    IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
+    IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_FES_CYCLING);
+    const auto ordinary = qScopeGuard([] { IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_CYCLING); });
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("12"), 10000);
+    QVERIFY(hub.waitForLog(QStringLiteral("EVENT realtime box 1"), 5000));
+
+    // Three bursts on each link, a moment apart, while records stream.
+    for (int burst = 0; burst < 3; ++burst) {
+        const int simFrom = m_sim->logSize();
+        const int hubFrom = hub.logSize();
+        m_sim->command(garbage);
+        hub.command(garbage);
+        QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT garbage"), 5000, simFrom));
+        QVERIFY(hub.waitForLog(QStringLiteral("EVENT garbage"), 5000, hubFrom));
+        QTest::qWait(200);
+        QCOMPARE(shownSafetyPrompt(), QString());
+    }
+
+    // What comes after the junk still goes through.
+    const int hubAfter = hub.logSize();
+    gameSpeeds(game);
+    QVERIFY2(hub.waitForLog(QStringLiteral("EVENT realtime box 1 b0 0 b1 12 "), 5000, hubAfter),
+             qPrintable(hub.log().mid(hubAfter)));
+    // The game gets 0.3 of the crank speed.
+    QList<double> speeds;
+    QTRY_VERIFY_WITH_TIMEOUT(!(speeds += gameSpeeds(game)).isEmpty(), 5000);
+    for (double gameSpeed : speeds)
+        QVERIFY2(qAbs(gameSpeed - 3.6) < 0.01, qPrintable(QString::number(gameSpeed)));
+    QCOMPARE(speed->text(), QStringLiteral("12"));
+    QCOMPARE(page.runState(), quint8(E_RUN_RUNNING));
+    QVERIFY(!page.trainerSilent());
+    QVERIFY(fes->isDeviceConnected(1));
+    QCOMPARE(shownSafetyPrompt(), QString());
+    QVERIFY(closer.seen().isEmpty());
+
+    // The stop ends it; the report has no spasm and the distance shown.
+    m_sim->command(QStringLiteral("rate 0"));
+    QTest::qWait(300);
+    const QString shown = QString::number(length->text().chopped(1).toDouble(), 'f', 0);
+    const int stopFrom = m_sim->logSize();
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, stopFrom));
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, 5000);
+    m_sim->command(QStringLiteral("rate 50"));
+    QCOMPARE(closer.seen().first().texts.value("trainLength_Label"), shown);
+    QCOMPARE(closer.seen().first().texts.value("spasmTimes_Label"), QStringLiteral("0"));
+    QCOMPARE(shownSafetyPrompt(), QString());
 }

@@ -406,6 +406,21 @@ void TestStartUp::damagedInstallationFilesStillStart_data()
     QTest::newRow("recipes missing") << recipes << false << QByteArray();
     QTest::newRow("recipes binary") << recipes << true << binary;
     QTest::newRow("reverse recipes truncated") << reverse << true << QByteArray("<FESRecipe><Muscle start=");
+    QTest::newRow("reverse recipes missing") << reverse << false << QByteArray();
+    const QString config = TestInstallDir::configPath();
+    QTest::newRow("config without any link") << config << true << QByteArray("<?xml version=\"1.0\"?><config/>");
+    QTest::newRow("config of another document") << config << true << QByteArray("<html><body>config</body></html>");
+    QTest::newRow("config naming a serial port that is not there")
+        << config << true
+        << QByteArray("<config><communicateType type=\"0\"/><serialPort portName=\"/dev/no-such-tty\" baud=\"0\" "
+                      "dataBits=\"99\" parity=\"x\" stopBits=\"-3\" flowControl=\"7\"/></config>");
+    QTest::newRow("config naming an unusable UDP link")
+        << config << true
+        << QByteArray("<config><communicateType type=\"1\"/><udpServerAddress IP=\"no.such.host\" port=\"0\"/>"
+                      "<udpClientAddress IP=\"999.1.1.1\" port=\"70000\"/></config>");
+    QTest::newRow("config naming an unusable TCP link")
+        << config << true
+        << QByteArray("<config><communicateType type=\"2\"/><tcpAddress IP=\"no.such.host\" port=\"-1\"/></config>");
     QTest::newRow("link command missing") << QStringLiteral("cmd.txt") << false << QByteArray();
     QTest::newRow("link command empty") << QStringLiteral("cmd.txt") << true << QByteArray("\n\n");
     QTest::newRow("link command names no program") << QStringLiteral("cmd.txt") << true

@@ -9,6 +9,7 @@
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
 #include "game/gamecontrol.h"
+#include "dialogcloser.h"
 #include "noticeanswerer.h"
 #include "settings/noticedialog.h"
 #include "testinstalldir.h"
@@ -29,6 +30,9 @@
 
 #include <memory>
 #include <tuple>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace QtCharts;
 
@@ -304,6 +308,8 @@ private slots:
     void saveWritesOneRowPerTable();
     void failedSaveWritesNothingUntilRetry_data();
     void failedSaveWritesNothingUntilRetry();
+    void fullDiskKeepsSavedDataAndRetries_data();
+    void fullDiskKeepsSavedDataAndRetries();
     void storedReportFoundAndDeletedByStartTime();
 
     void exportWritesOnePageA4Pdf();
@@ -704,6 +710,161 @@ void TestTrainReport::failedSaveWritesNothingUntilRetry()
     QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), 1);
     QCOMPARE(tableRows(QStringLiteral("TrainRecordTable")).size(), 1);
     QCOMPARE(tableRows(QStringLiteral("TrainParamTable")).size(), 1);
+}
+
+namespace {
+
+// A full disk, as far as this process sees it: no file may be written at or
+// beyond `bytes` (0: nothing at all) until the object goes. The signal a
+// refused write raises is ignored, so the write just fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        m_active = getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_active = m_active && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isActive() const { return m_active; }
+    void lift()
+    {
+        if (m_active)
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+        m_active = false;
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous {};
+    bool m_active = false;
+    void (*m_previousHandler)(int) = SIG_DFL;
+};
+
+// Earlier trainings of the patient, one a day, stored as a save stores them.
+constexpr int EarlierTrainings = 300;
+
+bool storeEarlierTrainings()
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    if (!db->beginTransaction())
+        return false;
+    for (int day = 0; day < EarlierTrainings; ++day) {
+        ST_TrainReport report = sampleReport();
+        report.startTimeStr = QDateTime(QDate(2023, 1, 1).addDays(day), QTime(9, 0)).toString(
+            QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        report.trainTime = 60 + day;
+        ST_TrainRecord record;
+        record.ID = PatientId;
+        record.startTimeStr = report.startTimeStr;
+        record.startTime = QDateTime::fromString(report.startTimeStr, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        record.trainTime = 1 + day;
+        record.score = day % 100;
+        record.bodyPart = QStringLiteral("下肢");
+        record.trainMode = QStringLiteral("被动");
+        if (!db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report))
+            || !db->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(record))) {
+            db->rollbackTransaction();
+            return false;
+        }
+    }
+    return db->commitTransaction();
+}
+
+// What the tables hold, row by row, in a stable order.
+QStringList tableDump(const QString &table)
+{
+    QStringList rows;
+    for (const QVariantMap &row : tableRows(table)) {
+        QStringList fields;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            fields << it.key() + QLatin1Char('=') + it.value().toString();
+        rows << fields.join(QLatin1Char(';'));
+    }
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+void TestTrainReport::fullDiskKeepsSavedDataAndRetries_data()
+{
+    QTest::addColumn<int>("limitPages"); // pages of 4096 bytes; -1: half the database file
+    QTest::newRow("nothing can be written") << 0;
+    QTest::newRow("room for the first page only") << 1;
+    QTest::newRow("the journal fits, the end of the database does not") << -1;
+}
+
+// The disk fills up: saving the report fails and says so (no "报告保存成功"),
+// writes nothing of the training, and leaves every earlier training as it was;
+// once there is room again the same report saves.
+void TestTrainReport::fullDiskKeepsSavedDataAndRetries()
+{
+    QFETCH(int, limitPages);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(openDatabase(dir));
+    QVERIFY(storeEarlierTrainings());
+    const QStringList reportsBefore = tableDump(QStringLiteral("TrainReportTable"));
+    const QStringList recordsBefore = tableDump(QStringLiteral("TrainRecordTable"));
+    const QStringList paramsBefore = tableDump(QStringLiteral("TrainParamTable"));
+    QCOMPARE(reportsBefore.size(), EarlierTrainings);
+    const QString dbPath = dir.filePath(QStringLiteral("DependFile/DBFile/Velmo.db"));
+    const qint64 dbSize = QFileInfo(dbPath).size();
+    QVERIFY2(dbSize > 20 * 4096, qPrintable(QString::number(dbSize)));
+
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.show();
+    {
+        // A success notice would be modal: it is answered, and counted.
+        DialogCloser success;
+        success.answerShowing(QStringLiteral("NoticeDialog"), QStringLiteral("confirm_Btn"),
+                              QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功"));
+        FileSizeLimit full(limitPages < 0 ? rlim_t(dbSize / 2) : rlim_t(limitPages) * 4096);
+        QVERIFY(full.isActive());
+        button(dialog, "save_Btn")->click();
+        full.lift();
+        QCOMPARE(success.count(QStringLiteral("NoticeDialog")), 0);
+    }
+    QVERIFY(dialog.isVisible());
+    QPointer<NoticeDialog> notice = shownNotice();
+    QVERIFY(notice);
+    QCOMPARE(notice->title(), QStringLiteral("警告"));
+    QVERIFY2(notice->text().startsWith(QStringLiteral("训练报告未能保存（")), qPrintable(notice->text()));
+    QTest::qWait(1500);
+    notice->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"))->click();
+    QTRY_VERIFY(notice.isNull());
+
+    // Nothing half-written: the tables are exactly as before and whole.
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVERIFY(db->exec(QStringLiteral("PRAGMA integrity_check")));
+    QCOMPARE(db->getValues(0, 0).value(0).value(QStringLiteral("integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(tableDump(QStringLiteral("TrainReportTable")), reportsBefore);
+    QCOMPARE(tableDump(QStringLiteral("TrainRecordTable")), recordsBefore);
+    QCOMPARE(tableDump(QStringLiteral("TrainParamTable")), paramsBefore);
+
+    // Room again: the report still on screen saves once.
+    NoticeAnswerer answerer;
+    button(dialog, "save_Btn")->click();
+    QCOMPARE(answerer.count(QStringLiteral("报告保存成功")), 1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), EarlierTrainings + 1);
+    QCOMPARE(tableRows(QStringLiteral("TrainRecordTable")).size(), EarlierTrainings + 1);
+    const QList<QVariantMap> params = tableRows(QStringLiteral("TrainParamTable"));
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(variantMapToTrainParam(params.first()).trainTime, 20);
+    QCOMPARE(TrainReport::getReportDataByStartTime(PatientId, StartTime).trainTime, 59);
+
+    // The file itself, opened afresh, holds the same.
+    QVERIFY(db->openDB(dbPath, QStringLiteral("QSQLITE")));
+    QCOMPARE(tableRows(QStringLiteral("TrainReportTable")).size(), EarlierTrainings + 1);
 }
 
 // A report is the patient's report with that start time: another patient's

@@ -1468,6 +1468,10 @@
       <source>阻抗</source>
       <translation>阻抗</translation>
     </message>
+    <message>
+      <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
+      <translation>未连接脑电连接程序，请检查脑电设备和连接程序</translation>
+    </message>
   </context>
   <context>
     <name>StartUp</name>

@@ -1468,6 +1468,10 @@ If this PC held patient records, ask the service engineer to restore the databas
       <source>阻抗</source>
       <translation>Impedance</translation>
     </message>
+    <message>
+      <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
+      <translation>EEG link program not connected: check the EEG device and the link program</translation>
+    </message>
   </context>
   <context>
     <name>StartUp</name>

@@ -1,16 +1,13 @@
 #include "hubsimulator.h"
 
 #include "fesframe.h"
+#include "garbage.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <unistd.h>
 
 namespace {
-
-constexpr int DefaultGarbageBytes = 64;
-constexpr int MaxGarbageBytes = 65536;
 
 bool parseNumber(const QString &text, int minimum, int maximum, int *value)
 {
@@ -127,13 +124,11 @@ void HubSimulator::sendPayloads(const QList<QByteArray> &payloads)
 
 bool HubSimulator::sendGarbage(const QStringList &args)
 {
-    int count = DefaultGarbageBytes;
-    if (args.size() > 1 || (args.size() == 1 && !parseNumber(args.first(), 1, MaxGarbageBytes, &count)))
+    Garbage garbage;
+    if (!garbage.parse(args))
         return false;
-    QByteArray bytes(count, '\0');
-    for (char &byte : bytes)
-        byte = char(QRandomGenerator::global()->bounded(256));
-    m_log.event(QStringLiteral("garbage %1 bytes").arg(count));
+    const QByteArray bytes = garbage.bytes(FesFrame::Head, FesFrame::Tail);
+    m_log.event(QStringLiteral("garbage %1").arg(garbage.describe(bytes.size())));
     m_pty.send(bytes);
     m_log.sent(bytes);
     return true;

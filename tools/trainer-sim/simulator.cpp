@@ -1,11 +1,11 @@
 #include "simulator.h"
 
+#include "garbage.h"
 #include "ptylink.h"
 #include "tcplink.h"
 #include "udplink.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 
 #include <climits>
 #include <unistd.h>
@@ -14,8 +14,6 @@ namespace {
 
 // The motor keeps moving while nothing is streamed (rate 0).
 constexpr int IdleTickMs = 50;
-constexpr int DefaultGarbageBytes = 64;
-constexpr int MaxGarbageBytes = 65536;
 
 bool parseInt(const QStringList &args, int minimum, int maximum, int *value)
 {
@@ -191,13 +189,14 @@ void Simulator::setSilent(bool silent)
 
 bool Simulator::sendGarbage(const QStringList &args)
 {
-    int count = DefaultGarbageBytes;
-    if (!args.isEmpty() && !parseInt(args, 1, MaxGarbageBytes, &count))
+    Garbage garbage;
+    if (!garbage.parse(args))
         return false;
-    QByteArray bytes(count, '\0');
-    for (char &byte : bytes)
-        byte = char(QRandomGenerator::global()->bounded(256));
-    m_log.event(QStringLiteral("garbage %1 bytes%2").arg(count).arg(m_silent ? QStringLiteral(" (silent)") : QString()));
+    // The head and tail of this link's device frame, from an empty one.
+    const QByteArray empty = m_link->frame(QByteArray());
+    const QByteArray bytes = garbage.bytes(empty.at(0), empty.at(3));
+    m_log.event(QStringLiteral("garbage %1%2")
+                    .arg(garbage.describe(bytes.size()), m_silent ? QStringLiteral(" (silent)") : QString()));
     if (m_silent || !m_link->isOpen())
         return true;
     m_link->send(bytes);

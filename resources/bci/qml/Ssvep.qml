@@ -514,6 +514,7 @@ Rectangle {
     }
 
     Rectangle {
+        id: linkState
         objectName: "linkState"
         x: root.width - 100 - width
         y: 10
@@ -521,6 +522,20 @@ Rectangle {
         height: 24
         radius: 12
         color: bConnect ? green : red
+    }
+
+    // Without the link program no target can be recognised: the therapist is
+    // told so, and what to check, for as long as it lasts.
+    Text {
+        objectName: "linkStateText"
+        anchors.right: linkState.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: linkState.verticalCenter
+        visible: !bConnect
+        text: qsTr("未连接脑电连接程序，请检查脑电设备和连接程序")
+        font.pixelSize: 22
+        font.family: uiFont
+        color: red
     }
 
     PopImpedance {
