@@ -19,6 +19,7 @@
 #include "simulatorprocess.h"
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
+#include "xserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,10 +33,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -43,75 +40,6 @@ namespace {
 // The set-up page's wait in the late game's training, longer than the game's
 // three seconds with room to spare.
 constexpr int LateGameWaitMs = 8000;
-
-// The test's own connection to the X server: the stacking order of the top-level
-// windows, and a tap as fake pointer input (XTEST), delivered by the server to
-// whichever window is on top at that point, as a person's tap would be.
-class XServer
-{
-public:
-    XServer()
-    {
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(m_connection))
-            return;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&screens);
-        m_root = screens.data->root;
-        xcb_test_get_version_reply_t *version = xcb_test_get_version_reply(
-            m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr);
-        m_valid = version != nullptr;
-        std::free(version);
-    }
-    ~XServer() { xcb_disconnect(m_connection); }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-
-    // Connected, with the XTEST extension.
-    bool isValid() const { return m_valid; }
-
-    // The root's mapped children, from the bottom of the stack to its top.
-    QList<WId> mappedStack() const
-    {
-        QList<WId> stack;
-        xcb_query_tree_reply_t *tree =
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
-        if (!tree)
-            return stack;
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
-            if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
-                stack << WId(children[i]);
-            std::free(attributes);
-        }
-        std::free(tree);
-        return stack;
-    }
-
-    WId topmost() const
-    {
-        const QList<WId> stack = mappedStack();
-        return stack.isEmpty() ? 0 : stack.last();
-    }
-
-    void tap(const QPoint &global)
-    {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()),
-                            qint16(global.y()), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(m_connection);
-    }
-
-private:
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-    bool m_valid = false;
-};
 
 // The X window of a shown top-level widget (0 when it has none yet).
 WId windowId(const QWidget *widget)

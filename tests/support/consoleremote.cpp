@@ -27,6 +27,8 @@
 // a press that opens a modal dialog does not block, and the next command can
 // answer that dialog. It knows the console only by the names of its widgets.
 
+#include "xserver.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +50,6 @@
 
 #include <cstdio>
 #include <unistd.h>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 namespace {
 
@@ -97,54 +97,18 @@ T *childOf(const QString &within, const QString &name)
     return parent ? parent->findChild<T *>(name) : nullptr;
 }
 
-// Fake pointer input on a connection of its own to the console's X server.
-class XPointer
+// Fake pointer input through a connection of its own, under X only.
+XServer *xPointer()
 {
-public:
-    XPointer()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(m_connection))
-            return;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&screens);
-        m_root = screens.data->root;
-    }
-    ~XPointer()
-    {
-        if (m_connection)
-            xcb_disconnect(m_connection);
-    }
-    bool isUsable() const { return m_root != XCB_NONE; }
-    void click(const QPoint &global)
-    {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()),
-                            qint16(global.y()), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(m_connection);
-    }
-
-private:
-    xcb_connection_t *m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-};
-
-XPointer &xPointer()
-{
-    static XPointer pointer;
-    return pointer;
+    static XServer *server = QGuiApplication::platformName() == QLatin1String("xcb") ? new XServer : nullptr;
+    return server && server->isValid() ? server : nullptr;
 }
 
 void postTap(QWidget *target, const QPoint &at)
 {
     const QPoint global = target->mapToGlobal(at);
-    if (xPointer().isUsable()) {
-        xPointer().click(global);
+    if (XServer *x = xPointer()) {
+        x->tap(global);
         return;
     }
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
@@ -324,12 +288,12 @@ private:
         }
         if (!button || !button->isEnabled() || (mustBeVisible && !button->isVisible()))
             return false;
-        if (mustBeVisible && xPointer().isUsable()) {
+        if (mustBeVisible && xPointer()) {
             m_pressing = button;
             m_pressed = false;
             m_clickSent = true;
             m_pressedConnection = connect(button, &QAbstractButton::pressed, this, [this] { m_pressed = true; });
-            xPointer().click(button->mapToGlobal(button->rect().center()));
+            xPointer()->tap(button->mapToGlobal(button->rect().center()));
             return false;
         }
         QPointer<QAbstractButton> target = button;

@@ -1,0 +1,59 @@
+#include "xserver.h"
+
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+XServer::XServer()
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    m_root = screens.data->root;
+    xcb_test_get_version_reply_t *version =
+        xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr);
+    m_valid = version != nullptr;
+    std::free(version);
+}
+
+XServer::~XServer()
+{
+    xcb_disconnect(m_connection);
+}
+
+QList<WId> XServer::mappedStack() const
+{
+    QList<WId> stack;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return stack;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            stack << WId(children[i]);
+        std::free(attributes);
+    }
+    std::free(tree);
+    return stack;
+}
+
+WId XServer::topmost() const
+{
+    const QList<WId> stack = mappedStack();
+    return stack.isEmpty() ? 0 : stack.last();
+}
+
+void XServer::tap(const QPoint &global)
+{
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()),
+                        qint16(global.y()), 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
