@@ -180,19 +180,6 @@ ST_TrainReport trainingReport(const ST_PatientMsg &p, int training)
     return report;
 }
 
-// The training record the report's save writes beside it.
-ST_TrainRecord trainingRecord(const ST_TrainReport &report)
-{
-    ST_TrainRecord record;
-    record.ID = quint32(report.ID);
-    record.startTimeStr = report.startTimeStr;
-    record.startTime = ReportFigures::startTime(report.startTimeStr);
-    record.trainTime = ReportFigures::recordMinutes(report.trainTime);
-    record.score = ReportFigures::score(report.upLimpLength, report.downLimpLength);
-    record.bodyPart = ReportFigures::partName(report.bodyIndex);
-    record.trainMode = TrainingTypes::trainModeName(report.trainMode);
-    return record;
-}
 
 // Fills the console's database in one transaction.
 bool generate()
@@ -210,11 +197,11 @@ bool generate()
     const ST_PatientMsg trained = patient(int(RecordPatient - FirstPatient));
     RowWriter reports(db, QStringLiteral("TrainReportTable"), trainReportToVariantMap(trainingReport(trained, 0)));
     RowWriter records(db, QStringLiteral("TrainRecordTable"),
-                      trainRecordToVariantMap(trainingRecord(trainingReport(trained, 0))));
+                      trainRecordToVariantMap(ReportFigures::trainRecordOf(trainingReport(trained, 0))));
     for (int t = 0; t < Trainings && ok; ++t) {
         const ST_TrainReport report = trainingReport(trained, t);
         ok = reports.write(trainReportToVariantMap(report))
-             && records.write(trainRecordToVariantMap(trainingRecord(report)));
+             && records.write(trainRecordToVariantMap(ReportFigures::trainRecordOf(report)));
     }
     if (!ok) {
         out() << "generation failed: " << patients.error() << params.error() << reports.error() << records.error()

@@ -135,3 +135,16 @@ int ReportFigures::pageScale(int pageWidth, int imageWidth)
         return 1;
     return qMax(1, pageWidth / imageWidth);
 }
+
+ST_TrainRecord ReportFigures::trainRecordOf(const ST_TrainReport &report)
+{
+    ST_TrainRecord record;
+    record.ID = quint32(report.ID);
+    record.startTimeStr = report.startTimeStr;
+    record.startTime = startTime(report.startTimeStr);
+    record.trainTime = recordMinutes(report.trainTime);
+    record.score = score(report.upLimpLength, report.downLimpLength);
+    record.bodyPart = partName(report.bodyIndex);
+    record.trainMode = TrainingTypes::trainModeName(report.trainMode);
+    return record;
+}

@@ -51,6 +51,9 @@ public:
     // Three points per metre of both cranks together, truncated.
     static int score(float upLength, float downLength);
     static QDateTime startTime(const QString &startTimeStr);
+    // The training record saved beside the report; its part and mode names
+    // are stored in the interface language of the moment.
+    static ST_TrainRecord trainRecordOf(const ST_TrainReport &report);
     // name-ID-yyyyMMddhhmmss
     static QString exportFileName(const ST_TrainReport &report);
     // Integer scale of a picture on a page; never 0, so a wide picture still shows.

@@ -352,25 +352,13 @@ bool TrainReportBase::writeReport()
 bool TrainReportBase::writeRecord()
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (db->insertRowTable(QLatin1String(TrainRecordTable), trainRecordToVariantMap(trainRecord())))
+    const ST_TrainRecord record = ReportFigures::trainRecordOf(m_report);
+    if (db->insertRowTable(QLatin1String(TrainRecordTable), trainRecordToVariantMap(record)))
         return true;
     qCWarning(lcData) << "训练记录存储失败" << db->getLastError();
     return false;
 }
 
-// The names are stored in the interface language of the moment.
-ST_TrainRecord TrainReportBase::trainRecord() const
-{
-    ST_TrainRecord record;
-    record.ID = quint32(m_report.ID);
-    record.startTimeStr = m_report.startTimeStr;
-    record.startTime = ReportFigures::startTime(m_report.startTimeStr);
-    record.trainTime = ReportFigures::recordMinutes(m_report.trainTime);
-    record.score = ReportFigures::score(m_report.upLimpLength, m_report.downLimpLength);
-    record.bodyPart = ReportFigures::partName(m_report.bodyIndex);
-    record.trainMode = TrainingTypes::trainModeName(m_report.trainMode);
-    return record;
-}
 
 // The card is pictured without its buttons; they come back when the export
 // fails. The file is a PDF whatever name was typed for it.

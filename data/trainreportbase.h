@@ -96,7 +96,6 @@ private:
     bool writeTrainParam();
     bool writeReport();
     bool writeRecord();
-    ST_TrainRecord trainRecord() const;
 
     Features m_features;
     ST_TrainReport m_report;

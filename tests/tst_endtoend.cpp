@@ -83,6 +83,7 @@ private:
     int gameStateCount(int state);
     bool waitForGame(const std::function<bool()> &condition);
     bool home();
+    bool startLowerLimbTraining(const QString &modeButton);
 
     QTemporaryDir m_dir;
     std::unique_ptr<SimulatorProcess> m_trainer;
@@ -182,6 +183,24 @@ bool TestEndToEnd::waitForGame(const std::function<bool()> &condition)
     return QTest::qWaitFor(condition, DeviceMs);
 }
 
+// From the home page: a lower-limb training in that mode with the set-up
+// page's game; the waiting screen, the game started and embedded, its "3",
+// the run page; start, and the trainer runs.
+bool TestEndToEnd::startLowerLimbTraining(const QString &modeButton)
+{
+    const int from = m_trainer->logSize();
+    const bool setUp = m_console.run(QStringLiteral("click TrainManager bicycleTrain_Btn"))
+        && m_console.run(QStringLiteral("click ArmOrLeg downLimp_Button"))
+        && m_console.run(QStringLiteral("click ArmOrLeg ") + modeButton)
+        && m_console.run(QStringLiteral("click ArmOrLeg confirm_Btn"));
+    if (!setUp)
+        return false;
+    if (!m_console.run(QStringLiteral("shown GameDisplayPage")) && !m_console.run(QStringLiteral("shown GameDisplayPage")))
+        return false;
+    return m_console.run(QStringLiteral("click GameDisplayPage start_Btn"))
+        && m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from);
+}
+
 // Back to the home page with the title bar's back button, as often as it takes.
 bool TestEndToEnd::home()
 {
@@ -238,17 +257,8 @@ void TestEndToEnd::newPatientCreatedAndSelected()
 void TestEndToEnd::trainingWithGameSavedWithItsReport()
 {
     QVERIFY(home());
-    REMOTE("click TrainManager bicycleTrain_Btn");
-    REMOTE("click ArmOrLeg downLimp_Button");
-    REMOTE("click ArmOrLeg activePassive1_Button");
-    REMOTE("click ArmOrLeg confirm_Btn");
-    // The waiting screen, the game started and embedded, its "3": the run page.
-    if (!m_console.run(QStringLiteral("shown GameDisplayPage")))
-        REMOTE("shown GameDisplayPage");
-
     int from = m_trainer->logSize();
-    REMOTE("click GameDisplayPage start_Btn");
-    QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from));
+    QVERIFY(startLowerLimbTraining(QStringLiteral("activePassive1_Button")));
     QVERIFY(waitForGame([this] { return gameStateCount(1) >= 1; }));
     QVERIFY(waitForGame([this] {
         for (const QJsonObject &message : gameReceived()) {
@@ -428,15 +438,7 @@ void TestEndToEnd::bciTrainingStartedByRecognisedTarget()
 
 void TestEndToEnd::emergencyStopDuringTraining()
 {
-    REMOTE("click TrainManager bicycleTrain_Btn");
-    REMOTE("click ArmOrLeg downLimp_Button");
-    REMOTE("click ArmOrLeg passive1_Button");
-    REMOTE("click ArmOrLeg confirm_Btn");
-    if (!m_console.run(QStringLiteral("shown GameDisplayPage")))
-        REMOTE("shown GameDisplayPage");
-    int from = m_trainer->logSize();
-    REMOTE("click GameDisplayPage start_Btn");
-    QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from));
+    QVERIFY(startLowerLimbTraining(QStringLiteral("passive1_Button")));
     const int stopsBefore = gameStateCount(0);
 
     // The patient presses the emergency button: the dialog, the game stopped.
@@ -446,7 +448,7 @@ void TestEndToEnd::emergencyStopDuringTraining()
     QTest::qWait(HumanMs);
     // Released: the dialog goes. The game, told to stop, answers and the run
     // page closes with it; nothing restarts the trainer and nothing is saved.
-    from = m_trainer->logSize();
+    const int from = m_trainer->logSize();
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
     REMOTE("gone GameDisplayPage");
