@@ -87,7 +87,7 @@ public:
     bool trainerSilent() const;
 
     // How often the live readouts show the latest record's values
-    // (ReadoutRefresh's default, one screen frame, unless a test sets it).
+    // (ReadoutRefresh's default, ten times a second, unless a test sets it).
     // Every record still goes on to the game and the FES boxes, and is
     // checked for emergency, spasm and over-speed, as it arrives.
     void setReadoutRefreshInterval(int ms);

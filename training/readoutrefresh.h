@@ -10,9 +10,10 @@
 class QLabel;
 
 // The run page's live readouts follow the controller's records, which arrive
-// up to 320 times a second, while the screen shows at most 60 frames a second.
-// A label repainted for every record costs the console a good share of a core
-// for nothing anybody can see. The texts the records give the labels are kept
+// up to 320 times a second, while the screen shows at most 60 frames a second
+// and nobody reads a number that changes more than a few times a second. A
+// label repainted for every record (or every screen frame) costs the console a
+// good share of a core for nothing anybody can see. The texts the records give the labels are kept
 // here instead and set once per refresh interval, the latest text winning; the
 // first text after a refresh is shown at most one interval later.
 //
@@ -24,8 +25,9 @@ class ReadoutRefresh : public QObject
 {
     Q_OBJECT
 public:
-    // One screen frame at 60 Hz.
-    static constexpr int DefaultIntervalMs = 16;
+    // Ten times a second: as often as a changing number can be read, at a
+    // tenth of a core less than one refresh per screen frame.
+    static constexpr int DefaultIntervalMs = 100;
 
     explicit ReadoutRefresh(QObject *parent = nullptr);
 
