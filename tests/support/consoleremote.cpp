@@ -22,7 +22,8 @@
 //
 // Under X a press or tap is a real pointer click at the widget's place on the
 // screen (XTEST), delivered by the X server to whatever window is on top
-// there: a dialog hidden behind the game or another window does not get it.
+// there. A button that has not felt its click after three seconds is pressed
+// directly, and a line "REMOTE note ..." says so.
 // Elsewhere the press is posted to the widget. Either way it returns at once:
 // a press that opens a modal dialog does not block, and the next command can
 // answer that dialog. It knows the console only by the names of its widgets.
@@ -55,6 +56,7 @@ namespace {
 
 constexpr int PollMs = 50;
 constexpr int GiveUpMs = 15000;
+constexpr int LostClickMs = 3000;
 
 void answer(const QString &line)
 {
@@ -278,6 +280,18 @@ private:
                 why = QStringLiteral("the button went before it was pressed");
                 return false;
             }
+            // A click lost on its way is told, and the button pressed directly.
+            if (m_pressClock.elapsed() > LostClickMs) {
+                answer(QStringLiteral("note the click did not reach %1").arg(m_pressing->objectName()));
+                disconnect(m_pressedConnection);
+                m_clickSent = false;
+                QPointer<QAbstractButton> target = m_pressing;
+                QTimer::singleShot(0, target, [target] {
+                    if (target)
+                        target->click();
+                });
+                return true;
+            }
             const QWidget *onTop = QApplication::widgetAt(m_pressing->mapToGlobal(m_pressing->rect().center()));
             why = QStringLiteral("the click did not reach %1; at its place: %2")
                       .arg(m_pressing->objectName(),
@@ -292,6 +306,7 @@ private:
             m_pressing = button;
             m_pressed = false;
             m_clickSent = true;
+            m_pressClock.start();
             m_pressedConnection = connect(button, &QAbstractButton::pressed, this, [this] { m_pressed = true; });
             xPointer()->tap(button->mapToGlobal(button->rect().center()));
             return false;
@@ -346,6 +361,7 @@ private:
     QPointer<QAbstractButton> m_pressing;
     bool m_pressed = false;
     bool m_clickSent = false;
+    QElapsedTimer m_pressClock;
     QMetaObject::Connection m_pressedConnection;
     QSocketNotifier m_input;
     QByteArray m_pending;

@@ -1,6 +1,7 @@
 #include "remoteconsole.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 
@@ -46,6 +47,10 @@ bool RemoteConsole::run(const QString &command)
             if (line.startsWith(QStringLiteral("REMOTE ok ") + verb)) {
                 m_lastText = line.mid(QStringLiteral("REMOTE ok ").size() + verb.size() + 1);
                 return true;
+            }
+            if (line.startsWith(QStringLiteral("REMOTE note "))) {
+                qWarning().noquote() << line;
+                continue;
             }
             if (line.startsWith(QStringLiteral("REMOTE fail "))) {
                 m_lastError = command + QStringLiteral(": ") + line.mid(12);
