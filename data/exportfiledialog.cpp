@@ -14,11 +14,17 @@ ExportFileDialog::ExportFileDialog(QWidget *parent)
 {
     ui->setupUi(this);
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
-    m_model->setNameFilters({QStringLiteral("*.pdf")});
     m_model->setNameFilterDisables(false);
     ui->folder_ListView->setModel(m_model);
     connect(ui->folder_ListView, &QAbstractItemView::clicked, this, &ExportFileDialog::slotEntryClicked);
+    setSuffix(m_suffix);
     setDirectory(QDir::currentPath());
+}
+
+void ExportFileDialog::setSuffix(const QString &suffix)
+{
+    m_suffix = suffix;
+    m_model->setNameFilters({QStringLiteral("*.") + suffix});
 }
 
 ExportFileDialog::~ExportFileDialog() = default;
@@ -49,10 +55,12 @@ void ExportFileDialog::retranslateForm()
         ui->title_Label->setText(m_caption);
 }
 
-QString ExportFileDialog::getSaveFileName(const QString &caption, const QString &defaultName)
+QString ExportFileDialog::getSaveFileName(const QString &caption, const QString &defaultName,
+                                          const QString &suffix)
 {
     ExportFileDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setSuffix(suffix);
     dialog.setCaption(caption);
     dialog.setFileName(defaultName);
     dialog.show();
@@ -69,7 +77,7 @@ void ExportFileDialog::on_up_Btn_clicked()
         setDirectory(folder.path());
 }
 
-// A folder is opened; a PDF already there lends its name.
+// A folder is opened; a file of the kind saved already there lends its name.
 void ExportFileDialog::slotEntryClicked(const QModelIndex &index)
 {
     if (m_model->isDir(index))
@@ -84,7 +92,7 @@ QString ExportFileDialog::chosenPath() const
     if (name.isEmpty())
         return QString();
     if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".pdf");
+        name += QLatin1Char('.') + m_suffix;
     return QDir(m_directory).absoluteFilePath(name);
 }
 
