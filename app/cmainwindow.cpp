@@ -7,6 +7,7 @@
 #include "app/titlewidget.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
+#include "data/databaselinkbanner.h"
 #include "fes/fescontroldialog.h"
 #include "fes/fessetting.h"
 #include "game/gamedatalink.h"
@@ -53,6 +54,7 @@ CMainWindow::CMainWindow(QWidget *parent)
     m_gameHostDialog = m_gameHost->hostDialog();
     connectGameHost();
     connectPages();
+    new DatabaseLinkBanner(this);
 }
 
 void CMainWindow::connectGameHost()

@@ -11,6 +11,7 @@
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
+#include "data/databaselocation.h"
 #include "data/databasestartcheck.h"
 #include "fes/fescontroldialog.h"
 #include "game/gamecontrol.h"
@@ -106,8 +107,7 @@ int StartUp::run(int &argc, char **argv)
     applyStoredLanguage();
 
     DatabaseStartCheck databaseCheck;
-    databaseCheck.open(QString::fromLatin1(CDatabaseInterface::DatabasePath),
-                       QString::fromLatin1(CDatabaseInterface::DriverName));
+    databaseCheck.open(DatabaseLocation::fromConfig());
     if (!readConfiguration())
         return ExitConfigUnreadable;
 

@@ -128,6 +128,7 @@ void ConfigReader::readDataBase(const QXmlStreamReader &reader, ST_DataBaseConfi
 {
     config.IP = attributeText(reader, "IP", config.IP);
     config.port = attributeNumber(reader, "port", config.port);
+    config.name = attributeText(reader, "name", config.name);
     config.userName = attributeText(reader, "userName", config.userName);
     config.password = attributeText(reader, "password", config.password);
 }

@@ -16,11 +16,14 @@ struct ST_SerialPortConfig
     quint8 flowControl = 0;
 };
 
-// A database server entry; read from config.xml, unused (the database is a local file).
+// A database server entry of config.xml. A server is used when IP and name
+// are given (see DatabaseLocation); userName and password are read and kept,
+// the server's login comes from platform.ini.
 struct ST_DataBaseConfig
 {
     QString IP;
     quint16 port = 0;
+    QString name;
     QString userName;
     QString password;
 };

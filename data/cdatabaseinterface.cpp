@@ -1,5 +1,6 @@
 #include "data/cdatabaseinterface.h"
 
+#include "data/databaselocation.h"
 #include "data/mysqldatabase.h"
 
 const char *const CDatabaseInterface::DatabasePath = "./DependFile/DBFile/Velmo.db";
@@ -20,6 +21,39 @@ CDatabaseInterface::CDatabaseInterface()
 bool CDatabaseInterface::openDB(const QString &dbName, const QString &dbType)
 {
     return m_database && m_database->openDB(dbName, dbType);
+}
+
+bool CDatabaseInterface::open(const DatabaseLocation &location)
+{
+    if (!m_database)
+        return false;
+    return location.isServer() ? m_database->openServer(location)
+                               : m_database->openDB(location.filePath, location.driver);
+}
+
+bool CDatabaseInterface::reconnect()
+{
+    return m_database && m_database->isServer() && m_database->reconnect();
+}
+
+bool CDatabaseInterface::isServer() const
+{
+    return m_database && m_database->isServer();
+}
+
+SqlDialect CDatabaseInterface::dialect() const
+{
+    return m_database ? m_database->dialect() : SqlDialect();
+}
+
+bool CDatabaseInterface::lastFailureWasLinkLost() const
+{
+    return m_database && m_database->lastFailureWasLinkLost();
+}
+
+bool CDatabaseInterface::lastFailureWasDuplicateKey() const
+{
+    return m_database && m_database->lastFailureWasDuplicateKey();
 }
 
 bool CDatabaseInterface::exec(const QString &sql)

@@ -2,6 +2,7 @@
 #define CDATABASEINTERFACE_H
 
 #include "data/databaseaccess.h"
+#include "data/sqldialect.h"
 
 #include <QList>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 class MySqlDataBase;
+struct DatabaseLocation;
 
 // The one way to the patient database: generic table operations in which a row
 // is a map from column name to value. Reads: exec a SELECT, then getValuesSize,
@@ -25,6 +27,18 @@ public:
     static CDatabaseInterface *getInstance();
 
     bool openDB(const QString &dbName, const QString &dbType);
+    // Opens the database a location names: the local file, or a clinic's
+    // PostgreSQL server with the login of platform.ini.
+    bool open(const DatabaseLocation &location);
+    // A clinic's server: ends the session and opens a new one.
+    bool reconnect();
+    bool isServer() const;
+    // How the open database says what the two kinds of database say differently.
+    SqlDialect dialect() const;
+    // Why the last statement failed: the server could not be reached / the
+    // key of the row written is already taken.
+    bool lastFailureWasLinkLost() const;
+    bool lastFailureWasDuplicateKey() const;
     bool exec(const QString &sql);
     // One statement with values bound, in order, to its "?" markers; read its
     // rows as after exec(sql).

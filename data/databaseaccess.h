@@ -6,6 +6,7 @@ enum class DatabaseAccess {
     Ready,   // readable now
     Locked,  // another program holds a lock on it
     Damaged, // not a database, or its pages are broken
+    Unreachable, // a database server that cannot be reached now
 };
 
 #endif // DATABASEACCESS_H

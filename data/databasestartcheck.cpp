@@ -2,9 +2,43 @@
 
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
+#include "data/databaselinkwatch.h"
+#include "data/pendingreports.h"
 #include "settings/noticedialog.h"
 
 #include <QFileInfo>
+
+DatabaseStartCheck::Finding DatabaseStartCheck::open(const DatabaseLocation &location)
+{
+    m_location = location;
+    if (location.isServer())
+        return m_finding = openServer(location);
+    return open(location.filePath, location.driver);
+}
+
+// The console starts without its server too: trainings go on, their reports
+// are kept on this PC, and the link is tried again until it answers.
+DatabaseStartCheck::Finding DatabaseStartCheck::openServer(const DatabaseLocation &location)
+{
+    CDatabaseInterface *database = CDatabaseInterface::getInstance();
+    DatabaseLinkWatch *watch = DatabaseLinkWatch::getInstance();
+    watch->watchServer(location.host, location.port);
+    if (!database->open(location) || database->probeAccess() == DatabaseAccess::Unreachable) {
+        m_detail = database->getLastError().trimmed();
+        qCWarning(lcData).noquote() << "the database server cannot be reached:" << m_detail;
+        watch->reportLost();
+        return Finding::ServerUnreachable;
+    }
+    if (!database->ensureSchema()) {
+        m_detail = database->getLastError().trimmed();
+        qCWarning(lcData).noquote() << "the database server refuses the console:" << m_detail;
+        return Finding::ServerRefused;
+    }
+    const int saved = PendingReports::getInstance()->saveKept();
+    if (saved > 0)
+        qCInfo(lcData) << saved << "trainings kept on this PC were saved";
+    return Finding::Ready;
+}
 
 DatabaseStartCheck::Finding DatabaseStartCheck::open(const QString &path, const QString &driver)
 {
@@ -20,6 +54,7 @@ DatabaseStartCheck::Finding DatabaseStartCheck::open(const QString &path, const 
                                     << database->getLastError();
         return m_finding = Finding::Locked;
     case DatabaseAccess::Damaged:
+    case DatabaseAccess::Unreachable: // a file is always within reach
         qCWarning(lcData).noquote() << "the patient database is damaged:" << database->getLastError();
         return m_finding = Finding::Damaged;
     case DatabaseAccess::Ready:
@@ -49,7 +84,7 @@ void DatabaseStartCheck::tellOperator()
     if (m_finding == Finding::Ready)
         return;
     NoticeDialog notice;
-    notice.setNotice(title(m_finding), text(m_finding));
+    notice.setNotice(title(m_finding), m_location.isServer() ? serverText() : text(m_finding));
     notice.exec();
     if (m_finding != Finding::Locked)
         return;
@@ -73,6 +108,17 @@ QString DatabaseStartCheck::title(Finding finding)
     }
 }
 
+QString DatabaseStartCheck::serverText() const
+{
+    if (m_finding == Finding::ServerUnreachable)
+        return tr("无法连接数据库服务器 %1（%2）。\n"
+                  "控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。")
+            .arg(m_location.describe(), m_detail);
+    return tr("数据库服务器 %1 拒绝了控制台的请求（%2）。\n"
+              "请联系维护人员检查服务器上的数据库和用户权限。")
+        .arg(m_location.describe(), m_detail);
+}
+
 QString DatabaseStartCheck::text(Finding finding)
 {
     switch (finding) {
@@ -89,6 +135,9 @@ QString DatabaseStartCheck::text(Finding finding)
     case Finding::Created:
         return tr("未找到患者数据库，已新建一个空数据库。\n"
                   "如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。");
+    case Finding::ServerUnreachable:
+    case Finding::ServerRefused:
+        return QString(); // told with the server's own words, see serverText()
     }
     return QString();
 }

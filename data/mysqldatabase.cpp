@@ -2,6 +2,8 @@
 
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
+#include "data/databaselinkwatch.h"
+#include "data/databaselocation.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -19,6 +21,14 @@ static void registerSchemaResource()
 
 const char *const MySqlDataBase::SettingsPath = "./DependFile/conf/platform.ini";
 const char *const MySqlDataBase::SchemaResource = ":/schema/velmo.sql";
+const char *const MySqlDataBase::ServerConnectionName = "velmorant-server";
+
+namespace {
+// libpq's options: give up on an unreachable server within seconds instead of
+// the system's minutes, and notice a silent peer by TCP keep-alive.
+const char *const ServerOptions = "connect_timeout=3;tcp_user_timeout=5000;keepalives_idle=5;"
+                                  "keepalives_interval=2;keepalives_count=2;application_name=Velmorant";
+} // namespace
 
 MySqlDataBase::MySqlDataBase(QWidget *parent)
     : QWidget(parent)
@@ -27,6 +37,7 @@ MySqlDataBase::MySqlDataBase(QWidget *parent)
 
 bool MySqlDataBase::openDB(const QString &dbName, const QString &dbType)
 {
+    m_dialect = SqlDialect::forDriver(dbType);
     if (QSqlDatabase::contains(dbName)) {
         m_database = QSqlDatabase::database(dbName, false);
     } else {
@@ -34,12 +45,86 @@ bool MySqlDataBase::openDB(const QString &dbName, const QString &dbType)
         m_database.setDatabaseName(dbName);
     }
     applyCredentials();
+    return openConnection();
+}
+
+bool MySqlDataBase::openServer(const DatabaseLocation &location)
+{
+    const QString name = QString::fromLatin1(ServerConnectionName);
+    m_dialect = SqlDialect(SqlDialect::Kind::PostgreSQL);
+    m_database = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                               : QSqlDatabase::addDatabase(location.driver, name);
+    m_database.setHostName(location.host);
+    m_database.setPort(location.port);
+    m_database.setDatabaseName(location.name);
+    m_database.setConnectOptions(QString::fromLatin1(ServerOptions));
+    applyCredentials();
+    // Opened anew: the location or the login may have changed.
+    m_query = QSqlQuery();
+    m_database.close();
+    m_schemaReady = false;
+    qCInfo(lcData).noquote() << "patient database on the server" << location.describe() << "as user"
+                             << m_database.userName();
+    return openConnection();
+}
+
+bool MySqlDataBase::openConnection()
+{
+    m_columns.clear();
+    m_inTransaction = false;
     // Opening an open connection again would close it under its other users.
-    if (!m_database.isOpen() && !m_database.open())
+    if (!m_database.isOpen() && !m_database.open()) {
+        m_query = QSqlQuery();
         return fail(m_database.lastError());
+    }
     m_query = QSqlQuery(m_database);
     qCDebug(lcData) << QSqlDatabase::connectionNames();
     return true;
+}
+
+bool MySqlDataBase::reconnect()
+{
+    m_query = QSqlQuery();
+    m_database.close();
+    if (!openConnection()) {
+        qCWarning(lcData).noquote() << "the database server cannot be reached:" << m_lastError;
+        noteLinkLost();
+        return false;
+    }
+    qCInfo(lcData) << "a new session with the database server is open";
+    if (!m_schemaReady)
+        ensureSchema();
+    DatabaseLinkWatch::getInstance()->reportRestored();
+    return true;
+}
+
+void MySqlDataBase::noteLinkLost()
+{
+    if (m_dialect.isServer())
+        DatabaseLinkWatch::getInstance()->reportLost();
+}
+
+template<typename Statement> bool MySqlDataBase::withLink(Statement statement)
+{
+    if (statement())
+        return true;
+    if (!m_dialect.isLinkLost(m_lastSqlError))
+        return false;
+    if (m_inTransaction) {
+        // The transaction ended with its session: its earlier writes are gone,
+        // so the caller must start over.
+        qCWarning(lcData).noquote() << "the database server link dropped in a transaction:" << m_lastError;
+        noteLinkLost();
+        return false;
+    }
+    const QSqlError lost = m_lastSqlError;
+    const QString lostText = m_lastError;
+    if (!reconnect()) {
+        m_lastSqlError = lost;
+        m_lastError = lostText;
+        return false;
+    }
+    return statement();
 }
 
 void MySqlDataBase::applyCredentials()
@@ -51,16 +136,18 @@ void MySqlDataBase::applyCredentials()
 
 bool MySqlDataBase::exec(const QString &sql)
 {
-    return m_query.exec(sql) || fail(m_query.lastError());
+    return withLink([&] { return m_query.exec(sql) || fail(m_query.lastError()); });
 }
 
 bool MySqlDataBase::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_query.prepare(sql))
-        return fail(m_query.lastError());
-    for (const QVariant &value : values)
-        m_query.addBindValue(value);
-    return m_query.exec() || fail(m_query.lastError());
+    return withLink([&] {
+        if (!m_query.prepare(sql))
+            return fail(m_query.lastError());
+        for (const QVariant &value : values)
+            m_query.addBindValue(value);
+        return m_query.exec() || fail(m_query.lastError());
+    });
 }
 
 int MySqlDataBase::getValuesSize()
@@ -101,42 +188,78 @@ QVariantMap MySqlDataBase::currentRow() const
 {
     const QSqlRecord record = m_query.record();
     QVariantMap row;
+    const bool lowerCased = m_dialect.isServer();
     for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), record.value(i));
+        row.insert(lowerCased ? schemaName(record.fieldName(i)) : record.fieldName(i), record.value(i));
     return row;
 }
 
 bool MySqlDataBase::insertRowTable(const QString &table, const QVariantMap &values)
 {
-    if (!m_database.tables().contains(table)) {
+    // The catalogue is read on the session itself: a lost session is noticed
+    // (and replaced) by a cheap probe before the table is called missing.
+    if (!hasTable(table) && (!withLink([&] { return m_query.exec(m_dialect.catalogueProbe())
+                                                    || fail(m_query.lastError()); })
+                             || !hasTable(table))) {
+        if (!lastFailureWasLinkLost())
+            m_lastError = QStringLiteral("Not find %1 table").arg(table);
+        return false;
+    }
+    const QStringList columns = tableColumns(table);
+    if (columns.isEmpty()) {
         m_lastError = QStringLiteral("Not find %1 table").arg(table);
         return false;
     }
-    const QStringList columns = getTableFields(table).keys();
-    if (columns.isEmpty())
-        return false;
     QString marks = QStringLiteral("?,").repeated(columns.size());
     marks.chop(1);
     const QString sql = QStringLiteral("insert into %1(").arg(table) + columns.join(QStringLiteral(", ")) +
                         QStringLiteral(")") + QStringLiteral(" values(") + marks + QStringLiteral(")");
-    if (!m_query.prepare(sql))
-        return fail(m_query.lastError());
-    for (const QString &column : columns)
-        m_query.addBindValue(values.value(column)); // a missing entry binds NULL
-    return m_query.exec() || fail(m_query.lastError());
+    return withLink([&] {
+        if (!m_query.prepare(sql))
+            return fail(m_query.lastError());
+        for (const QString &column : columns)
+            m_query.addBindValue(values.value(column)); // a missing entry binds NULL
+        return m_query.exec() || fail(m_query.lastError());
+    });
 }
 
-QMap<QString, QString> MySqlDataBase::getTableFields(const QString &table)
+bool MySqlDataBase::hasTable(const QString &table) const
 {
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table)) || !query.exec()) {
-        fail(query.lastError());
-        return {};
-    }
-    QMap<QString, QString> fields;
-    while (query.next())
-        fields.insert(query.value(1).toString(), query.value(2).toString());
-    return fields;
+    return m_columns.contains(table)
+           || m_database.tables().contains(table, m_dialect.isServer() ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+QStringList MySqlDataBase::tableColumns(const QString &table)
+{
+    const auto cached = m_columns.constFind(table);
+    if (cached != m_columns.constEnd())
+        return *cached;
+    const QSqlRecord record = m_database.record(m_dialect.catalogName(table));
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << schemaName(record.fieldName(i));
+    columns.sort();
+    if (!columns.isEmpty())
+        m_columns.insert(table, columns);
+    return columns;
+}
+
+QString MySqlDataBase::schemaName(const QString &name)
+{
+    static const QHash<QString, QString> names = [] {
+        static const QRegularExpression identifier(QStringLiteral("\\b([A-Za-z_]\\w*)\\b"));
+        QHash<QString, QString> found;
+        for (const QString &statement : schemaStatements()) {
+            auto words = identifier.globalMatch(statement);
+            while (words.hasNext()) {
+                const QString word = words.next().captured(1);
+                if (word != word.toLower())
+                    found.insert(word.toLower(), word);
+            }
+        }
+        return found;
+    }();
+    return names.value(name, name);
 }
 
 bool MySqlDataBase::updateRowTable(const QString &table, const QString &keyColumn, const QVariantMap &values)
@@ -174,10 +297,11 @@ bool MySqlDataBase::deleteRowTable(const QString &table, const QVariantMap &keys
 
 bool MySqlDataBase::createTable(const QString &table, const QMap<QString, QString> &columns)
 {
-    if (m_database.tables().contains(table)) {
+    if (hasTable(table)) {
         m_lastError = QStringLiteral("Exist table<%1>").arg(table);
         return false;
     }
+    m_columns.remove(table);
     QStringList definitions;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it)
         definitions << QStringLiteral("%1 %2").arg(it.key(), it.value());
@@ -194,17 +318,24 @@ bool MySqlDataBase::ensureSchema()
     }
     if (!beginTransaction())
         return false;
-    if (!createMissingTables(statements)) {
+    const QString lock = m_dialect.schemaLockStatement();
+    if ((!lock.isEmpty() && !exec(lock)) || !createMissingTables(statements)) {
         const QString error = m_lastError;
         rollbackTransaction();
         m_lastError = error;
         return false;
     }
-    return commitTransaction();
+    m_columns.clear();
+    return m_schemaReady = commitTransaction();
 }
 
 DatabaseAccess MySqlDataBase::probeAccess()
 {
+    if (m_dialect.isServer()) {
+        if (withLink([&] { return m_query.exec(m_dialect.catalogueProbe()) || fail(m_query.lastError()); }))
+            return DatabaseAccess::Ready;
+        return lastFailureWasLinkLost() ? DatabaseAccess::Unreachable : DatabaseAccess::Damaged;
+    }
     QSqlQuery query(m_database);
     const bool sqlite = m_database.driverName() == QLatin1String("QSQLITE");
     int busyTimeout = -1;
@@ -214,7 +345,7 @@ DatabaseAccess MySqlDataBase::probeAccess()
         query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
 
     DatabaseAccess access = DatabaseAccess::Ready;
-    if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))
+    if (!query.exec(m_dialect.catalogueProbe())
         || (sqlite && !query.exec(QStringLiteral("PRAGMA quick_check(1)")))) {
         fail(query.lastError());
         access = accessAfter(query.lastError());
@@ -241,9 +372,11 @@ bool MySqlDataBase::createMissingTables(const QStringList &statements)
 {
     const QStringList existing = m_database.tables();
     const QStringList indices = existingIndices();
-    for (const QString &statement : statements) {
+    const Qt::CaseSensitivity tableCase = m_dialect.isServer() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (const QString &schemaStatement : statements) {
+        const QString statement = m_dialect.schemaStatement(schemaStatement);
         const QString table = createdTableName(statement);
-        if (!table.isEmpty() && !existing.contains(table)) {
+        if (!table.isEmpty() && !existing.contains(table, tableCase)) {
             if (!exec(statement))
                 return false;
             qCDebug(lcData).noquote() << "created table" << table;
@@ -256,11 +389,18 @@ bool MySqlDataBase::createMissingTables(const QStringList &statements)
 }
 
 // An index only speeds the console up: one that an older table cannot take
-// (a column it lacks) is left out, and the database is used without it.
+// (a column it lacks) is left out, and the database is used without it. On the
+// server a failed statement would end the transaction, so the index is tried
+// under a savepoint there.
 void MySqlDataBase::createIndex(const QString &index, const QString &statement)
 {
     QSqlQuery query(m_database);
-    if (query.exec(statement))
+    const bool savepoint = m_dialect.isServer() && query.exec(QStringLiteral("savepoint velmo_index"));
+    const bool created = query.exec(statement);
+    if (savepoint)
+        QSqlQuery(m_database).exec(created ? QStringLiteral("release savepoint velmo_index")
+                                           : QStringLiteral("rollback to savepoint velmo_index"));
+    if (created)
         qCDebug(lcData).noquote() << "created index" << index;
     else
         qCWarning(lcData).noquote() << "index" << index << "left out:" << query.lastError().text();
@@ -270,7 +410,7 @@ QStringList MySqlDataBase::existingIndices() const
 {
     QSqlQuery query(m_database);
     QStringList names;
-    if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'index'")))
+    if (!query.exec(m_dialect.indexNamesQuery()))
         return names;
     while (query.next())
         names << query.value(0).toString();
@@ -318,21 +458,28 @@ QString MySqlDataBase::createdIndexName(const QString &statement)
 
 bool MySqlDataBase::beginTransaction()
 {
-    return m_database.transaction() || fail(m_database.lastError());
+    m_inTransaction = withLink([&] { return m_database.transaction() || fail(m_database.lastError()); });
+    return m_inTransaction;
 }
 
 bool MySqlDataBase::commitTransaction()
 {
-    return m_database.commit() || fail(m_database.lastError());
+    const bool committed = m_database.commit() || fail(m_database.lastError());
+    if (!committed && lastFailureWasLinkLost())
+        noteLinkLost();
+    m_inTransaction = false;
+    return committed;
 }
 
 bool MySqlDataBase::rollbackTransaction()
 {
+    m_inTransaction = false;
     return m_database.rollback() || fail(m_database.lastError());
 }
 
 bool MySqlDataBase::fail(const QSqlError &error)
 {
+    m_lastSqlError = error;
     m_lastError = error.text();
     return false;
 }

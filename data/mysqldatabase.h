@@ -2,17 +2,20 @@
 #define MYSQLDATABASE_H
 
 #include "data/databaseaccess.h"
+#include "data/sqldialect.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 
-class QSqlError;
+struct DatabaseLocation;
 
 // The connection to the patient database and the one query every statement
 // runs on. A row is a map from column name to value; maps and column lists are
@@ -29,7 +32,23 @@ public:
 
     explicit MySqlDataBase(QWidget *parent = nullptr);
 
+    // The connection name of a clinic's server.
+    static const char *const ServerConnectionName; // "velmorant-server"
+
     bool openDB(const QString &dbName, const QString &dbType);
+    // Opens the PostgreSQL database a location names, with the login of
+    // platform.ini; the connection waits at most a few seconds for the server.
+    bool openServer(const DatabaseLocation &location);
+    // Ends the server session and opens a new one; true when it is open. The
+    // tables the database lacks are added once it is reached.
+    bool reconnect();
+    bool isServer() const { return m_dialect.isServer(); }
+    const SqlDialect &dialect() const { return m_dialect; }
+    // Whether the last failed statement failed because the server could not
+    // be reached.
+    bool lastFailureWasLinkLost() const { return m_dialect.isLinkLost(m_lastSqlError); }
+    // Whether the last failed statement was refused for a key already taken.
+    bool lastFailureWasDuplicateKey() const { return m_dialect.isDuplicateKey(m_lastSqlError); }
     bool exec(const QString &sql);
     // Runs one statement with values bound, in order, to its "?" markers; the
     // rows of a SELECT are then read as after exec(sql).
@@ -60,6 +79,9 @@ public:
     static QStringList schemaStatements();
     // The statements of an SQL file (resource or file), comments removed.
     static QStringList fileStatements(const QString &path);
+    // A column or table name as the schema writes it (PostgreSQL hands
+    // unquoted names back in lower case); other names as given.
+    static QString schemaName(const QString &name);
 
 private:
     // Name of the table a "create table" statement creates; empty for other statements.
@@ -67,9 +89,17 @@ private:
     // Name of the index a "create index" statement creates; empty for other statements.
     static QString createdIndexName(const QString &statement);
 
-    QMap<QString, QString> getTableFields(const QString &table);
+    // The table's columns in ascending name order, as the schema writes
+    // them; read once per session. Empty when the table is missing.
+    QStringList tableColumns(const QString &table);
+    bool hasTable(const QString &table) const;
     QVariantMap currentRow() const;
     void applyCredentials();
+    bool openConnection();
+    // Runs a statement; when its session was lost outside a transaction, a
+    // new session is opened and the statement runs once more.
+    template<typename Statement> bool withLink(Statement statement);
+    void noteLinkLost();
     // Creates the tables and indices of the schema that the database lacks.
     bool createMissingTables(const QStringList &statements);
     void createIndex(const QString &index, const QString &statement);
@@ -80,6 +110,11 @@ private:
     QSqlDatabase m_database;
     QSqlQuery m_query;
     QString m_lastError;
+    QSqlError m_lastSqlError;
+    SqlDialect m_dialect;
+    QHash<QString, QStringList> m_columns;
+    bool m_inTransaction = false;
+    bool m_schemaReady = false;
 };
 
 #endif // MYSQLDATABASE_H

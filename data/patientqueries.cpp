@@ -34,8 +34,8 @@ bool PatientQueries::searchPatients(const QString &text, int maxRows, QList<QVar
     rows->clear();
     const QString pattern = containingPattern(text);
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QString sql = QStringLiteral("select * from PatientTable where name like ? escape '%1' or ID like ? "
-                                       "escape '%1' order by ID limit ?")
+    const QString sql = QStringLiteral("select * from PatientTable where name like ? escape '%1' or "
+                                       "cast(ID as text) like ? escape '%1' order by ID limit ?")
                             .arg(LikeEscape);
     if (!db->exec(sql, {pattern, pattern, maxRows}))
         return false;
@@ -64,10 +64,45 @@ bool PatientQueries::highestPatientID(quint32 *ID)
     if (!db->exec(QStringLiteral("select max(ID) as highest from (select max(ID) as ID from PatientTable"
                                  " union all select max(ID) from TrainRecordTable"
                                  " union all select max(ID) from TrainReportTable"
-                                 " union all select max(ID) from TrainParamTable)")))
+                                 " union all select max(ID) from TrainParamTable) as used")))
         return false;
     const QList<QVariantMap> rows = db->getValuesSize() > 0 ? db->getValues(0, 1) : QList<QVariantMap>();
     if (!rows.isEmpty())
         *ID = rows.first().value(QStringLiteral("highest")).toUInt();
     return true;
+}
+
+// Two consoles on one server would count the same highest number at the same
+// moment: on the server they take numbers one after the other, and a number
+// taken all the same (another program's row) makes the patient try the next.
+bool PatientQueries::addPatient(ST_PatientMsg *patient, quint32 firstID)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    for (int attempt = 0; attempt < MaxNumberAttempts; ++attempt) {
+        if (insertUnderNextNumber(patient, firstID))
+            return true;
+        if (!db->lastFailureWasDuplicateKey())
+            return false;
+        patient->ID = 0;
+    }
+    return false;
+}
+
+bool PatientQueries::insertUnderNextNumber(ST_PatientMsg *patient, quint32 firstID)
+{
+    CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    const QString lock = db->dialect().patientNumberLockStatement();
+    if (!db->beginTransaction())
+        return false;
+    quint32 highest = 0;
+    bool inserted = (lock.isEmpty() || db->exec(lock)) && highestPatientID(&highest);
+    if (inserted) {
+        patient->ID = qMax(qMax(highest + 1, firstID), patient->ID);
+        inserted = db->insertRowTable(QStringLiteral("PatientTable"), patientMsgToVariantMap(*patient));
+    }
+    if (inserted && db->commitTransaction())
+        return true;
+    // A rollback that works keeps the failure's own reason.
+    db->rollbackTransaction();
+    return false;
 }

@@ -35,6 +35,18 @@ public:
     // trainings, reports and prescriptions a deleted patient left behind (so a
     // new patient never takes over someone else's trainings); 0 when none.
     static bool highestPatientID(quint32 *ID);
+
+    // How often a new patient is offered the next number when another
+    // console took it first.
+    static constexpr int MaxNumberAttempts = 20;
+
+    // Stores a new patient under the next free number: patient->ID when that
+    // is free and above every number in use, else the highest in use + 1, at
+    // least firstID. patient->ID is the number stored.
+    static bool addPatient(ST_PatientMsg *patient, quint32 firstID);
+
+private:
+    static bool insertUnderNextNumber(ST_PatientMsg *patient, quint32 firstID);
 };
 
 #endif // PATIENTQUERIES_H

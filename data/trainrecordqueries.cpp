@@ -19,9 +19,10 @@ bool TrainRecordQueries::records(qint32 ID, int first, int count, QList<QVariant
 {
     rows->clear();
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select * from TrainRecordTable where ID = ?"
-                                 " order by startTime desc, rowid desc limit ? offset ?"),
-                  {ID, count, first}))
+    const QString sql = QStringLiteral("select * from TrainRecordTable where ID = ?"
+                                       " order by startTime desc, %1 desc limit ? offset ?")
+                            .arg(db->dialect().writeOrderColumn());
+    if (!db->exec(sql, {ID, count, first}))
         return false;
     const int size = db->getValuesSize();
     if (size > 0)

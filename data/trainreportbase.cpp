@@ -28,10 +28,6 @@ using namespace QtCharts;
 
 namespace {
 
-const char *const TrainParamTable = "TrainParamTable";
-const char *const TrainReportTable = "TrainReportTable";
-const char *const TrainRecordTable = "TrainRecordTable";
-
 const QColor DimColor(0, 0, 0, 100);
 const QColor SliceLabelColor(0x1f, 0x2d, 0x3d);
 constexpr int SliceLabelPixelSize = 18;
@@ -285,32 +281,29 @@ void TrainReportBase::on_close_Btn_clicked()
 
 void TrainReportBase::on_save_Btn_clicked()
 {
-    if (!saveTraining()) {
+    switch (saveTraining()) {
+    case TrainingStore::Outcome::Saved:
+        NoticeDialog::execNotice(tr("保存"), tr("报告保存成功"));
+        close();
+        return;
+    case TrainingStore::Outcome::Kept:
+        NoticeDialog::execNotice(tr("保存"), tr("与数据库服务器的连接已中断。\n"
+                                              "报告已暂存在本机，连接恢复后会自动保存到服务器。"));
+        close();
+        return;
+    case TrainingStore::Outcome::Failed:
         tellSaveFailed();
         return;
     }
-    NoticeDialog::execNotice(tr("保存"), tr("报告保存成功"));
-    close();
 }
 
 // The parameters, the report and the record are written together or not at
 // all, so a failed save leaves nothing behind and a retry writes each once.
-bool TrainReportBase::saveTraining()
+TrainingStore::Outcome TrainReportBase::saveTraining()
 {
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->beginTransaction()) {
-        m_saveError = db->getLastError();
-        qCWarning(lcData) << "训练报告存储失败" << m_saveError;
-        return false;
-    }
-    if (writeTrainParam() && writeReport() && writeRecord()) {
-        if (db->commitTransaction())
-            return true;
-        qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
-    }
-    m_saveError = db->getLastError();
-    db->rollbackTransaction();
-    return false;
+    const TrainingStore::Training training =
+        TrainingStore::trainingOf(GameControl::getInstance()->getTrainParam(), m_report);
+    return TrainingStore::save(training, &m_saveError);
 }
 
 // The report stays open with its figures: the operator can save again once
@@ -322,43 +315,6 @@ void TrainReportBase::tellSaveFailed()
                                           "再请维护人员检查数据库，然后再次点击“保存”。")
                                            .arg(m_saveError.trimmed()));
 }
-
-// The patient's last parameters replace the ones stored before.
-bool TrainReportBase::writeTrainParam()
-{
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const ST_TrainParam param = GameControl::getInstance()->getTrainParam();
-    const QString patientId = QString::number(CurrentUserData::getInstance()->getCurrentUserMsg().ID);
-    const QString query = QStringLiteral("select * from TrainParamTable  where ID = '%1' order by 'ID'")
-                              .arg(CDatabaseInterface::quoted(patientId));
-    const bool stored = db->exec(query) && db->getValuesSize() > 0;
-    if ((stored && !db->deleteRowTable(QLatin1String(TrainParamTable), QStringLiteral("ID"), patientId))
-        || !db->insertRowTable(QLatin1String(TrainParamTable), trainParamToVariantMap(param))) {
-        qCWarning(lcData) << "插入处方信息失败！" << db->getLastError();
-        return false;
-    }
-    return true;
-}
-
-bool TrainReportBase::writeReport()
-{
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (db->insertRowTable(QLatin1String(TrainReportTable), trainReportToVariantMap(m_report)))
-        return true;
-    qCWarning(lcData) << "训练报告存储失败" << db->getLastError();
-    return false;
-}
-
-bool TrainReportBase::writeRecord()
-{
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const ST_TrainRecord record = ReportFigures::trainRecordOf(m_report);
-    if (db->insertRowTable(QLatin1String(TrainRecordTable), trainRecordToVariantMap(record)))
-        return true;
-    qCWarning(lcData) << "训练记录存储失败" << db->getLastError();
-    return false;
-}
-
 
 // The card is pictured without its buttons; they come back when the export
 // fails. The file is a PDF whatever name was typed for it.

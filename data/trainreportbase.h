@@ -2,6 +2,7 @@
 #define TRAINREPORTBASE_H
 
 #include "data/datarecords.h"
+#include "data/trainingstore.h"
 #include "data/reportfigures.h"
 
 #include <QColor>
@@ -91,11 +92,8 @@ private:
     static const PieStyle &pieStyle(int pie);
     static void drawSliceByShare(QtCharts::QPieSlice *slice, double value, double total, double midAngle);
 
-    bool saveTraining();
+    TrainingStore::Outcome saveTraining();
     void tellSaveFailed();
-    bool writeTrainParam();
-    bool writeReport();
-    bool writeRecord();
 
     Features m_features;
     ST_TrainReport m_report;

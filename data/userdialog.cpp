@@ -177,18 +177,24 @@ ST_PatientMsg UserDialog::readForm() const
     return patient;
 }
 
-bool UserDialog::writePatient(const ST_PatientMsg &patient)
+bool UserDialog::writePatient(ST_PatientMsg &patient)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    const QVariantMap row = patientMsgToVariantMap(patient);
-    if (m_type == NEW_USER)
-        return db->insertRowTable(QLatin1String(PatientTable), row);
-    return db->updateRowTable(QLatin1String(PatientTable), QStringLiteral("ID"), row);
+    if (m_type == NEW_USER) {
+        const quint32 shown = patient.ID;
+        if (!PatientQueries::addPatient(&patient, FirstPatientID))
+            return false;
+        if (patient.ID != shown)
+            qCInfo(lcData) << "patient number" << shown << "was taken meanwhile; the patient is" << patient.ID;
+        ui->ID_LineEdit->setText(QString::number(patient.ID));
+        return true;
+    }
+    return db->updateRowTable(QLatin1String(PatientTable), QStringLiteral("ID"), patientMsgToVariantMap(patient));
 }
 
 void UserDialog::on_save_Btn_clicked()
 {
-    const ST_PatientMsg patient = readForm();
+    ST_PatientMsg patient = readForm();
     if (QString(patient.name).remove(QRegularExpression(QStringLiteral("\\s"))).isEmpty()) {
         NoticeDialog::execNotice(tr("提示"), tr("用户名不能为空"));
         return;

@@ -55,7 +55,7 @@ private:
     void initEditUser(quint32 ID);
     void fillForm(const ST_PatientMsg &patient);
     ST_PatientMsg readForm() const;
-    bool writePatient(const ST_PatientMsg &patient);
+    bool writePatient(ST_PatientMsg &patient);
     void showTitle();
     void setUpCalendar();
     void showCalendarLanguage();

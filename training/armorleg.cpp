@@ -5,6 +5,7 @@
 #include "app/mainwindowpagecontrol.h"
 #include "app/waitms.h"
 #include "data/cdatabaseinterface.h"
+#include "data/trainparamqueries.h"
 #include "data/currentuserdata.h"
 #include "data/datarecords.h"
 #include "game/gamecontrol.h"
@@ -514,18 +515,17 @@ void ArmOrLeg::slotRecvTrainParamChanged(ST_BicycleParam param)
 void ArmOrLeg::on_importPrescription_Btn_clicked()
 {
     const quint32 userID = CurrentUserData::getInstance()->getCurrentUserMsg().ID;
-    const QString sql = QStringLiteral("select * from TrainParamTable  where ID = '%1' order by 'ID'")
-                            .arg(CDatabaseInterface::quoted(QString::number(userID)));
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(sql)) {
-        qCWarning(lcTraining) << "prescription query failed:" << db->getLastError();
+    ST_TrainParam param;
+    bool found = false;
+    if (!TrainParamQueries::readParam(userID, &param, &found)) {
+        qCWarning(lcTraining) << "prescription query failed:" << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
-    if (db->getValuesSize() <= 0) {
+    if (!found) {
         m_prescriptionDialog->exec();
         return;
     }
-    applyPrescription(variantMapToTrainParam(db->getValues(0, 1).first()));
+    applyPrescription(param);
 }
 
 void ArmOrLeg::checkPart(int part)
