@@ -58,6 +58,7 @@ bool MySqlDataBase::openServer(const DatabaseLocation &location)
     m_database.setPort(location.port);
     m_database.setDatabaseName(location.name);
     m_database.setConnectOptions(QString::fromLatin1(ServerOptions));
+    keepCredentialsPrivate();
     applyCredentials();
     // Opened anew: the location or the login may have changed.
     m_query = QSqlQuery();
@@ -125,6 +126,21 @@ template<typename Statement> bool MySqlDataBase::withLink(Statement statement)
         return false;
     }
     return statement();
+}
+
+// The file holds the server's password: only its owner may read it.
+void MySqlDataBase::keepCredentialsPrivate()
+{
+    const QString path = QString::fromLatin1(SettingsPath);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (!QFile::exists(path) || !(permissions & others))
+        return;
+    if (QFile::setPermissions(path, permissions & ~others & ~(QFileDevice::ExeGroup | QFileDevice::ExeOther)))
+        qCWarning(lcData).noquote() << path << "could be read by other users; now only its owner can";
+    else
+        qCWarning(lcData).noquote() << path << "can be read by other users and cannot be made private";
 }
 
 void MySqlDataBase::applyCredentials()

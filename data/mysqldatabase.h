@@ -95,6 +95,7 @@ private:
     bool hasTable(const QString &table) const;
     QVariantMap currentRow() const;
     void applyCredentials();
+    static void keepCredentialsPrivate();
     bool openConnection();
     // Runs a statement; when its session was lost outside a transaction, a
     // new session is opened and the statement runs once more.

@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5charts5-dev
     qtmultimedia5-dev libqt5multimedia5-plugins qtconnectivity5-dev qtdeclarative5-dev
-    qttools5-dev qttools5-dev-tools libqt5sql5-sqlite
+    qttools5-dev qttools5-dev-tools libqt5sql5-sqlite libqt5sql5-psql postgresql python3
     qml-module-qtquick2 qml-module-qtquick-window2 libqt5x11extras5-dev
     libx11-dev libxcb1-dev libxcb-xtest0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good

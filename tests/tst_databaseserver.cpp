@@ -136,9 +136,14 @@ void TestDatabaseServer::pointAt(const QString &database, const QString &user, c
     m_dir.writeConfig(QStringLiteral("<dataBase IP=\"127.0.0.1\" port=\"%1\" name=\"%2\" userName=\"\" password=\"\"/>")
                           .arg(m_server.port())
                           .arg(database));
-    QSettings platform(m_dir.filePath(QStringLiteral("DependFile/conf/platform.ini")), QSettings::IniFormat);
-    platform.setValue(QStringLiteral("Database/userName"), user);
-    platform.setValue(QStringLiteral("Database/password"), password);
+    const QString path = m_dir.filePath(QStringLiteral("DependFile/conf/platform.ini"));
+    {
+        QSettings platform(path, QSettings::IniFormat);
+        platform.setValue(QStringLiteral("Database/userName"), user);
+        platform.setValue(QStringLiteral("Database/password"), password);
+    }
+    // As an editor leaves it: readable by everyone until the console opens the server.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadGroup | QFile::ReadOther);
 }
 
 bool TestDatabaseServer::openServer() const
@@ -172,6 +177,9 @@ void TestDatabaseServer::sameStatementsOnFileAndServer()
     else
         QVERIFY(db->open(DatabaseLocation::localFile()));
     QCOMPARE(db->isServer(), server);
+    // The server's password is for the console's user only.
+    const QFile::Permissions platform = QFile::permissions(m_dir.filePath(QStringLiteral("DependFile/conf/platform.ini")));
+    QCOMPARE(bool(platform & (QFile::ReadGroup | QFile::ReadOther)), !server);
 
     ST_PatientMsg first;
     first.name = QStringLiteral("张三");
