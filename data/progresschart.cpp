@@ -1,0 +1,141 @@
+#include "data/progresschart.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+
+#include <cmath>
+
+using namespace QtCharts;
+
+namespace {
+
+const char *const FontFamily = "WenQuanYi Micro Hei";
+const QColor TitleColor(0x1f, 0x2d, 0x3d);
+const QColor AxisTextColor(0x6b, 0x77, 0x85);
+const QColor GridColor(0xe3, 0xe9, 0xf0);
+constexpr int TitlePixelSize = 20;
+constexpr int AxisTitlePixelSize = 15;
+constexpr int LabelPixelSize = 14;
+constexpr int LineWidth = 3;
+constexpr int DateLabels = 5;
+// Up to this many trainings each one is marked with a dot.
+constexpr int MarkedPoints = 60;
+constexpr double PercentTop = 100.0;
+
+QFont pixelFont(int pixelSize, bool bold = false)
+{
+    QFont font(QString::fromLatin1(FontFamily));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void styleAxis(QAbstractAxis *axis)
+{
+    axis->setLabelsFont(pixelFont(LabelPixelSize));
+    axis->setLabelsColor(AxisTextColor);
+    axis->setTitleFont(pixelFont(AxisTitlePixelSize));
+    axis->setTitleBrush(AxisTextColor);
+    axis->setGridLineColor(GridColor);
+    axis->setLinePenColor(GridColor);
+}
+
+} // namespace
+
+ProgressChart::ProgressChart(QChartView *view, const QList<Line> &lines, bool percent)
+    : m_lines(lines)
+    , m_percent(percent)
+    , m_chart(new QChart)
+    , m_dateAxis(new QCategoryAxis)
+    , m_valueAxis(new QValueAxis)
+{
+    m_chart->setBackgroundVisible(false);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    m_chart->setTitleFont(pixelFont(TitlePixelSize, true));
+    m_chart->setTitleBrush(TitleColor);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->legend()->setFont(pixelFont(AxisTitlePixelSize));
+    m_chart->legend()->setLabelColor(TitleColor);
+    m_chart->legend()->setVisible(lines.size() > 1);
+
+    styleAxis(m_dateAxis);
+    styleAxis(m_valueAxis);
+    m_dateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_valueAxis->setTickCount(6);
+    m_chart->addAxis(m_dateAxis, Qt::AlignBottom);
+    m_chart->addAxis(m_valueAxis, Qt::AlignLeft);
+
+    for (const Line &line : lines) {
+        auto *series = new QLineSeries;
+        series->setPen(QPen(line.color, LineWidth));
+        m_chart->addSeries(series);
+        series->attachAxis(m_dateAxis);
+        series->attachAxis(m_valueAxis);
+        m_series.append(series);
+    }
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setChart(m_chart);
+}
+
+void ProgressChart::setTexts(const QString &title, const QString &axisTitle, const QString &dateAxisTitle,
+                             const QStringList &lineNames)
+{
+    m_chart->setTitle(title);
+    m_valueAxis->setTitleText(axisTitle);
+    m_dateAxis->setTitleText(dateAxisTitle);
+    for (int i = 0; i < m_series.size() && i < lineNames.size(); ++i)
+        m_series.at(i)->setName(lineNames.at(i));
+}
+
+// Each line's points are handed over at once: appending them one by one
+// would redo the chart's geometry at every point.
+void ProgressChart::fill(const ProgressSeries &series)
+{
+    const bool marked = series.size() <= MarkedPoints;
+    for (int i = 0; i < m_series.size(); ++i) {
+        m_series.at(i)->replace(series.points(m_lines.at(i).measure));
+        m_series.at(i)->setPointsVisible(marked);
+    }
+    fillDateAxis(series);
+    fillValueAxis(series);
+}
+
+// A few trainings spread over the axis are labelled with their dates (a date
+// once: the axis takes each label text once).
+void ProgressChart::fillDateAxis(const ProgressSeries &series)
+{
+    for (const QString &label : m_dateAxis->categoriesLabels())
+        m_dateAxis->remove(label);
+    const int count = series.size();
+    m_dateAxis->setRange(-0.5, qMax(count, 1) - 0.5);
+    m_dateAxis->setStartValue(-0.5);
+    const int labels = qMin(count, DateLabels);
+    for (int k = 0; k < labels; ++k) {
+        const int index = labels == 1 ? 0 : int(std::lround(double(k) * (count - 1) / (labels - 1)));
+        const QString date = series.dates().at(index);
+        if (!m_dateAxis->categoriesLabels().contains(date))
+            m_dateAxis->append(date, index);
+    }
+}
+
+void ProgressChart::fillValueAxis(const ProgressSeries &series)
+{
+    if (m_percent) {
+        m_valueAxis->setRange(0, PercentTop);
+        m_valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+        return;
+    }
+    double highest = 0;
+    for (const Line &line : m_lines)
+        highest = qMax(highest, series.maximum({line.measure}));
+    m_valueAxis->setRange(0, highest > 0 ? highest * 1.1 : 1.0);
+    m_valueAxis->applyNiceNumbers();
+    m_valueAxis->setLabelFormat(m_valueAxis->max() >= 5 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+}
