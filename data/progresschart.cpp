@@ -23,7 +23,12 @@ constexpr int TitlePixelSize = 20;
 constexpr int AxisTitlePixelSize = 15;
 constexpr int LabelPixelSize = 14;
 constexpr int LineWidth = 3;
+constexpr int DenseLineWidth = 1;
 constexpr int DateLabels = 5;
+constexpr int DateLabelOverhang = 44;
+// Pixel columns of a plot, about: more trainings than four times this are
+// drawn by their outline per column, which looks the same and draws fast.
+constexpr int OutlineColumns = 600;
 // Up to this many trainings each one is marked with a dot.
 constexpr int MarkedPoints = 60;
 constexpr double PercentTop = 100.0;
@@ -56,7 +61,9 @@ ProgressChart::ProgressChart(QChartView *view, const QList<Line> &lines, bool pe
     , m_valueAxis(new QValueAxis)
 {
     m_chart->setBackgroundVisible(false);
-    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    // Room on the right for half of the last date label, which is centred on
+    // the last training.
+    m_chart->setMargins(QMargins(4, 4, DateLabelOverhang, 4));
     m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_chart->setTitleFont(pixelFont(TitlePixelSize, true));
     m_chart->setTitleBrush(TitleColor);
@@ -96,15 +103,24 @@ void ProgressChart::setTexts(const QString &title, const QString &axisTitle, con
 
 // Each line's points are handed over at once: appending them one by one
 // would redo the chart's geometry at every point.
+// The lines are emptied and the axes set first: each change of an axis lays
+// out the lines on it again. More trainings than pixel columns make a dense
+// line, drawn thin: a thin line is drawn many times faster than a wide one.
 void ProgressChart::fill(const ProgressSeries &series)
 {
-    const bool marked = series.size() <= MarkedPoints;
-    for (int i = 0; i < m_series.size(); ++i) {
-        m_series.at(i)->replace(series.points(m_lines.at(i).measure));
-        m_series.at(i)->setPointsVisible(marked);
-    }
+    for (QLineSeries *line : qAsConst(m_series))
+        line->clear();
     fillDateAxis(series);
     fillValueAxis(series);
+    const bool marked = series.size() <= MarkedPoints;
+    const int width = series.size() > OutlineColumns ? DenseLineWidth : LineWidth;
+    for (int i = 0; i < m_series.size(); ++i) {
+        QLineSeries *line = m_series.at(i);
+        line->setPointsVisible(marked);
+        if (line->pen().width() != width)
+            line->setPen(QPen(m_lines.at(i).color, width));
+        line->replace(series.outline(m_lines.at(i).measure, OutlineColumns));
+    }
 }
 
 // A few trainings spread over the axis are labelled with their dates (a date
@@ -137,5 +153,8 @@ void ProgressChart::fillValueAxis(const ProgressSeries &series)
         highest = qMax(highest, series.maximum({line.measure}));
     m_valueAxis->setRange(0, highest > 0 ? highest * 1.1 : 1.0);
     m_valueAxis->applyNiceNumbers();
-    m_valueAxis->setLabelFormat(m_valueAxis->max() >= 5 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    // Whole steps (counts, most ranges) get whole labels.
+    const double step = (m_valueAxis->max() - m_valueAxis->min()) / qMax(m_valueAxis->tickCount() - 1, 1);
+    const bool whole = std::abs(step - std::round(step)) < 1e-9;
+    m_valueAxis->setLabelFormat(whole ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
 }

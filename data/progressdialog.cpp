@@ -100,7 +100,6 @@ ProgressDialog::ProgressDialog(QWidget *parent)
     ui->last30_Btn->setChecked(true);
     const QDate today = QDate::currentDate();
     for (QDateEdit *edit : {ui->from_DateEdit, ui->to_DateEdit}) {
-        setUpCalendar(edit);
         edit->setDateRange(QDate(2000, 1, 1), QDate(2099, 12, 31));
         edit->setDate(edit == ui->from_DateEdit ? today.addMonths(-1) : today);
         connect(edit, &QDateEdit::dateChanged, this, &ProgressDialog::slotDatesChanged);
@@ -133,7 +132,19 @@ void ProgressDialog::createCharts()
     }
 }
 
-// The dates are picked on a calendar sized for touch, in the interface language.
+// The dates are picked on calendars sized for touch, in the interface
+// language; they are made when the dates are first offered, not to slow down
+// the first opening.
+void ProgressDialog::setUpCalendars()
+{
+    if (m_calendarsReady)
+        return;
+    m_calendarsReady = true;
+    for (QDateEdit *edit : {ui->from_DateEdit, ui->to_DateEdit})
+        setUpCalendar(edit);
+    showCalendarLanguage();
+}
+
 void ProgressDialog::setUpCalendar(QDateEdit *edit)
 {
     auto *calendar = new QCalendarWidget(this);
@@ -159,6 +170,8 @@ void ProgressDialog::showCalendarLanguage()
                                : QLocale(QLocale::Chinese, QLocale::China);
     for (QDateEdit *edit : {ui->from_DateEdit, ui->to_DateEdit}) {
         edit->setLocale(locale);
+        if (!m_calendarsReady)
+            continue;
         edit->calendarWidget()->setLocale(locale);
         edit->calendarWidget()->setFirstDayOfWeek(locale.firstDayOfWeek());
     }
@@ -224,6 +237,8 @@ void ProgressDialog::showRange(const ProgressQueries::Range &range)
     ui->all_Btn->setChecked(range.kind == ProgressQueries::Range::E_ALL);
     ui->last10_Btn->setChecked(range.kind == ProgressQueries::Range::E_LAST && range.count == FewTrainings);
     ui->last30_Btn->setChecked(range.kind == ProgressQueries::Range::E_LAST && range.count != FewTrainings);
+    if (dates)
+        setUpCalendars();
     ui->from_DateEdit->setEnabled(dates);
     ui->to_DateEdit->setEnabled(dates);
     reload();
@@ -233,7 +248,7 @@ void ProgressDialog::reload()
 {
     QElapsedTimer timer;
     timer.start();
-    if (!ProgressQueries::trainings(m_ID, m_range, &m_trainings)) {
+    if (!ProgressQueries::trainings(m_ID, m_range, ProgressQueries::E_CHART_COLUMNS, &m_trainings)) {
         qCWarning(lcData) << "ProgressDialog::reload" << CDatabaseInterface::getInstance()->getLastError();
         m_trainings.clear();
     }
@@ -285,7 +300,7 @@ void ProgressDialog::on_close_Btn_clicked()
     close();
 }
 
-// The trainings shown are written; a cancelled choice writes nothing. The
+// The trainings of the range shown are written; a cancelled choice writes nothing. The
 // file is replaced only once the whole table is written.
 void ProgressDialog::on_export_Btn_clicked()
 {
@@ -304,12 +319,17 @@ bool ProgressDialog::writeTable(const QString &path) const
 {
     QElapsedTimer timer;
     timer.start();
+    QVector<ST_TrainReport> trainings;
+    if (!ProgressQueries::trainings(m_ID, m_range, ProgressQueries::E_TABLE_COLUMNS, &trainings)) {
+        qCWarning(lcData) << "ProgressDialog: trainings not read" << CDatabaseInterface::getInstance()->getLastError();
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !TrainingCsv::write(&file, m_trainings) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !TrainingCsv::write(&file, trainings) || !file.commit()) {
         qCWarning(lcData) << "ProgressDialog: table not written" << path << file.errorString();
         return false;
     }
-    qCDebug(lcData) << "progress table written" << path << m_trainings.size() << "rows in" << timer.elapsed() << "ms";
+    qCDebug(lcData) << "progress table written" << path << trainings.size() << "rows in" << timer.elapsed() << "ms";
     return true;
 }
 

@@ -65,6 +65,7 @@ private slots:
 private:
     static QString askExportFile(const QString &defaultName);
     void createCharts();
+    void setUpCalendars();
     void setUpCalendar(QDateEdit *edit);
     void showCalendarLanguage();
     void applyTexts();
@@ -80,6 +81,7 @@ private:
     ProgressQueries::Range m_range = ProgressQueries::Range::last(SomeTrainings);
     QVector<ST_TrainReport> m_trainings;
     ExportFileChooser m_chooseExportFile;
+    bool m_calendarsReady = false;
 };
 
 #endif // PROGRESSDIALOG_H

@@ -8,15 +8,21 @@ namespace {
 
 // The start time text ("yyyy-MM-dd hh:mm:ss") sorts chronologically, and a
 // day's trainings lie between the day's date text and the next day's.
-const char *const SelectFigures =
-    "select startTimeStr, name, trainMode, bodyIndex, trainTime, leftBalance, rightBalance,"
-    " upLimpLength, downLimpLength, activeTime, passiveTime, spasmTimes, maxResistance,"
-    " averangeResistance, minResistance, averageSpeed, maxSpeed from TrainReportTable where ID = ?";
+// Every column read costs time per row: a chart of 10 000 trainings reads
+// only what it shows.
+const char *const SelectChartFigures =
+    "select startTimeStr, trainMode, bodyIndex, trainTime, leftBalance, rightBalance, upLimpLength,"
+    " downLimpLength, activeTime, passiveTime, spasmTimes, averageSpeed, maxSpeed";
+const char *const TableFigures = ", name, maxResistance, averangeResistance, minResistance";
+const char *const FromPatient = " from TrainReportTable where ID = ?";
 const char *const DayFormat = "yyyy-MM-dd";
 
-QString statement(const ProgressQueries::Range &range)
+QString statement(const ProgressQueries::Range &range, ProgressQueries::E_COLUMNS columns)
 {
-    QString sql = QLatin1String(SelectFigures);
+    QString sql = QLatin1String(SelectChartFigures);
+    if (columns == ProgressQueries::E_TABLE_COLUMNS)
+        sql += QLatin1String(TableFigures);
+    sql += QLatin1String(FromPatient);
     switch (range.kind) {
     case ProgressQueries::Range::E_LAST:
         return sql + QLatin1String(" order by startTimeStr desc limit ?");
@@ -46,11 +52,11 @@ QVariantList boundValues(qint32 ID, const ProgressQueries::Range &range)
 
 } // namespace
 
-bool ProgressQueries::trainings(qint32 ID, const Range &range, QVector<ST_TrainReport> *reports)
+bool ProgressQueries::trainings(qint32 ID, const Range &range, E_COLUMNS columns, QVector<ST_TrainReport> *reports)
 {
     reports->clear();
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(statement(range), boundValues(ID, range)))
+    if (!db->exec(statement(range, columns), boundValues(ID, range)))
         return false;
     const int size = db->getValuesSize();
     if (size <= 0)

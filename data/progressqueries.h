@@ -8,7 +8,7 @@
 
 // Reads one patient's report figures for the progress charts and the table
 // export, oldest training first. Only that patient's rows are read (the index
-// on (ID, startTimeStr) finds them), and only the columns the charts and the
+// on (ID, startTimeStr) finds them), and only the columns the charts or the
 // table show. A failed statement returns false and leaves its text in the
 // database layer's getLastError().
 class ProgressQueries
@@ -29,7 +29,11 @@ public:
         static Range dates(const QDate &from, const QDate &to) { return {E_DATES, 0, from, to}; }
     };
 
-    static bool trainings(qint32 ID, const Range &range, QVector<ST_TrainReport> *reports);
+    // The figures the charts show, or those the table adds (the name at the
+    // time of each training and the resistances); other fields stay empty.
+    enum E_COLUMNS { E_CHART_COLUMNS, E_TABLE_COLUMNS };
+
+    static bool trainings(qint32 ID, const Range &range, E_COLUMNS columns, QVector<ST_TrainReport> *reports);
 };
 
 #endif // PROGRESSQUERIES_H

@@ -37,6 +37,36 @@ double ProgressSeries::maximum(std::initializer_list<E_MEASURE> measures) const
     return highest;
 }
 
+QVector<QPointF> ProgressSeries::outline(E_MEASURE measure, int buckets) const
+{
+    const QVector<QPointF> &points = m_points[measure];
+    const int count = points.size();
+    if (buckets < 1 || count <= 4 * buckets)
+        return points;
+    QVector<QPointF> kept;
+    kept.reserve(4 * buckets);
+    for (int b = 0; b < buckets; ++b) {
+        const int first = int(qint64(count) * b / buckets);
+        const int end = int(qint64(count) * (b + 1) / buckets);
+        int lowest = first;
+        int highest = first;
+        for (int i = first + 1; i < end; ++i) {
+            if (points.at(i).y() < points.at(lowest).y())
+                lowest = i;
+            if (points.at(i).y() > points.at(highest).y())
+                highest = i;
+        }
+        const int picks[] = {first, qMin(lowest, highest), qMax(lowest, highest), end - 1};
+        int previous = -1;
+        for (int index : picks) {
+            if (index != previous)
+                kept.append(points.at(index));
+            previous = index;
+        }
+    }
+    return kept;
+}
+
 // The distance, the shares and the sides are those of the report's labels and pies.
 double ProgressSeries::value(E_MEASURE measure, const ST_TrainReport &report)
 {

@@ -33,6 +33,12 @@ public:
     // The highest value of the measures (0 without trainings).
     double maximum(std::initializer_list<E_MEASURE> measures) const;
 
+    // The points that draw the same line where `buckets` trainings or more
+    // share a pixel column: of each of `buckets` runs of trainings the first,
+    // the lowest, the highest and the last, in their order (every point when
+    // there are not more than that).
+    QVector<QPointF> outline(E_MEASURE measure, int buckets) const;
+
     static double value(E_MEASURE measure, const ST_TrainReport &report);
 
 private:

@@ -12,6 +12,7 @@
 #include "data/progresschart.h"
 #include "data/progressdialog.h"
 #include "data/progressqueries.h"
+#include "data/progressseries.h"
 #include "data/trainingcsv.h"
 #include "data/trainrecord.h"
 #include "noticeanswerer.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace QtCharts;
@@ -213,6 +215,8 @@ private slots:
     void csvRecordQuotesWhatMustBe_data();
     void csvRecordQuotesWhatMustBe();
     void csvReadsBackInSpreadsheetDialect();
+    void outlineKeepsTheLinesShape_data();
+    void outlineKeepsTheLinesShape();
     void pageFromRecordsChartsAndExports();
     void pageWithoutTrainingsSaysSo();
     void pageRenders();
@@ -269,7 +273,7 @@ void TestProgress::queryReadsOnlyThePatientOldestFirst()
 
     const ProgressQueries::Range range{ProgressQueries::Range::E_KIND(kind), count, from, to};
     QVector<ST_TrainReport> reports;
-    QVERIFY(ProgressQueries::trainings(PatientId, range, &reports));
+    QVERIFY(ProgressQueries::trainings(PatientId, range, ProgressQueries::E_TABLE_COLUMNS, &reports));
     QCOMPARE(startTimes(reports), expected);
     // The figures come with the rows.
     for (const ST_TrainReport &read : reports) {
@@ -361,6 +365,58 @@ void TestProgress::csvReadsBackInSpreadsheetDialect()
     // The balance as the report shows it: the upper limb's sides swapped.
     QCOMPARE(rows.at(1).mid(11, 2), (QStringList{"40", "60"}));
     QCOMPARE(rows.at(2).mid(11, 2), (QStringList{"60", "40"}));
+}
+
+void TestProgress::outlineKeepsTheLinesShape_data()
+{
+    QTest::addColumn<QVector<int>>("speeds");
+    QTest::addColumn<int>("buckets");
+
+    QVector<int> spike(1000, 0);
+    spike[517] = 99;
+    QVector<int> dips(1001, 50);
+    dips[2] = 3;
+    dips[998] = 1;
+    QVector<int> saw(10000);
+    for (int i = 0; i < saw.size(); ++i)
+        saw[i] = (i * 37) % 101;
+    QTest::newRow("few trainings: every one") << QVector<int>{5, 9, 1, 7, 3, 8, 2, 6, 4, 0} << 5;
+    QTest::newRow("a spike") << spike << 10;
+    QTest::newRow("dips near both ends") << dips << 7;
+    QTest::newRow("10000 trainings") << saw << 600;
+}
+
+// Of every run of trainings that shares a column the outline keeps the
+// first, the last, the lowest and the highest, in order.
+void TestProgress::outlineKeepsTheLinesShape()
+{
+    QFETCH(QVector<int>, speeds);
+    QFETCH(int, buckets);
+    QVector<ST_TrainReport> reports(speeds.size());
+    for (int i = 0; i < speeds.size(); ++i)
+        reports[i].averageSpeed = speeds.at(i);
+    const ProgressSeries series(reports);
+    const QVector<QPointF> outline = series.outline(ProgressSeries::E_AVERAGE_SPEED, buckets);
+    if (speeds.size() <= 4 * buckets) {
+        QCOMPARE(outline, series.points(ProgressSeries::E_AVERAGE_SPEED));
+        return;
+    }
+    QVERIFY(outline.size() <= 4 * buckets);
+    QSet<int> kept;
+    for (int i = 0; i < outline.size(); ++i) {
+        const int x = int(outline.at(i).x());
+        QVERIFY(i == 0 || x > outline.at(i - 1).x());
+        QCOMPARE(outline.at(i).y(), double(speeds.at(x)));
+        kept.insert(x);
+    }
+    for (int b = 0; b < buckets; ++b) {
+        const int first = speeds.size() * b / buckets;
+        const int end = speeds.size() * (b + 1) / buckets;
+        const auto [low, high] = std::minmax_element(speeds.begin() + first, speeds.begin() + end);
+        QVERIFY(kept.contains(first) && kept.contains(end - 1));
+        QVERIFY2(kept.contains(int(low - speeds.begin())) && kept.contains(int(high - speeds.begin())),
+                 qPrintable(QStringLiteral("column %1").arg(b)));
+    }
 }
 
 // The records page opens the listed patient's progress: the last 30
