@@ -32,6 +32,7 @@ constexpr int OutlineColumns = 600;
 // Up to this many trainings each one is marked with a dot.
 constexpr int MarkedPoints = 60;
 constexpr double PercentTop = 100.0;
+constexpr double MinimumTop = 5.0;
 
 QFont pixelFont(int pixelSize, bool bold = false)
 {
@@ -151,7 +152,9 @@ void ProgressChart::fillValueAxis(const ProgressSeries &series)
     double highest = 0;
     for (const Line &line : m_lines)
         highest = qMax(highest, series.maximum({line.measure}));
-    m_valueAxis->setRange(0, highest > 0 ? highest * 1.1 : 1.0);
+    // A little room above the highest point; at least 0 to 5, so that a
+    // count of a few (or none) is not spread over fractions.
+    m_valueAxis->setRange(0, qMax(highest * 1.1, MinimumTop));
     m_valueAxis->applyNiceNumbers();
     // Whole steps (counts, most ranges) get whole labels.
     const double step = (m_valueAxis->max() - m_valueAxis->min()) / qMax(m_valueAxis->tickCount() - 1, 1);

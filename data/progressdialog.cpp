@@ -7,6 +7,7 @@
 #include "data/exportfiledialog.h"
 #include "data/progresschart.h"
 #include "data/progressseries.h"
+#include "data/reportfigures.h"
 #include "data/trainingcsv.h"
 #include "settings/noticedialog.h"
 
@@ -187,6 +188,7 @@ void ProgressDialog::applyTexts()
         m_charts[i]->setTexts(tr(spec.title), tr(spec.axisTitle), tr("训练日期"), names);
     }
     ui->count_Label->setText(tr("共 %1 次训练").arg(m_trainings.size()));
+    ui->empty_Label->setText(emptyText());
     showCalendarLanguage();
 }
 
@@ -220,6 +222,25 @@ void ProgressDialog::setPatient(qint32 ID, const QString &name, const ProgressQu
     m_name = name;
     ui->name_Label->setText(name);
     showRange(range);
+    if (range.kind != ProgressQueries::Range::E_DATES)
+        offerDatesShown();
+}
+
+// Without trainings in a date range the patient may still have others.
+QString ProgressDialog::emptyText() const
+{
+    return m_range.kind == ProgressQueries::Range::E_DATES ? tr("所选日期内没有训练记录") : tr("暂无训练记录");
+}
+
+// The dates offered first span the trainings shown, up to today.
+void ProgressDialog::offerDatesShown()
+{
+    const QDate today = QDate::currentDate();
+    const QDate first = m_trainings.isEmpty() ? QDate() : ReportFigures::startTime(m_trainings.first().startTimeStr).date();
+    const QSignalBlocker blockFrom(ui->from_DateEdit);
+    const QSignalBlocker blockTo(ui->to_DateEdit);
+    ui->from_DateEdit->setDate(first.isValid() ? qMin(first, today) : today.addMonths(-1));
+    ui->to_DateEdit->setDate(today);
 }
 
 // The buttons show the range; the dates can be changed only for a date range.
@@ -262,6 +283,7 @@ void ProgressDialog::showTrainings()
 {
     const bool any = !m_trainings.isEmpty();
     ui->content_StackedWidget->setCurrentWidget(any ? ui->charts_Page : ui->empty_Page);
+    ui->empty_Label->setText(emptyText());
     ui->export_Btn->setEnabled(any);
     ui->count_Label->setText(tr("共 %1 次训练").arg(m_trainings.size()));
     const ProgressSeries series(m_trainings);

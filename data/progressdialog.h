@@ -70,6 +70,8 @@ private:
     void showCalendarLanguage();
     void applyTexts();
     void showRange(const ProgressQueries::Range &range);
+    void offerDatesShown();
+    QString emptyText() const;
     void reload();
     void showTrainings();
     bool writeTable(const QString &path) const;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateEdit>
@@ -484,6 +485,15 @@ void TestProgress::pageFromRecordsChartsAndExports()
         button(dialog, "export_Btn")->click();
         button(dialog, "close_Btn")->click();
     });
+    // A page that does not come up modal is closed after a while, failing.
+    QTimer::singleShot(20000, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("ProgressDialog") && widget->isVisible()) {
+                failures << QStringLiteral("the page never came up as a modal dialog");
+                widget->close();
+            }
+        }
+    });
     button(&page, "progress_Btn")->click();
 
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
@@ -500,8 +510,8 @@ void TestProgress::pageFromRecordsChartsAndExports()
                                        .arg(dayOf(3).toString(QStringLiteral("yyyy-MM-dd"))).toUtf8()));
 }
 
-// A patient without trainings: a notice in place of the charts and nothing to
-// export; a folder that cannot be written is told.
+// A patient without trainings, or days without any: a notice in place of the
+// charts and nothing to export; a folder that cannot be written is told.
 void TestProgress::pageWithoutTrainingsSaysSo()
 {
     ProgressDialog dialog;
@@ -511,8 +521,16 @@ void TestProgress::pageWithoutTrainingsSaysSo()
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("empty_Label"))->text(), QStringLiteral("暂无训练记录"));
     QVERIFY(!button(&dialog, "export_Btn")->isEnabled());
 
+    // Days without trainings of a patient who has others.
+    dialog.setPatient(PatientId, PatientName, ProgressQueries::Range::dates(dayOf(41), dayOf(60)));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("empty_Page"));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("empty_Label"))->text(),
+             QStringLiteral("所选日期内没有训练记录"));
+
+    // The dates offered span the trainings shown.
     dialog.setPatient(PatientId, PatientName, ProgressQueries::Range::last(10));
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("charts_Page"));
+    QCOMPARE(dialog.findChild<QDateEdit *>(QStringLiteral("from_DateEdit"))->date(), dayOf(30));
     dialog.setExportFileChooser([&](const QString &) { return m_dir->filePath(QStringLiteral("missing/x.csv")); });
     NoticeAnswerer answerer;
     button(&dialog, "export_Btn")->click();
@@ -555,6 +573,16 @@ void TestProgress::pageRenders()
         if (!renders.isEmpty()) {
             const QString suffix = language == E_LANGUAGE_EN ? QStringLiteral("en") : QStringLiteral("cn");
             image.save(QDir(renders).filePath(QStringLiteral("progress-%1.png").arg(suffix)));
+            // The charts lay themselves out from the event loop.
+            dialog.setPatient(PatientId, PatientName, ProgressQueries::Range::last(ProgressDialog::FewTrainings));
+            QTest::qWait(100);
+            dialog.grab().save(QDir(renders).filePath(QStringLiteral("progress-last10-%1.png").arg(suffix)));
+            button(&dialog, "dates_Btn")->click();
+            QTest::qWait(100);
+            QCalendarWidget *calendar = dialog.findChild<QDateEdit *>(QStringLiteral("from_DateEdit"))->calendarWidget();
+            calendar->resize(calendar->minimumSize());
+            calendar->grab().save(QDir(renders).filePath(QStringLiteral("progress-calendar-%1.png").arg(suffix)));
+            dialog.grab().save(QDir(renders).filePath(QStringLiteral("progress-dates-%1.png").arg(suffix)));
             dialog.setPatient(EmptyPatientId, QStringLiteral("赵六"), ProgressQueries::Range::all());
             dialog.grab().save(QDir(renders).filePath(QStringLiteral("progress-empty-%1.png").arg(suffix)));
         }

@@ -1237,6 +1237,10 @@
       <source>表格导出成功</source>
       <translation>表格导出成功</translation>
     </message>
+    <message>
+      <source>所选日期内没有训练记录</source>
+      <translation>所选日期内没有训练记录</translation>
+    </message>
   </context>
   <context>
     <name>ProtectGameStart</name>

@@ -1237,6 +1237,10 @@ If this PC held patient records, ask the service engineer to restore the databas
       <source>表格导出成功</source>
       <translation>The table has been exported</translation>
     </message>
+    <message>
+      <source>所选日期内没有训练记录</source>
+      <translation>No trainings on the chosen days</translation>
+    </message>
   </context>
   <context>
     <name>ProtectGameStart</name>
