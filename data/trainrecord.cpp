@@ -6,6 +6,7 @@
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
 #include "data/patientqueries.h"
+#include "data/progressdialog.h"
 #include "data/trainrecordqueries.h"
 #include "data/trainreport.h"
 #include "data/trainreportchooser.h"
@@ -317,6 +318,14 @@ void TrainRecord::on_trainRecordGo_btn_clicked()
     setPageIndicator(int(page));
     m_currentPage = quint16(page);
     showPage(int(page));
+}
+
+// The progress of the patient listed, under the name the page shows.
+void TrainRecord::on_progress_Btn_clicked()
+{
+    if (!m_progressDialog)
+        m_progressDialog.reset(new ProgressDialog);
+    m_progressDialog->showProgress(m_currentUserID, ui->name_Label->text());
 }
 
 void TrainRecord::slotCellWidgetClicked(int row, int column)

@@ -12,6 +12,7 @@ class TrainRecord;
 }
 
 class DeleteReportDialog;
+class ProgressDialog;
 class QEvent;
 class QShowEvent;
 class TrainReport;
@@ -21,7 +22,8 @@ class TrainReportTwoTwo;
 
 // One patient's saved trainings, newest first, eight to a page. A record opens
 // as its stored report or is deleted together with it; ticked rows of a page
-// are deleted together.
+// are deleted together. The patient's progress over the trainings opens from
+// here.
 class TrainRecord : public QWidget
 {
     Q_OBJECT
@@ -48,6 +50,7 @@ private slots:
     void on_trainRecordFrontPage_btn_clicked();
     void on_trainRecordBackPage_btn_clicked();
     void on_trainRecordGo_btn_clicked();
+    void on_progress_Btn_clicked();
 
 private:
     enum E_COLUMN {
@@ -98,6 +101,8 @@ private:
     std::unique_ptr<TrainReportThreeTwo> m_reportThreeTwo;
     std::unique_ptr<TrainReportTwoThree> m_reportTwoThree;
     std::unique_ptr<TrainReportTwoTwo> m_reportTwoTwo;
+    // Made at its first opening: its charts are not needed before.
+    std::unique_ptr<ProgressDialog> m_progressDialog;
 };
 
 #endif // TRAINRECORD_H

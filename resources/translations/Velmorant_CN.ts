@@ -1120,6 +1120,129 @@
     </message>
   </context>
   <context>
+    <name>ProgressDialog</name>
+    <message>
+      <source>训练进度</source>
+      <translation>训练进度</translation>
+    </message>
+    <message>
+      <source>最近10次</source>
+      <translation>最近10次</translation>
+    </message>
+    <message>
+      <source>最近30次</source>
+      <translation>最近30次</translation>
+    </message>
+    <message>
+      <source>全部</source>
+      <translation>全部</translation>
+    </message>
+    <message>
+      <source>日期范围</source>
+      <translation>日期范围</translation>
+    </message>
+    <message>
+      <source>至</source>
+      <translation>至</translation>
+    </message>
+    <message>
+      <source>导出表格</source>
+      <translation>导出表格</translation>
+    </message>
+    <message>
+      <source>暂无训练记录</source>
+      <translation>暂无训练记录</translation>
+    </message>
+    <message>
+      <source>训练时间</source>
+      <translation>训练时间</translation>
+    </message>
+    <message>
+      <source>时间(min)</source>
+      <translation>时间(min)</translation>
+    </message>
+    <message>
+      <source>训练距离</source>
+      <translation>训练距离</translation>
+    </message>
+    <message>
+      <source>距离(m)</source>
+      <translation>距离(m)</translation>
+    </message>
+    <message>
+      <source>速度</source>
+      <translation>速度</translation>
+    </message>
+    <message>
+      <source>速度(r/min)</source>
+      <translation>速度(r/min)</translation>
+    </message>
+    <message>
+      <source>平均速度</source>
+      <translation>平均速度</translation>
+    </message>
+    <message>
+      <source>最大速度</source>
+      <translation>最大速度</translation>
+    </message>
+    <message>
+      <source>主动时间占比</source>
+      <translation>主动时间占比</translation>
+    </message>
+    <message>
+      <source>占比(%)</source>
+      <translation>占比(%)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>痉挛次数</translation>
+    </message>
+    <message>
+      <source>次数</source>
+      <translation>次数</translation>
+    </message>
+    <message>
+      <source>左右平衡</source>
+      <translation>左右平衡</translation>
+    </message>
+    <message>
+      <source>平衡(%)</source>
+      <translation>平衡(%)</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>左平衡</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>右平衡</translation>
+    </message>
+    <message>
+      <source>训练日期</source>
+      <translation>训练日期</translation>
+    </message>
+    <message>
+      <source>共 %1 次训练</source>
+      <translation>共 %1 次训练</translation>
+    </message>
+    <message>
+      <source>表格文件写入失败</source>
+      <translation>表格文件写入失败</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>表格导出成功</source>
+      <translation>表格导出成功</translation>
+    </message>
+    <message>
+      <source>所选日期内没有训练记录</source>
+      <translation>所选日期内没有训练记录</translation>
+    </message>
+  </context>
+  <context>
     <name>ProtectGameStart</name>
     <message>
       <source>加载中...</source>
@@ -1631,6 +1754,10 @@
       <source>GO</source>
       <translation>GO</translation>
     </message>
+    <message>
+      <source>训练进度</source>
+      <translation>训练进度</translation>
+    </message>
   </context>
   <context>
     <name>TrainReport</name>
@@ -2103,6 +2230,93 @@
     <message>
       <source>导出</source>
       <translation>导出</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainingCsv</name>
+    <message>
+      <source>患者编号</source>
+      <translation>患者编号</translation>
+    </message>
+    <message>
+      <source>姓名</source>
+      <translation>姓名</translation>
+    </message>
+    <message>
+      <source>训练日期</source>
+      <translation>训练日期</translation>
+    </message>
+    <message>
+      <source>开始时间</source>
+      <translation>开始时间</translation>
+    </message>
+    <message>
+      <source>训练时间(s)</source>
+      <translation>训练时间(s)</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>训练模式</translation>
+    </message>
+    <message>
+      <source>训练部位</source>
+      <translation>训练部位</translation>
+    </message>
+    <message>
+      <source>得分</source>
+      <translation>得分</translation>
+    </message>
+    <message>
+      <source>主动时间(s)</source>
+      <translation>主动时间(s)</translation>
+    </message>
+    <message>
+      <source>被动时间(s)</source>
+      <translation>被动时间(s)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>痉挛次数</translation>
+    </message>
+    <message>
+      <source>左平衡(%)</source>
+      <translation>左平衡(%)</translation>
+    </message>
+    <message>
+      <source>右平衡(%)</source>
+      <translation>右平衡(%)</translation>
+    </message>
+    <message>
+      <source>上肢距离(m)</source>
+      <translation>上肢距离(m)</translation>
+    </message>
+    <message>
+      <source>下肢距离(m)</source>
+      <translation>下肢距离(m)</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>平均速度(r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>最大速度(r/min)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>最大阻力(档)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>平均阻力(档)</translation>
+    </message>
+    <message>
+      <source>最小阻力(档)</source>
+      <translation>最小阻力(档)</translation>
+    </message>
+    <message>
+      <source>训练记录</source>
+      <translation>训练记录</translation>
     </message>
   </context>
   <context>

@@ -1120,6 +1120,129 @@ If this PC held patient records, ask the service engineer to restore the databas
     </message>
   </context>
   <context>
+    <name>ProgressDialog</name>
+    <message>
+      <source>训练进度</source>
+      <translation>Training progress</translation>
+    </message>
+    <message>
+      <source>最近10次</source>
+      <translation>Last 10</translation>
+    </message>
+    <message>
+      <source>最近30次</source>
+      <translation>Last 30</translation>
+    </message>
+    <message>
+      <source>全部</source>
+      <translation>All</translation>
+    </message>
+    <message>
+      <source>日期范围</source>
+      <translation>Date range</translation>
+    </message>
+    <message>
+      <source>至</source>
+      <translation>to</translation>
+    </message>
+    <message>
+      <source>导出表格</source>
+      <translation>Export table</translation>
+    </message>
+    <message>
+      <source>暂无训练记录</source>
+      <translation>No trainings recorded yet</translation>
+    </message>
+    <message>
+      <source>训练时间</source>
+      <translation>Training time</translation>
+    </message>
+    <message>
+      <source>时间(min)</source>
+      <translation>Time (min)</translation>
+    </message>
+    <message>
+      <source>训练距离</source>
+      <translation>Distance</translation>
+    </message>
+    <message>
+      <source>距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>速度</source>
+      <translation>Speed</translation>
+    </message>
+    <message>
+      <source>速度(r/min)</source>
+      <translation>Speed (r/min)</translation>
+    </message>
+    <message>
+      <source>平均速度</source>
+      <translation>Average speed</translation>
+    </message>
+    <message>
+      <source>最大速度</source>
+      <translation>Maximum speed</translation>
+    </message>
+    <message>
+      <source>主动时间占比</source>
+      <translation>Active share of time</translation>
+    </message>
+    <message>
+      <source>占比(%)</source>
+      <translation>Share (%)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>次数</source>
+      <translation>Count</translation>
+    </message>
+    <message>
+      <source>左右平衡</source>
+      <translation>Left/right balance</translation>
+    </message>
+    <message>
+      <source>平衡(%)</source>
+      <translation>Balance (%)</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>训练日期</source>
+      <translation>Training date</translation>
+    </message>
+    <message>
+      <source>共 %1 次训练</source>
+      <translation>%1 trainings</translation>
+    </message>
+    <message>
+      <source>表格文件写入失败</source>
+      <translation>The table could not be written to this folder</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>表格导出成功</source>
+      <translation>The table has been exported</translation>
+    </message>
+    <message>
+      <source>所选日期内没有训练记录</source>
+      <translation>No trainings on the chosen days</translation>
+    </message>
+  </context>
+  <context>
     <name>ProtectGameStart</name>
     <message>
       <source>加载中...</source>
@@ -1631,6 +1754,10 @@ If this PC held patient records, ask the service engineer to restore the databas
       <source>GO</source>
       <translation>GO</translation>
     </message>
+    <message>
+      <source>训练进度</source>
+      <translation>Training progress</translation>
+    </message>
   </context>
   <context>
     <name>TrainReport</name>
@@ -2103,6 +2230,93 @@ The report stays on the screen: press "Export" to keep a PDF copy first, have th
     <message>
       <source>导出</source>
       <translation>Export</translation>
+    </message>
+  </context>
+  <context>
+    <name>TrainingCsv</name>
+    <message>
+      <source>患者编号</source>
+      <translation>Patient number</translation>
+    </message>
+    <message>
+      <source>姓名</source>
+      <translation>Name</translation>
+    </message>
+    <message>
+      <source>训练日期</source>
+      <translation>Training date</translation>
+    </message>
+    <message>
+      <source>开始时间</source>
+      <translation>Start time</translation>
+    </message>
+    <message>
+      <source>训练时间(s)</source>
+      <translation>Training time (s)</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>训练部位</source>
+      <translation>Training part</translation>
+    </message>
+    <message>
+      <source>得分</source>
+      <translation>Score</translation>
+    </message>
+    <message>
+      <source>主动时间(s)</source>
+      <translation>Active time (s)</translation>
+    </message>
+    <message>
+      <source>被动时间(s)</source>
+      <translation>Passive time (s)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>左平衡(%)</source>
+      <translation>Left balance (%)</translation>
+    </message>
+    <message>
+      <source>右平衡(%)</source>
+      <translation>Right balance (%)</translation>
+    </message>
+    <message>
+      <source>上肢距离(m)</source>
+      <translation>Upper limb distance (m)</translation>
+    </message>
+    <message>
+      <source>下肢距离(m)</source>
+      <translation>Lower limb distance (m)</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>Max. resistance (level)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>Avg. resistance (level)</translation>
+    </message>
+    <message>
+      <source>最小阻力(档)</source>
+      <translation>Min. resistance (level)</translation>
+    </message>
+    <message>
+      <source>训练记录</source>
+      <translation>trainings</translation>
     </message>
   </context>
   <context>
