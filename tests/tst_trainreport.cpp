@@ -357,12 +357,56 @@ private:
     int m_answered = 0;
 };
 
+// Runs `action` on the console's export dialog once it waits for an answer.
+class WhenExportDialog : public QObject
+{
+public:
+    explicit WhenExportDialog(std::function<void(ExportFileDialog *)> action)
+        : m_action(std::move(action))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<ExportFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            m_action(dialog);
+            ++m_done;
+        });
+        m_timer.start();
+    }
+    int done() const { return m_done; }
+
+private:
+    std::function<void(ExportFileDialog *)> m_action;
+    QTimer m_timer;
+    int m_done = 0;
+};
+
+// The texts of the export dialog's shortcuts, in their order.
+QStringList placeTexts(const ExportFileDialog *dialog)
+{
+    QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    QStringList texts;
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](QPushButton *button) {
+                                     return button->objectName() != QLatin1String("console_Btn")
+                                            && !button->objectName().startsWith(QLatin1String("volume_Btn_"));
+                                 }),
+                  buttons.end());
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    for (QPushButton *button : buttons)
+        texts << button->text();
+    return texts;
+}
+
 } // namespace
 
 class TestTrainReport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void labelTexts_data();
     void labelTexts();
     void ageText_data();
@@ -393,10 +437,19 @@ private slots:
     void exportDialogChoosesFolder_data();
     void exportDialogChoosesFolder();
     void exportedPictureHasNoButtons();
+    void exportDialogLeadsToTheStick_data();
+    void exportDialogLeadsToTheStick();
+    void exportDialogInBothLanguages();
     void failedExportWarnsAndKeepsDialog_data();
     void failedExportWarnsAndKeepsDialog();
     void cardsFitTheScreen();
 };
+
+// No USB stick of this machine shows in the export dialog unless a test puts one there.
+void TestTrainReport::initTestCase()
+{
+    ExportFileDialog::setMediaRoots({});
+}
 
 void TestTrainReport::labelTexts_data()
 {
@@ -1216,6 +1269,118 @@ void TestTrainReport::exportedPictureHasNoButtons()
     QVERIFY2(differingPixels(withClose, bare) > 25, qPrintable(QString::number(differingPixels(withClose, bare))));
     // ...and the exported page has it no more than the bare card.
     QVERIFY2(differingPixels(exported, bare) < 10, qPrintable(QString::number(differingPixels(exported, bare))));
+}
+
+// A USB stick is one tap away in the export dialog, whether the system
+// mounts it in the media folder itself or in the user's folder there; an
+// empty folder where no stick is mounted is not offered. The dialog starts on
+// the stick; the therapist may go to the console's folder and back.
+void TestTrainReport::exportDialogLeadsToTheStick_data()
+{
+    QTest::addColumn<QString>("stick"); // relative to the installation
+    QTest::addColumn<int>("delayMs");
+
+    const QString user = qEnvironmentVariable("USER", QDir::home().dirName());
+    QTest::newRow("in the media folder") << QStringLiteral("media/STICK") << 0;
+    QTest::newRow("in the user's folder") << QStringLiteral("run-media/%1/STICK").arg(user) << 0;
+    QTest::newRow("tapped after reading") << QStringLiteral("media/STICK") << 1200;
+}
+
+void TestTrainReport::exportDialogLeadsToTheStick()
+{
+    QFETCH(QString, stick);
+    QFETCH(int, delayMs);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    const QString stickPath = dir.filePath(stick);
+    QVERIFY(QDir().mkpath(stickPath + QStringLiteral("/photos")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/usb0")))); // nothing mounted there
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media")), dir.filePath(QStringLiteral("run-media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+
+    TrainReport report;
+    report.fillReport(sampleReport(), 1);
+    report.show();
+    QString startedIn, consoleFolder, tappedInto;
+    QStringList places;
+    WhenExportDialog answer([&](ExportFileDialog *dialog) {
+        startedIn = dialog->directory();
+        places = placeTexts(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("console_Btn")), Qt::LeftButton);
+        consoleFolder = dialog->directory();
+        QTest::qWait(delayMs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("volume_Btn_0")), Qt::LeftButton);
+        tappedInto = dialog->findChild<QLabel *>(QStringLiteral("path_Label"))->text();
+        QTimer::singleShot(0, dialog->findChild<QPushButton *>(QStringLiteral("save_Btn")), &QPushButton::click);
+    });
+    NoticeAnswerer answerer;
+    button(report, "import_Btn")->click();
+    QCOMPARE(answer.done(), 1);
+    QCOMPARE(places, (QStringList{QStringLiteral("本机"), QStringLiteral("U盘：STICK")}));
+    QCOMPARE(startedIn, stickPath);
+    QCOMPARE(consoleFolder, QDir::currentPath());
+    QCOMPARE(tappedInto, QDir::toNativeSeparators(stickPath));
+    QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+    QVERIFY(QFileInfo(stickPath + QStringLiteral("/张三-100001-20240102100000.pdf")).isFile());
+}
+
+// The export dialog with a stick plugged in, under the console's style sheet:
+// nothing clipped, every button touch-sized. With VELMORANT_REPORT_RENDERS set
+// it is also written there as PNG in both languages.
+void TestTrainReport::exportDialogInBothLanguages()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/KINGSTON-32GB/reports"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/治疗记录备份/2024"))));
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+    QFile styleSheet(dir.filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QString renders = qEnvironmentVariable("VELMORANT_REPORT_RENDERS");
+
+    for (const QString &language : {QStringLiteral("cn"), QStringLiteral("en")}) {
+        QTranslator translator;
+        if (language == QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral("./Velmorant_EN.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        ExportFileDialog dialog;
+        dialog.setCaption(ExportFileDialog::tr("保存文件"));
+        dialog.setFileName(QStringLiteral("张三-100001-20240102100000"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("folder_ListView"));
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+        const QStringList places = placeTexts(&dialog);
+        QCOMPARE(places.size(), 3);
+        QCOMPARE(places.at(1), language == QLatin1String("en") ? QStringLiteral("USB: KINGSTON-32GB")
+                                                              : QStringLiteral("U盘：KINGSTON-32GB"));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            QVERIFY2(button->height() >= 48, qPrintable(button->objectName()));
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                     qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
+        }
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->objectName()));
+        if (!renders.isEmpty())
+            QVERIFY(dialog.grab().save(QDir(renders).filePath(QStringLiteral("pdf-dialog-%1.png").arg(language))));
+
+        // A deep folder keeps its end in sight; its start gives way.
+        const QString deep = dir.filePath(QStringLiteral("media/KINGSTON-32GB/reports/") + QString(8, QLatin1Char('x'))
+                                          + QStringLiteral("/康复科/2024年/一月/第二周/张三-100001/最后一层"));
+        QVERIFY(QDir().mkpath(deep));
+        dialog.setDirectory(deep);
+        auto *path = dialog.findChild<QLabel *>(QStringLiteral("path_Label"));
+        QVERIFY2(path->text().startsWith(QChar(0x2026)) && path->text().endsWith(QStringLiteral("张三-100001/最后一层")),
+                 qPrintable(path->text()));
+        QVERIFY2(path->fontMetrics().horizontalAdvance(path->text()) <= path->contentsRect().width(),
+                 qPrintable(path->text()));
+        QCOMPARE(path->toolTip(), QDir::toNativeSeparators(deep));
+    }
 }
 
 void TestTrainReport::failedExportWarnsAndKeepsDialog_data()
