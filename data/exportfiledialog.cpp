@@ -19,6 +19,8 @@ namespace {
 constexpr int PlacesIntervalMs = 2000;
 // The widest a shortcut grows; a longer name is shortened in the middle.
 constexpr int PlaceButtonMaxWidth = 340;
+// A button's padding on each side, as the form's style sets it.
+constexpr int ButtonPaddingPx = 18;
 const char *const VolumeButtonPrefix = "volume_Btn_";
 // The path field's padding and border on each side, as its style sets them.
 constexpr int PathPaddingPx = 14;
@@ -88,11 +90,6 @@ ExportFileDialog::ExportFileDialog(QWidget *parent)
 void ExportFileDialog::setMediaRoots(const QStringList &roots)
 {
     mediaRootList() = roots;
-}
-
-QStringList ExportFileDialog::mediaRoots()
-{
-    return mediaRootList();
 }
 
 // Desktop mounters put a volume in the root itself (/media/LABEL) or in
@@ -249,7 +246,7 @@ void ExportFileDialog::retranslateForm()
             continue;
         button->ensurePolished();
         const QString text = tr("U盘：%1").arg(m_volumes.at(i).label);
-        const int room = PlaceButtonMaxWidth - 2 * 18 - 4;
+        const int room = PlaceButtonMaxWidth - 2 * ButtonPaddingPx - 4;
         button->setText(button->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
     }
 }

@@ -42,7 +42,6 @@ public:
     // (/media/LABEL) or in the user's own folder (/media/USER/LABEL);
     // "/media" and "/run/media" unless set.
     static void setMediaRoots(const QStringList &roots);
-    static QStringList mediaRoots();
     // The volumes the shortcuts lead to, by name: the mount points under the
     // media roots that are ready and writable, and writable folders there
     // that hold something (an empty folder that is not a mount point is only

@@ -26,7 +26,7 @@ bool ReportPdf::write(const QString &path, QWidget *card, const QString &title)
 
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF());
+    writer.setPageMargins(QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm), QPageLayout::Millimeter);
     writer.setTitle(title);
     writer.setCreator(ProductInfo::name());
     QPainter painter;
@@ -34,11 +34,11 @@ bool ReportPdf::write(const QString &path, QWidget *card, const QString &title)
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // The card with its margin as large as the page allows, at the top.
-    const QSizeF framed(card->width() + 2 * CardMargin, card->height() + 2 * CardMargin);
-    const double scale = ReportFigures::pageScale(QSizeF(writer.width(), writer.height()), framed);
+    // The card as large as the page allows, at the top. It paints itself:
+    // texts, panels and pies reach the page as text and shapes.
+    const double scale = ReportFigures::pageScale(QSizeF(writer.width(), writer.height()), QSizeF(card->size()));
     painter.scale(scale, scale);
-    card->render(&painter, QPoint(CardMargin, CardMargin), QRegion(), QWidget::DrawChildren);
+    card->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     file.close();
     return true;

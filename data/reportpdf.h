@@ -12,8 +12,9 @@ class QWidget;
 class ReportPdf
 {
 public:
-    // White margin around the card on the page, in the card's own pixels.
-    static constexpr int CardMargin = 10;
+    // White margin around the card on each side of the page, wide enough for
+    // a printer.
+    static constexpr int PageMarginMm = 10;
 
     // False when the file cannot be opened for writing (an empty path
     // included) or the page cannot be painted. `title` is the document's

@@ -1333,6 +1333,7 @@ void TestTrainReport::exportDialogInBothLanguages()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/KINGSTON-32GB/reports"))));
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/治疗记录备份/2024"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/SD-CARD-READER-SLOT-2-GENERIC-STORAGE-DEVICE/DCIM"))));
     ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media"))});
     const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
     QFile styleSheet(dir.filePath(QStringLiteral("DependFile/QSS/app.txt")));
@@ -1356,9 +1357,16 @@ void TestTrainReport::exportDialogInBothLanguages()
         auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("folder_ListView"));
         QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
         const QStringList places = placeTexts(&dialog);
-        QCOMPARE(places.size(), 3);
+        QCOMPARE(places.size(), 4);
         QCOMPARE(places.at(1), language == QLatin1String("en") ? QStringLiteral("USB: KINGSTON-32GB")
                                                               : QStringLiteral("U盘：KINGSTON-32GB"));
+        // A long name is shortened in the middle, so the shortcuts stay within the card.
+        QVERIFY2(places.at(2).contains(QChar(0x2026)) && places.at(2).endsWith(QStringLiteral("DEVICE")),
+                 qPrintable(places.at(2)));
+        const QWidget *card = dialog.findChild<QWidget *>(QStringLiteral("groupBox"));
+        for (QPushButton *place : dialog.findChildren<QPushButton *>())
+            QVERIFY2(card->rect().contains(QRect(place->mapTo(card, QPoint()), place->size())),
+                     qPrintable(place->objectName()));
         for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
             QVERIFY2(button->height() >= 48, qPrintable(button->objectName()));
             QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 8,
