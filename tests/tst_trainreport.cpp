@@ -439,6 +439,7 @@ private slots:
     void exportedPictureHasNoButtons();
     void exportDialogLeadsToTheStick_data();
     void exportDialogLeadsToTheStick();
+    void exportDialogForgetsAPulledStick();
     void exportDialogInBothLanguages();
     void failedExportWarnsAndKeepsDialog_data();
     void failedExportWarnsAndKeepsDialog();
@@ -1322,6 +1323,28 @@ void TestTrainReport::exportDialogLeadsToTheStick()
     QCOMPARE(tappedInto, QDir::toNativeSeparators(stickPath));
     QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
     QVERIFY(QFileInfo(stickPath + QStringLiteral("/张三-100001-20240102100000.pdf")).isFile());
+}
+
+// A stick pulled out while the dialog is up loses its shortcut, and the
+// dialog goes back to the console's folder instead of a folder that is gone.
+void TestTrainReport::exportDialogForgetsAPulledStick()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    const QString stickPath = dir.filePath(QStringLiteral("media/STICK"));
+    QVERIFY(QDir().mkpath(stickPath + QStringLiteral("/photos")));
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+
+    ExportFileDialog dialog;
+    dialog.show();
+    QCOMPARE(dialog.directory(), stickPath);
+    QCOMPARE(placeTexts(&dialog).size(), 2);
+    dialog.hide();
+    QVERIFY(QDir(stickPath).removeRecursively());
+    dialog.show(); // looks again, as it does every few seconds while shown
+    QCOMPARE(placeTexts(&dialog), QStringList{QStringLiteral("本机")});
+    QCOMPARE(dialog.directory(), QDir::currentPath());
 }
 
 // The export dialog with a stick plugged in, under the console's style sheet:
