@@ -3,10 +3,15 @@
 
 #include "settings/promptdialogbase.h"
 
+#include <QList>
+#include <QStringList>
 #include <memory>
 
 class QFileSystemModel;
 class QModelIndex;
+class QHideEvent;
+class QShowEvent;
+class QTimer;
 
 namespace Ui {
 class ExportFileDialog;
@@ -15,13 +20,33 @@ class ExportFileDialog;
 // Asks where to save an exported file, in the console's own style: a dimmed
 // full-screen window with a card that lists the folders (and the files of the kind saved
 // already there) in touch-sized rows, a button to the folder above, the
-// folder shown and the file name, proposed and editable.
+// folder shown and the file name, proposed and editable. A row of shortcuts
+// leads in one tap to each USB stick (or other removable volume) that is
+// plugged in, and back to the console's own folder; with a stick plugged in
+// the dialog starts on it.
 class ExportFileDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
+    // A folder on a removable volume, and the name it is shown by.
+    struct Volume
+    {
+        QString path;
+        QString label;
+    };
+
     explicit ExportFileDialog(QWidget *parent = nullptr);
     ~ExportFileDialog() override;
+
+    // The folders under which removable volumes are mounted, each directly
+    // (/media/LABEL) or in the user's own folder (/media/USER/LABEL);
+    // "/media" and "/run/media" unless set.
+    static void setMediaRoots(const QStringList &roots);
+    // The volumes the shortcuts lead to, by name: the mount points under the
+    // media roots that are ready and writable, and writable folders there
+    // that hold something (an empty folder that is not a mount point is only
+    // where a volume would be mounted).
+    static QList<Volume> removableVolumes();
 
     // The caption is given translated.
     void setCaption(const QString &caption);
@@ -42,14 +67,22 @@ public:
 
 protected:
     void retranslateForm() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_up_Btn_clicked();
     void on_save_Btn_clicked();
     void on_cancel_Btn_clicked();
     void slotEntryClicked(const QModelIndex &index);
+    void slotRefreshPlaces();
 
 private:
+    void rebuildPlaces();
+    // The folder shown, its start left out when it is too long for its field.
+    void showPath();
+    // Marks the shortcut whose folder holds the folder shown.
+    void markCurrentPlace();
     QString chosenPath() const;
     bool mayOverwrite(const QString &path);
 
@@ -59,6 +92,9 @@ private:
     QString m_directory;
     QString m_selected;
     QString m_suffix = QStringLiteral("pdf");
+    QString m_consoleFolder;
+    QList<Volume> m_volumes;
+    QTimer *m_placesTimer = nullptr;
 };
 
 #endif // EXPORTFILEDIALOG_H

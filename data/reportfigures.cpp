@@ -129,11 +129,11 @@ QString ReportFigures::exportFileName(const ST_TrainReport &report)
         + startTime(report.startTimeStr).toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-int ReportFigures::pageScale(int pageWidth, int imageWidth)
+double ReportFigures::pageScale(const QSizeF &page, const QSizeF &card)
 {
-    if (imageWidth <= 0)
-        return 1;
-    return qMax(1, pageWidth / imageWidth);
+    if (card.width() <= 0 || card.height() <= 0)
+        return 1.0;
+    return qMin(page.width() / card.width(), page.height() / card.height());
 }
 
 ST_TrainRecord ReportFigures::trainRecordOf(const ST_TrainReport &report)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSizeF>
 #include <QString>
 
 // The figures a training report shows and stores, computed from the report
@@ -56,8 +57,9 @@ public:
     static ST_TrainRecord trainRecordOf(const ST_TrainReport &report);
     // name-ID-yyyyMMddhhmmss
     static QString exportFileName(const ST_TrainReport &report);
-    // Integer scale of a picture on a page; never 0, so a wide picture still shows.
-    static int pageScale(int pageWidth, int imageWidth);
+    // The scale that makes a card as large as fits on a page, keeping its
+    // proportions; 1 for an empty card.
+    static double pageScale(const QSizeF &page, const QSizeF &card);
 
 private:
     static bool sharesFixedByMode(int mode, PieWeights *weights);

@@ -1,11 +1,13 @@
 #include "data/reportpdf.h"
 
+#include "app/productinfo.h"
 #include "data/reportfigures.h"
 
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QWidget>
 
 QString ReportPdf::withPdfSuffix(const QString &path)
 {
@@ -14,24 +16,29 @@ QString ReportPdf::withPdfSuffix(const QString &path)
     return path + QLatin1String(".pdf");
 }
 
-bool ReportPdf::write(const QString &path, const QImage &image)
+bool ReportPdf::write(const QString &path, QWidget *card, const QString &title)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !card)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
 
-    // A4 at the writer's own resolution; the picture is enlarged by a whole
-    // factor so that it fills the page's width as far as possible.
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm), QPageLayout::Millimeter);
+    writer.setTitle(title);
+    writer.setCreator(ProductInfo::name());
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    const int scale = ReportFigures::pageScale(writer.width(), image.width());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // The card as large as the page allows, at the top. It paints itself:
+    // texts, panels and pies reach the page as text and shapes.
+    const double scale = ReportFigures::pageScale(QSizeF(writer.width(), writer.height()), QSizeF(card->size()));
     painter.scale(scale, scale);
-    painter.drawImage(ImageOffset, ImageOffset, image);
+    card->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     file.close();
     return true;

@@ -141,10 +141,9 @@ void TrainReportBase::setButtonsVisible(bool visible)
     m_closeButton->setVisible(visible);
 }
 
-QImage TrainReportBase::exportImage()
+QString TrainReportBase::exportTitle() const
 {
-    setButtonsVisible(false);
-    return m_card->grab().toImage();
+    return m_report.name + QLatin1Char(' ') + label("label")->text();
 }
 
 void TrainReportBase::fillPatient()
@@ -316,14 +315,14 @@ void TrainReportBase::tellSaveFailed()
                                            .arg(m_saveError.trimmed()));
 }
 
-// The card is pictured without its buttons; they come back when the export
+// The card is exported without its buttons; they come back when the export
 // fails. The file is a PDF whatever name was typed for it.
 void TrainReportBase::on_import_Btn_clicked()
 {
     const QString defaultName = ReportFigures::exportFileName(m_report);
-    const QImage image = exportImage();
+    setButtonsVisible(false);
     const QString chosen = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
-    if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), image)) {
+    if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), m_card, exportTitle())) {
         NoticeDialog::execNotice(tr("导出文件"), tr("文件打开失败"));
         setButtonsVisible(true);
         return;

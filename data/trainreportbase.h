@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QImage>
 #include <functional>
 
 class QEvent;
@@ -83,8 +82,8 @@ private:
     QLabel *label(const char *name) const;
     void attachChart(int pie, const char *viewName);
     void setButtonsVisible(bool visible);
-    // The card as exported: without the buttons around it.
-    QImage exportImage();
+    // The exported document's title: the patient and the report's heading.
+    QString exportTitle() const;
     void fillPatient();
     void fillTraining();
     void fillPies();

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -181,6 +183,76 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// The decompressed content streams of a PDF (Qt compresses them with zlib).
+QByteArray pdfContent(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QByteArray content;
+    static const QRegularExpression start(QStringLiteral("/Filter\\s*/FlateDecode[^>]*>>\\s*stream\\r?\\n"));
+    QRegularExpressionMatchIterator it = start.globalMatch(QString::fromLatin1(bytes.constData(), bytes.size()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int from = match.capturedEnd();
+        const int to = bytes.indexOf("endstream", from);
+        if (to < 0)
+            break;
+        // qUncompress wants the expected size first; it grows its buffer as needed.
+        QByteArray packed("\0\0\x10\0", 4);
+        packed += bytes.mid(from, to - from);
+        content += qUncompress(packed);
+    }
+    return content;
+}
+
+// How many paths with curved edges the content of a PDF fills in a colour
+// (a fill colour is set by "r g b scn"; a path is made of "m", "l", "c"
+// lines and filled by "f", "f*", "B" or "B*").
+int curvedFillsIn(const QByteArray &content, const QColor &colour)
+{
+    int count = 0;
+    bool inColour = false;
+    bool curved = false;
+    for (const QByteArray &line : content.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        const QByteArray &op = words.last();
+        if (op == "scn" && words.size() >= 4) {
+            const int n = words.size();
+            const QColor fill = QColor::fromRgbF(words.at(n - 4).toDouble(), words.at(n - 3).toDouble(),
+                                                 words.at(n - 2).toDouble());
+            inColour = qAbs(fill.red() - colour.red()) <= 1 && qAbs(fill.green() - colour.green()) <= 1
+                       && qAbs(fill.blue() - colour.blue()) <= 1;
+        } else if (op == "c") {
+            curved = true;
+        } else if (op == "f" || op == "f*" || op == "B" || op == "B*") {
+            count += inColour && curved ? 1 : 0;
+            curved = false;
+        } else if (op == "n" || op == "S" || op == "s" || op == "b" || op == "b*") {
+            curved = false;
+        }
+    }
+    return count;
+}
+
+// The share of the page's area that the largest image of a PDF covers, from
+// "pdfimages -list" (its size in pixels and resolution in pixels per inch).
+double largestImageShare(const QString &pdf, const QSizeF &pageInches)
+{
+    double largest = 0;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() < 14)
+            continue;
+        const double inchesWide = fields.at(3).toDouble() / fields.at(12).toDouble();
+        const double inchesHigh = fields.at(4).toDouble() / fields.at(13).toDouble();
+        largest = qMax(largest, inchesWide * inchesHigh / (pageInches.width() * pageInches.height()));
+    }
+    return largest;
+}
+
 // The buttons around a report card, which its exported picture leaves out.
 // The notice the console shows, if one is open.
 NoticeDialog *shownNotice()
@@ -205,7 +277,7 @@ QImage referencePage(const TestInstallDir &dir, const QString &name, const QStri
     for (const char *name : CardButtons)
         button(dialog, name)->setVisible(shown.contains(QLatin1String(name)));
     const QString path = dir.filePath(name);
-    if (!ReportPdf::write(path, dialog.findChild<QGroupBox *>(QStringLiteral("groupBox"))->grab().toImage()))
+    if (!ReportPdf::write(path, dialog.findChild<QGroupBox *>(QStringLiteral("groupBox"))))
         return QImage();
     return pdfPage(path, 60);
 }
@@ -285,12 +357,56 @@ private:
     int m_answered = 0;
 };
 
+// Runs `action` on the console's export dialog once it waits for an answer.
+class WhenExportDialog : public QObject
+{
+public:
+    explicit WhenExportDialog(std::function<void(ExportFileDialog *)> action)
+        : m_action(std::move(action))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<ExportFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            m_action(dialog);
+            ++m_done;
+        });
+        m_timer.start();
+    }
+    int done() const { return m_done; }
+
+private:
+    std::function<void(ExportFileDialog *)> m_action;
+    QTimer m_timer;
+    int m_done = 0;
+};
+
+// The texts of the export dialog's shortcuts, in their order.
+QStringList placeTexts(const ExportFileDialog *dialog)
+{
+    QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    QStringList texts;
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](QPushButton *button) {
+                                     return button->objectName() != QLatin1String("console_Btn")
+                                            && !button->objectName().startsWith(QLatin1String("volume_Btn_"));
+                                 }),
+                  buttons.end());
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    for (QPushButton *button : buttons)
+        texts << button->text();
+    return texts;
+}
+
 } // namespace
 
 class TestTrainReport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void labelTexts_data();
     void labelTexts();
     void ageText_data();
@@ -313,16 +429,28 @@ private slots:
     void storedReportFoundAndDeletedByStartTime();
 
     void exportWritesOnePageA4Pdf();
+    void exportedPdfHoldsTextAndVectors_data();
+    void exportedPdfHoldsTextAndVectors();
     void exportedFileIsPdf_data();
     void exportedFileIsPdf();
     void typedNameWithoutSuffixBecomesPdf();
     void exportDialogChoosesFolder_data();
     void exportDialogChoosesFolder();
     void exportedPictureHasNoButtons();
+    void exportDialogLeadsToTheStick_data();
+    void exportDialogLeadsToTheStick();
+    void exportDialogForgetsAPulledStick();
+    void exportDialogInBothLanguages();
     void failedExportWarnsAndKeepsDialog_data();
     void failedExportWarnsAndKeepsDialog();
     void cardsFitTheScreen();
 };
+
+// No USB stick of this machine shows in the export dialog unless a test puts one there.
+void TestTrainReport::initTestCase()
+{
+    ExportFileDialog::setMediaRoots({});
+}
 
 void TestTrainReport::labelTexts_data()
 {
@@ -591,22 +719,24 @@ void TestTrainReport::dialogChoice()
 
 void TestTrainReport::pageScale_data()
 {
-    QTest::addColumn<int>("pageWidth");
-    QTest::addColumn<int>("imageWidth");
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QSizeF>("card");
+    QTest::addColumn<double>("scale");
 
-    QTest::newRow("card on A4") << 9583 << 1120 << 8;
-    QTest::newRow("exact fit") << 9600 << 1200 << 8;
-    // A picture wider than the page is drawn at its own size, not at 0.
-    QTest::newRow("wider than the page") << 9583 << 12000 << 1;
-    QTest::newRow("empty picture") << 9583 << 0 << 1;
+    // A4 at 1200 dpi: a wide card fills the width, a tall one the height.
+    const QSizeF a4(9920, 14032);
+    QTest::newRow("wide card") << a4 << QSizeF(1240, 900) << 8.0;
+    QTest::newRow("tall card") << a4 << QSizeF(1000, 3508) << 4.0;
+    QTest::newRow("wider than the page") << a4 << QSizeF(19840, 1000) << 0.5;
+    QTest::newRow("empty card") << a4 << QSizeF(0, 0) << 1.0;
 }
 
 void TestTrainReport::pageScale()
 {
-    QFETCH(int, pageWidth);
-    QFETCH(int, imageWidth);
-    QTEST(ReportFigures::pageScale(pageWidth, imageWidth), "scale");
+    QFETCH(QSizeF, page);
+    QFETCH(QSizeF, card);
+    QFETCH(double, scale);
+    QCOMPARE(ReportFigures::pageScale(page, card), scale);
 }
 
 void TestTrainReport::saveWritesOneRowPerTable()
@@ -947,6 +1077,78 @@ void TestTrainReport::exportWritesOnePageA4Pdf()
     QVERIFY(hasColour(page, QColor(170, 194, 4), 200));
 }
 
+// The exported page is the card drawn as a document: its texts can be found
+// and selected in the interface language, and the pies and panels are drawn
+// as shapes, not pasted as one picture of the screen. With
+// VELMORANT_REPORT_RENDERS set the PDFs are also written there.
+void TestTrainReport::exportedPdfHoldsTextAndVectors_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("otherLanguage");
+
+    const QStringList figures = {QStringLiteral("张三"), QStringLiteral("13800001111"), QStringLiteral("2024-01-02"),
+                                 QStringLiteral("0:59"), QStringLiteral("31"), QStringLiteral("3.14159"),
+                                 QStringLiteral("38"), QStringLiteral("81%"), QStringLiteral("19%"),
+                                 QStringLiteral("右侧偏瘫，术后第三周")};
+    const QStringList chinese = {QStringLiteral("训练时间"), QStringLiteral("平衡度"), QStringLiteral("主被动时间占比")};
+    const QStringList english = {QStringLiteral("Training time"), QStringLiteral("Balance"),
+                                 QStringLiteral("Active / passive time")};
+    QTest::newRow("chinese") << QString() << figures + chinese << english;
+    QTest::newRow("english") << QStringLiteral("./Velmorant_EN.qm") << figures + english << chinese;
+}
+
+void TestTrainReport::exportedPdfHoldsTextAndVectors()
+{
+    QFETCH(QString, translation);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, otherLanguage);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        QSKIP("pdftotext and pdfimages (poppler-utils) are needed");
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(translation));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), 1);
+    dialog.resize(1920, 1080);
+    dialog.show();
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    dialog.setExportFileChooser([&](const QString &) { return path; });
+    NoticeAnswerer answerer;
+    button(dialog, "import_Btn")->click();
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(QFileInfo(path).isFile());
+    const QString renders = qEnvironmentVariable("VELMORANT_REPORT_RENDERS");
+    if (!renders.isEmpty())
+        QFile::copy(path, QDir(renders).filePath(QStringLiteral("report-%1.pdf")
+                                                     .arg(QLatin1String(QTest::currentDataTag()))));
+
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    for (const QString &expected : texts)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    for (const QString &foreign : otherLanguage)
+        QVERIFY2(!text.contains(foreign), qPrintable(foreign + QStringLiteral(" in: ") + text));
+    // The buttons were left out.
+    QVERIFY2(!text.contains(button(dialog, "save_Btn")->text()), qPrintable(text));
+
+    // No picture covers more than a small part of the page (the logo and the
+    // trained part's picture are the only ones)...
+    const double imageShare = largestImageShare(path, QSizeF(8.27, 11.69));
+    QVERIFY2(imageShare < 0.05, qPrintable(QString::number(imageShare)));
+    // ...and every pie slice is a shape filled in its colour, with a curved edge.
+    const QByteArray content = pdfContent(path);
+    QVERIFY(!content.isEmpty());
+    for (const QColor &slice : {QColor(85, 173, 249), QColor(180, 226, 254), QColor(146, 175, 246),
+                                QColor(147, 139, 246), QColor(170, 194, 4), QColor(210, 224, 126)})
+        QVERIFY2(curvedFillsIn(content, slice) >= 1, qPrintable(slice.name()));
+}
+
 void TestTrainReport::exportedFileIsPdf_data()
 {
     QTest::addColumn<QString>("chosen");
@@ -1068,6 +1270,148 @@ void TestTrainReport::exportedPictureHasNoButtons()
     QVERIFY2(differingPixels(withClose, bare) > 25, qPrintable(QString::number(differingPixels(withClose, bare))));
     // ...and the exported page has it no more than the bare card.
     QVERIFY2(differingPixels(exported, bare) < 10, qPrintable(QString::number(differingPixels(exported, bare))));
+}
+
+// A USB stick is one tap away in the export dialog, whether the system
+// mounts it in the media folder itself or in the user's folder there; an
+// empty folder where no stick is mounted is not offered. The dialog starts on
+// the stick; the therapist may go to the console's folder and back.
+void TestTrainReport::exportDialogLeadsToTheStick_data()
+{
+    QTest::addColumn<QString>("stick"); // relative to the installation
+    QTest::addColumn<int>("delayMs");
+
+    const QString user = qEnvironmentVariable("USER", QDir::home().dirName());
+    QTest::newRow("in the media folder") << QStringLiteral("media/STICK") << 0;
+    QTest::newRow("in the user's folder") << QStringLiteral("run-media/%1/STICK").arg(user) << 0;
+    QTest::newRow("tapped after reading") << QStringLiteral("media/STICK") << 1200;
+}
+
+void TestTrainReport::exportDialogLeadsToTheStick()
+{
+    QFETCH(QString, stick);
+    QFETCH(int, delayMs);
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    const QString stickPath = dir.filePath(stick);
+    QVERIFY(QDir().mkpath(stickPath + QStringLiteral("/photos")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/usb0")))); // nothing mounted there
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media")), dir.filePath(QStringLiteral("run-media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+
+    TrainReport report;
+    report.fillReport(sampleReport(), 1);
+    report.show();
+    QString startedIn, consoleFolder, tappedInto;
+    QStringList places;
+    WhenExportDialog answer([&](ExportFileDialog *dialog) {
+        startedIn = dialog->directory();
+        places = placeTexts(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("console_Btn")), Qt::LeftButton);
+        consoleFolder = dialog->directory();
+        QTest::qWait(delayMs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("volume_Btn_0")), Qt::LeftButton);
+        tappedInto = dialog->findChild<QLabel *>(QStringLiteral("path_Label"))->text();
+        QTimer::singleShot(0, dialog->findChild<QPushButton *>(QStringLiteral("save_Btn")), &QPushButton::click);
+    });
+    NoticeAnswerer answerer;
+    button(report, "import_Btn")->click();
+    QCOMPARE(answer.done(), 1);
+    QCOMPARE(places, (QStringList{QStringLiteral("本机"), QStringLiteral("U盘：STICK")}));
+    QCOMPARE(startedIn, stickPath);
+    QCOMPARE(consoleFolder, QDir::currentPath());
+    QCOMPARE(tappedInto, QDir::toNativeSeparators(stickPath));
+    QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
+    QVERIFY(QFileInfo(stickPath + QStringLiteral("/张三-100001-20240102100000.pdf")).isFile());
+}
+
+// A stick pulled out while the dialog is up loses its shortcut, and the
+// dialog goes back to the console's folder instead of a folder that is gone.
+void TestTrainReport::exportDialogForgetsAPulledStick()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    const QString stickPath = dir.filePath(QStringLiteral("media/STICK"));
+    QVERIFY(QDir().mkpath(stickPath + QStringLiteral("/photos")));
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+
+    ExportFileDialog dialog;
+    dialog.show();
+    QCOMPARE(dialog.directory(), stickPath);
+    QCOMPARE(placeTexts(&dialog).size(), 2);
+    dialog.hide();
+    QVERIFY(QDir(stickPath).removeRecursively());
+    dialog.show(); // looks again, as it does every few seconds while shown
+    QCOMPARE(placeTexts(&dialog), QStringList{QStringLiteral("本机")});
+    QCOMPARE(dialog.directory(), QDir::currentPath());
+}
+
+// The export dialog with a stick plugged in, under the console's style sheet:
+// nothing clipped, every button touch-sized. With VELMORANT_REPORT_RENDERS set
+// it is also written there as PNG in both languages.
+void TestTrainReport::exportDialogInBothLanguages()
+{
+    TestInstallDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/KINGSTON-32GB/reports"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/治疗记录备份/2024"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("media/SD-CARD-READER-SLOT-2-GENERIC-STORAGE-DEVICE/DCIM"))));
+    ExportFileDialog::setMediaRoots({dir.filePath(QStringLiteral("media"))});
+    const auto noSticks = qScopeGuard([] { ExportFileDialog::setMediaRoots({}); });
+    QFile styleSheet(dir.filePath(QStringLiteral("DependFile/QSS/app.txt")));
+    QVERIFY(styleSheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+    const auto restoreStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QString renders = qEnvironmentVariable("VELMORANT_REPORT_RENDERS");
+
+    for (const QString &language : {QStringLiteral("cn"), QStringLiteral("en")}) {
+        QTranslator translator;
+        if (language == QLatin1String("en")) {
+            QVERIFY(translator.load(QStringLiteral("./Velmorant_EN.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        ExportFileDialog dialog;
+        dialog.setCaption(ExportFileDialog::tr("保存文件"));
+        dialog.setFileName(QStringLiteral("张三-100001-20240102100000"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("folder_ListView"));
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) > 0);
+        const QStringList places = placeTexts(&dialog);
+        QCOMPARE(places.size(), 4);
+        QCOMPARE(places.at(1), language == QLatin1String("en") ? QStringLiteral("USB: KINGSTON-32GB")
+                                                              : QStringLiteral("U盘：KINGSTON-32GB"));
+        // A long name is shortened in the middle, so the shortcuts stay within the card.
+        QVERIFY2(places.at(2).contains(QChar(0x2026)) && places.at(2).endsWith(QStringLiteral("DEVICE")),
+                 qPrintable(places.at(2)));
+        const QWidget *card = dialog.findChild<QWidget *>(QStringLiteral("groupBox"));
+        for (QPushButton *place : dialog.findChildren<QPushButton *>())
+            QVERIFY2(card->rect().contains(QRect(place->mapTo(card, QPoint()), place->size())),
+                     qPrintable(place->objectName()));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            QVERIFY2(button->height() >= 48, qPrintable(button->objectName()));
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                     qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
+        }
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->objectName()));
+        if (!renders.isEmpty())
+            QVERIFY(dialog.grab().save(QDir(renders).filePath(QStringLiteral("pdf-dialog-%1.png").arg(language))));
+
+        // A deep folder keeps its end in sight; its start gives way.
+        const QString deep = dir.filePath(QStringLiteral("media/KINGSTON-32GB/reports/") + QString(8, QLatin1Char('x'))
+                                          + QStringLiteral("/康复科/2024年/一月/第二周/张三-100001/最后一层"));
+        QVERIFY(QDir().mkpath(deep));
+        dialog.setDirectory(deep);
+        auto *path = dialog.findChild<QLabel *>(QStringLiteral("path_Label"));
+        QVERIFY2(path->text().startsWith(QChar(0x2026)) && path->text().endsWith(QStringLiteral("张三-100001/最后一层")),
+                 qPrintable(path->text()));
+        QVERIFY2(path->fontMetrics().horizontalAdvance(path->text()) <= path->contentsRect().width(),
+                 qPrintable(path->text()));
+        QCOMPARE(path->toolTip(), QDir::toNativeSeparators(deep));
+    }
 }
 
 void TestTrainReport::failedExportWarnsAndKeepsDialog_data()

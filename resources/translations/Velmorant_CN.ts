@@ -575,6 +575,14 @@
       <source>%1 已存在，是否替换？</source>
       <translation>%1 已存在，是否替换？</translation>
     </message>
+    <message>
+      <source>本机</source>
+      <translation>本机</translation>
+    </message>
+    <message>
+      <source>U盘：%1</source>
+      <translation>U盘：%1</translation>
+    </message>
   </context>
   <context>
     <name>FesBoxTipsDialog</name>

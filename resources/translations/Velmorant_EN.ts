@@ -575,6 +575,14 @@ If this PC held patient records, ask the service engineer to restore the databas
       <source>%1 已存在，是否替换？</source>
       <translation>%1 already exists. Replace it?</translation>
     </message>
+    <message>
+      <source>本机</source>
+      <translation>This console</translation>
+    </message>
+    <message>
+      <source>U盘：%1</source>
+      <translation>USB: %1</translation>
+    </message>
   </context>
   <context>
     <name>FesBoxTipsDialog</name>
