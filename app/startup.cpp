@@ -21,6 +21,8 @@
 #include "training/trainingtypes.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 
@@ -88,6 +90,16 @@ void StartUp::watchDeviceLink()
 
 // The event loop has ended: commands sent on the way out (a training's stop)
 // are still in the link's buffer, which only the event loop writes out.
+// One console per installation: the installation (the working directory)
+// is part of the key, so that a second installation on the same PC (a clinic
+// trying its database server with two consoles) may run beside the first.
+QString StartUp::instanceKey()
+{
+    const QByteArray installation = QDir::current().canonicalPath().toUtf8();
+    return QString::fromLatin1(InstanceKey) + QLatin1Char('.')
+           + QString::fromLatin1(QCryptographicHash::hash(installation, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 void StartUp::flushDeviceLink()
 {
     if (CCommunicateAPI::getInstance()->flush(QuitFlushMs))
@@ -114,7 +126,7 @@ int StartUp::run(int &argc, char **argv)
     GameControl::getInstance()->readGameConfig();
     applyStyleSheet(app);
 
-    SingleInstanceGuard guard(QString::fromLatin1(InstanceKey));
+    SingleInstanceGuard guard(instanceKey());
     const SingleInstanceGuard::State state = guard.acquire();
     if (state == SingleInstanceGuard::State::OtherInstanceRunning) {
         qCInfo(lcApp) << "another console runs: this one ends";

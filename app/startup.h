@@ -15,6 +15,8 @@ class StartUp
 
 public:
     static const char *const InstanceKey;
+    // InstanceKey followed by a short digest of the installation's directory.
+    static QString instanceKey();
     static const char *const StyleSheetPath;
     static const int ExitConfigUnreadable = -1;
     static const int ExitOtherInstance = 0;

@@ -85,6 +85,7 @@ private slots:
     void unreadableConfigEndsWithMinusOne();
     void secondInstanceRefused_data();
     void secondInstanceRefused();
+    void otherInstallationStartsBeside();
     void startAfterKilledInstance();
     void missingStyleSheetWarnsOnce();
     void logFileKept();
@@ -194,6 +195,26 @@ void TestStartUp::secondInstanceRefused()
     const Run third = runToEnd(QStringLiteral(STARTUP_HARNESS_PATH), env);
     QCOMPARE(third.exitCode, 0);
     QVERIFY2(!third.out.contains(QLatin1String("BOX ")), qPrintable(third.out));
+}
+
+// The guard keeps one console per installation: a second installation on the
+// same PC (two consoles trying a clinic's database server) starts beside it.
+void TestStartUp::otherInstallationStartsBeside()
+{
+    TestInstallDir first;
+    first.writeConfigBytes(NoLink);
+    QProcess one;
+    QVERIFY(startConsole(one));
+    {
+        TestInstallDir second;
+        second.writeConfigBytes(NoLink);
+        QProcess other;
+        QVERIFY(startConsole(other));
+        stop(other);
+        QCOMPARE(other.exitCode(), 0);
+    }
+    QCOMPARE(one.state(), QProcess::Running);
+    stop(one);
 }
 
 void TestStartUp::startAfterKilledInstance()
