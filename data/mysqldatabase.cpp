@@ -62,6 +62,7 @@ bool MySqlDataBase::openServer(const DatabaseLocation &location)
     applyCredentials();
     // Opened anew: the location or the login may have changed.
     m_query = QSqlQuery();
+    m_inserts.clear();
     m_database.close();
     m_schemaReady = false;
     qCInfo(lcData).noquote() << "patient database on the server" << location.describe() << "as user"
@@ -72,6 +73,7 @@ bool MySqlDataBase::openServer(const DatabaseLocation &location)
 bool MySqlDataBase::openConnection()
 {
     m_columns.clear();
+    m_inserts.clear();
     m_inTransaction = false;
     // Opening an open connection again would close it under its other users.
     if (!m_database.isOpen() && !m_database.open()) {
@@ -86,6 +88,7 @@ bool MySqlDataBase::openConnection()
 bool MySqlDataBase::reconnect()
 {
     m_query = QSqlQuery();
+    m_inserts.clear();
     m_database.close();
     if (!openConnection()) {
         qCWarning(lcData).noquote() << "the database server cannot be reached:" << m_lastError;
@@ -150,13 +153,20 @@ void MySqlDataBase::applyCredentials()
     m_database.setPassword(settings.value(QStringLiteral("Database/password")).toString());
 }
 
+QString MySqlDataBase::lastQuery() const
+{
+    return m_lastInsert.isEmpty() ? m_query.lastQuery() : m_lastInsert;
+}
+
 bool MySqlDataBase::exec(const QString &sql)
 {
+    m_lastInsert.clear();
     return withLink([&] { return m_query.exec(sql) || fail(m_query.lastError()); });
 }
 
 bool MySqlDataBase::exec(const QString &sql, const QVariantList &values)
 {
+    m_lastInsert.clear();
     return withLink([&] {
         if (!m_query.prepare(sql))
             return fail(m_query.lastError());
@@ -189,9 +199,14 @@ QList<QVariantMap> MySqlDataBase::getValues(int start, int count)
         m_lastError = QStringLiteral("gevalues error![The number of pages is out of the limit]");
         return {};
     }
+    // The column names are the same in every row: read once.
+    const QStringList names = columnNames();
     QList<QVariantMap> rows;
     for (;;) {
-        rows.append(currentRow());
+        QVariantMap row;
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i), m_query.value(i));
+        rows.append(row);
         if (!m_query.next())
             break;
         if (count > 0 && --count == 0)
@@ -200,14 +215,15 @@ QList<QVariantMap> MySqlDataBase::getValues(int start, int count)
     return rows;
 }
 
-QVariantMap MySqlDataBase::currentRow() const
+QStringList MySqlDataBase::columnNames() const
 {
     const QSqlRecord record = m_query.record();
-    QVariantMap row;
+    QStringList names;
+    names.reserve(record.count());
     const bool lowerCased = m_dialect.isServer();
     for (int i = 0; i < record.count(); ++i)
-        row.insert(lowerCased ? schemaName(record.fieldName(i)) : record.fieldName(i), record.value(i));
-    return row;
+        names << (lowerCased ? schemaName(record.fieldName(i)) : record.fieldName(i));
+    return names;
 }
 
 bool MySqlDataBase::insertRowTable(const QString &table, const QVariantMap &values)
@@ -231,17 +247,35 @@ bool MySqlDataBase::insertRowTable(const QString &table, const QVariantMap &valu
     const QString sql = QStringLiteral("insert into %1(").arg(table) + columns.join(QStringLiteral(", ")) +
                         QStringLiteral(")") + QStringLiteral(" values(") + marks + QStringLiteral(")");
     return withLink([&] {
-        if (!m_query.prepare(sql))
-            return fail(m_query.lastError());
-        for (const QString &column : columns)
-            m_query.addBindValue(values.value(column)); // a missing entry binds NULL
-        return m_query.exec() || fail(m_query.lastError());
+        QSqlQuery &query = insertQuery(sql);
+        const bool prepared = m_dialect.isServer() && query.lastQuery() == sql;
+        if (!prepared && !query.prepare(sql))
+            return fail(query.lastError());
+        for (int i = 0; i < columns.size(); ++i)
+            query.bindValue(i, values.value(columns.at(i))); // a missing entry binds NULL
+        return query.exec() || fail(query.lastError());
     });
+}
+
+// On the server each prepared statement costs a round trip: the insert of a
+// table is prepared once per session and run again with new values. The file
+// prepares it anew on the one shared query.
+QSqlQuery &MySqlDataBase::insertQuery(const QString &sql)
+{
+    if (!m_dialect.isServer()) {
+        m_lastInsert.clear();
+        return m_query;
+    }
+    m_lastInsert = sql;
+    QSqlQuery &query = m_inserts[sql];
+    if (!query.driver() || query.driver() != m_database.driver())
+        query = QSqlQuery(m_database);
+    return query;
 }
 
 bool MySqlDataBase::hasTable(const QString &table) const
 {
-    return m_columns.contains(table)
+    return (m_dialect.isServer() && m_columns.contains(table))
            || m_database.tables().contains(table, m_dialect.isServer() ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
@@ -255,7 +289,9 @@ QStringList MySqlDataBase::tableColumns(const QString &table)
     for (int i = 0; i < record.count(); ++i)
         columns << schemaName(record.fieldName(i));
     columns.sort();
-    if (!columns.isEmpty())
+    // On the server the catalogue is a round trip away; the schema does not
+    // change while the console runs.
+    if (!columns.isEmpty() && m_dialect.isServer())
         m_columns.insert(table, columns);
     return columns;
 }

@@ -73,7 +73,7 @@ public:
     bool rollbackTransaction();
 
     // Text of the statement run last on the shared query (prepared form for inserts).
-    QString lastQuery() const { return m_query.lastQuery(); }
+    QString lastQuery() const;
 
     // The schema split into its statements, comments removed.
     static QStringList schemaStatements();
@@ -93,7 +93,8 @@ private:
     // them; read once per session. Empty when the table is missing.
     QStringList tableColumns(const QString &table);
     bool hasTable(const QString &table) const;
-    QVariantMap currentRow() const;
+    QStringList columnNames() const;
+    QSqlQuery &insertQuery(const QString &sql);
     void applyCredentials();
     static void keepCredentialsPrivate();
     bool openConnection();
@@ -114,6 +115,8 @@ private:
     QSqlError m_lastSqlError;
     SqlDialect m_dialect;
     QHash<QString, QStringList> m_columns;
+    QHash<QString, QSqlQuery> m_inserts; // the server's prepared inserts, by statement
+    QString m_lastInsert; // the server's insert run last, while no other statement ran since
     bool m_inTransaction = false;
     bool m_schemaReady = false;
 };
