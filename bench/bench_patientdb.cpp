@@ -7,10 +7,17 @@
 // 10 000 trainings (first page, next page, last page), opening a stored report,
 // the new-patient form, and saving a training's report (until its confirmation
 // is painted). Also the start-up schema check that adds the indices to a
-// database made without them. Prints the median and the maximum of several
-// repetitions in ms; it never asserts.
+// database made without them, the patient's progress charts (last 30 and all
+// trainings) and the export of his 10 000 trainings as a table. Prints the
+// median and the maximum of several repetitions in ms; it never asserts.
+//
+// With --server the same runs on a PostgreSQL server the benchmark starts
+// itself (as the tests do), the console connected over TCP.
 
 #include "data/cdatabaseinterface.h"
+#include "data/databaselocation.h"
+#include "data/mysqldatabase.h"
+#include "data/progressdialog.h"
 #include "data/currentuserdata.h"
 #include "data/datarecords.h"
 #include "data/reportfigures.h"
@@ -23,10 +30,13 @@
 #include "data/usermanager.h"
 #include "game/gamecontrol.h"
 #include "settings/noticedialog.h"
+#include "pgserver.h"
 #include "testinstalldir.h"
 #include "training/trainingtypes.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -181,10 +191,17 @@ ST_TrainReport trainingReport(const ST_PatientMsg &p, int training)
 }
 
 
+QSqlDatabase consoleConnection()
+{
+    return QSqlDatabase::database(CDatabaseInterface::getInstance()->isServer()
+                                      ? QString::fromLatin1(MySqlDataBase::ServerConnectionName)
+                                      : QString::fromLatin1(CDatabaseInterface::DatabasePath));
+}
+
 // Fills the console's database in one transaction.
 bool generate()
 {
-    QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(CDatabaseInterface::DatabasePath));
+    QSqlDatabase db = consoleConnection();
     if (!db.transaction())
         return false;
     RowWriter patients(db, QStringLiteral("PatientTable"), patientMsgToVariantMap(patient(0)));
@@ -316,10 +333,32 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quiet);
     QApplication app(argc, argv);
+    const bool server = app.arguments().contains(QStringLiteral("--server"));
     TestInstallDir dir;
     if (!dir.isValid() || !dir.openDatabase()) {
         out() << "the temporary installation could not be made\n";
         return 1;
+    }
+    PgServer pg;
+    if (server) {
+        if (!pg.start()) {
+            out() << "the PostgreSQL server could not be started: " << pg.errorString() << "\n";
+            return 1;
+        }
+        dir.writeConfig(QStringLiteral("<dataBase IP=\"127.0.0.1\" port=\"%1\" name=\"%2\"/>")
+                            .arg(pg.port())
+                            .arg(QLatin1String(PgServer::DatabaseName)));
+        {
+            QSettings platform(dir.filePath(QStringLiteral("DependFile/conf/platform.ini")), QSettings::IniFormat);
+            platform.setValue(QStringLiteral("Database/userName"), QLatin1String(PgServer::SuperUser));
+            platform.setValue(QStringLiteral("Database/password"), QLatin1String(PgServer::Password));
+        }
+        CDatabaseInterface *db = CDatabaseInterface::getInstance();
+        if (!db->open(DatabaseLocation::fromConfig()) || !db->ensureSchema()) {
+            out() << "the server could not be opened: " << db->getLastError() << "\n";
+            return 1;
+        }
+        out() << "PostgreSQL server on 127.0.0.1:" << pg.port() << "\n";
     }
     QElapsedTimer timer;
     timer.start();
@@ -331,8 +370,11 @@ int main(int argc, char **argv)
           << "; made in " << timer.elapsed() << " ms\n";
     // Start-up adds what an existing database lacks: once the indices a
     // database made by an older console has not, then nothing.
-    {
-        QSqlQuery drop(QSqlDatabase::database(QString::fromLatin1(CDatabaseInterface::DatabasePath)));
+    if (server) {
+        QSqlQuery analyse(consoleConnection());
+        analyse.exec(QStringLiteral("analyze"));
+    } else {
+        QSqlQuery drop(consoleConnection());
         drop.exec(QStringLiteral("select name from sqlite_master where type = 'index' and sql is not null"));
         QStringList indices;
         while (drop.next())
@@ -342,7 +384,8 @@ int main(int argc, char **argv)
     }
     timer.restart();
     CDatabaseInterface::getInstance()->ensureSchema();
-    out() << "start-up schema check, indices added to the filled database: " << timer.elapsed() << " ms\n";
+    if (!server)
+        out() << "start-up schema check, indices added to the filled database: " << timer.elapsed() << " ms\n";
     timer.restart();
     CDatabaseInterface::getInstance()->ensureSchema();
     out() << "start-up schema check, nothing to add: " << timer.elapsed() << " ms\n\n";
@@ -432,6 +475,28 @@ int main(int argc, char **argv)
                 showBlank();
             },
             showPage);
+
+    // The patient's progress, opened from the records page, and his trainings
+    // exported as a table.
+    ProgressDialog progress;
+    progress.resize(1920, 1080);
+    progress.show();
+    const QString progressName = patientName(int(RecordPatient - FirstPatient));
+    const auto blankProgress = [&] {
+        progress.setPatient(qint32(FirstPatient), progressName, ProgressQueries::Range::last(1));
+    };
+    measure(QStringLiteral("progress charts, last 30 trainings"), &progress, blankProgress, [&] {
+        progress.setPatient(qint32(RecordPatient), progressName, ProgressQueries::Range::last(30));
+    });
+    measure(QStringLiteral("progress charts, all %1 trainings").arg(Trainings), &progress, blankProgress, [&] {
+        progress.setPatient(qint32(RecordPatient), progressName, ProgressQueries::Range::all());
+    });
+    const QString table = dir.filePath(QStringLiteral("progress.csv"));
+    progress.setExportFileChooser([&](const QString &) { return table; });
+    measureDialog<NoticeDialog>(QStringLiteral("table export of all %1 trainings (CSV)").arg(Trainings),
+                                [] {}, [&] { button(&progress, "export_Btn")->click(); });
+    out() << "  table: " << QFileInfo(table).size() / 1024 << " KiB\n";
+    progress.hide();
 
     // The patient form for a new patient, numbered after the highest number.
     measure(QStringLiteral("new patient form (its number found)"), &window, [] {},

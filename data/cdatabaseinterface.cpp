@@ -66,6 +66,12 @@ bool CDatabaseInterface::exec(const QString &sql, const QVariantList &values)
     return m_database && m_database->exec(sql, values);
 }
 
+bool CDatabaseInterface::readRows(const QString &sql, const QVariantList &values,
+                                  const std::function<void(const QSqlQuery &row)> &take)
+{
+    return m_database && m_database->readRows(sql, values, take);
+}
+
 int CDatabaseInterface::getValuesSize()
 {
     return m_database ? m_database->getValuesSize() : 0;

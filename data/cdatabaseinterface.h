@@ -11,6 +11,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
+class QSqlQuery;
+
 class MySqlDataBase;
 struct DatabaseLocation;
 
@@ -43,6 +47,9 @@ public:
     // One statement with values bound, in order, to its "?" markers; read its
     // rows as after exec(sql).
     bool exec(const QString &sql, const QVariantList &values);
+    // A long SELECT read row by row (see MySqlDataBase::readRows).
+    bool readRows(const QString &sql, const QVariantList &values,
+                  const std::function<void(const QSqlQuery &row)> &take);
     int getValuesSize();
     QList<QVariantMap> getValues(int start, int count);
     bool insertRowTable(const QString &table, const QVariantMap &values);

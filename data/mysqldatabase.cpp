@@ -176,6 +176,25 @@ bool MySqlDataBase::exec(const QString &sql, const QVariantList &values)
     });
 }
 
+bool MySqlDataBase::readRows(const QString &sql, const QVariantList &values,
+                             const std::function<void(const QSqlQuery &row)> &take)
+{
+    m_lastInsert.clear();
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!withLink([&] {
+            if (!query.prepare(sql))
+                return fail(query.lastError());
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            return query.exec() || fail(query.lastError());
+        }))
+        return false;
+    while (query.next())
+        take(query);
+    return query.lastError().type() == QSqlError::NoError || fail(query.lastError());
+}
+
 int MySqlDataBase::getValuesSize()
 {
     int size = -1;

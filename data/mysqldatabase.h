@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
+
 struct DatabaseLocation;
 
 // The connection to the patient database and the one query every statement
@@ -53,6 +55,11 @@ public:
     // Runs one statement with values bound, in order, to its "?" markers; the
     // rows of a SELECT are then read as after exec(sql).
     bool exec(const QString &sql, const QVariantList &values);
+    // Runs a SELECT with values bound and hands each row to take, its values
+    // in the order the statement names the columns, as they are read: for
+    // long results, which need neither counting nor a map per row.
+    bool readRows(const QString &sql, const QVariantList &values,
+                  const std::function<void(const QSqlQuery &row)> &take);
     int getValuesSize();
     QList<QVariantMap> getValues(int start, int count);
     bool insertRowTable(const QString &table, const QVariantMap &values);

@@ -2,6 +2,8 @@
 
 #include "data/cdatabaseinterface.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace {
@@ -50,23 +52,46 @@ QVariantList boundValues(qint32 ID, const ProgressQueries::Range &range)
     return {ID};
 }
 
+// The columns in the order the statement names them.
+ST_TrainReport reportOf(const QSqlQuery &row, ProgressQueries::E_COLUMNS columns)
+{
+    ST_TrainReport report;
+    report.startTimeStr = row.value(0).toString();
+    report.trainMode = row.value(1).toInt();
+    report.bodyIndex = row.value(2).toInt();
+    report.trainTime = row.value(3).toInt();
+    report.leftBalance = row.value(4).toInt();
+    report.rightBalance = row.value(5).toInt();
+    report.upLimpLength = row.value(6).toFloat();
+    report.downLimpLength = row.value(7).toFloat();
+    report.activeTime = row.value(8).toInt();
+    report.passiveTime = row.value(9).toInt();
+    report.spasmTimes = row.value(10).toInt();
+    report.averageSpeed = row.value(11).toInt();
+    report.maxSpeed = row.value(12).toInt();
+    if (columns == ProgressQueries::E_TABLE_COLUMNS) {
+        report.name = row.value(13).toString();
+        report.maxResistance = row.value(14).toFloat();
+        report.averangeResistance = row.value(15).toFloat();
+        report.minResistance = row.value(16).toFloat();
+    }
+    return report;
+}
+
 } // namespace
 
 bool ProgressQueries::trainings(qint32 ID, const Range &range, E_COLUMNS columns, QVector<ST_TrainReport> *reports)
 {
     reports->clear();
-    CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(statement(range, columns), boundValues(ID, range)))
+    // Thousands of rows: read one by one, without a map per row.
+    const bool read = CDatabaseInterface::getInstance()->readRows(
+        statement(range, columns), boundValues(ID, range), [&](const QSqlQuery &row) {
+            reports->append(reportOf(row, columns));
+            reports->last().ID = ID;
+        });
+    if (!read) {
+        reports->clear();
         return false;
-    const int size = db->getValuesSize();
-    if (size <= 0)
-        return true;
-    const QList<QVariantMap> rows = db->getValues(0, size);
-    reports->reserve(rows.size());
-    for (const QVariantMap &row : rows) {
-        ST_TrainReport report = variantMapToTrainReport(row);
-        report.ID = ID;
-        reports->append(report);
     }
     // The last ones are read newest first.
     if (range.kind == Range::E_LAST)
