@@ -458,6 +458,36 @@
     </message>
   </context>
   <context>
+    <name>DatabaseCopy</name>
+    <message>
+      <source>找不到数据库文件 %1</source>
+      <translation>找不到数据库文件 %1</translation>
+    </message>
+    <message>
+      <source>患者：复制 %1 位，服务器上已有 %2 位</source>
+      <translation>患者：复制 %1 位，服务器上已有 %2 位</translation>
+    </message>
+    <message>
+      <source>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</source>
+      <translation>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</translation>
+    </message>
+    <message>
+      <source>服务器上已有、未重复复制的记录和报告：%1</source>
+      <translation>服务器上已有、未重复复制的记录和报告：%1</translation>
+    </message>
+    <message>
+      <source>患者编号 %1 在服务器上已被占用，改为 %2</source>
+      <translation>患者编号 %1 在服务器上已被占用，改为 %2</translation>
+    </message>
+  </context>
+  <context>
+    <name>DatabaseLinkBanner</name>
+    <message>
+      <source>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</source>
+      <translation>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</translation>
+    </message>
+  </context>
+  <context>
     <name>DatabaseStartCheck</name>
     <message>
       <source>提示</source>
@@ -490,6 +520,43 @@
 如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
       <translation>未找到患者数据库，已新建一个空数据库。
 如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</translation>
+    </message>
+    <message>
+      <source>无法连接数据库服务器 %1（%2）。
+控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。</source>
+      <translation>无法连接数据库服务器 %1（%2）。
+控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。</translation>
+    </message>
+    <message>
+      <source>数据库服务器 %1 拒绝了控制台的请求（%2）。
+请联系维护人员检查服务器上的数据库和用户权限。</source>
+      <translation>数据库服务器 %1 拒绝了控制台的请求（%2）。
+请联系维护人员检查服务器上的数据库和用户权限。</translation>
+    </message>
+  </context>
+  <context>
+    <name>DbCopyCommand</name>
+    <message>
+      <source>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
+把数据库文件中的患者、训练记录、训练报告和训练参数复制到 config.xml 中配置的数据库服务器。</source>
+      <translation>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
+把数据库文件中的患者、训练记录、训练报告和训练参数复制到 config.xml 中配置的数据库服务器。</translation>
+    </message>
+    <message>
+      <source>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</source>
+      <translation>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</translation>
+    </message>
+    <message>
+      <source>无法连接数据库服务器 %1（%2）</source>
+      <translation>无法连接数据库服务器 %1（%2）</translation>
+    </message>
+    <message>
+      <source>复制失败，服务器上的数据未改变：%1</source>
+      <translation>复制失败，服务器上的数据未改变：%1</translation>
+    </message>
+    <message>
+      <source>已把 %1 复制到 %2</source>
+      <translation>已把 %1 复制到 %2</translation>
     </message>
   </context>
   <context>
@@ -1091,6 +1158,13 @@
     <message>
       <source>确认</source>
       <translation>确认</translation>
+    </message>
+  </context>
+  <context>
+    <name>PendingReports</name>
+    <message>
+      <source>无法创建文件夹 %1</source>
+      <translation>无法创建文件夹 %1</translation>
     </message>
   </context>
   <context>
@@ -1945,6 +2019,12 @@
 报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</source>
       <translation>训练报告未能保存（%1）。
 报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</translation>
+    </message>
+    <message>
+      <source>与数据库服务器的连接已中断。
+报告已暂存在本机，连接恢复后会自动保存到服务器。</source>
+      <translation>与数据库服务器的连接已中断。
+报告已暂存在本机，连接恢复后会自动保存到服务器。</translation>
     </message>
   </context>
   <context>

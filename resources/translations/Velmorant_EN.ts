@@ -458,6 +458,36 @@
     </message>
   </context>
   <context>
+    <name>DatabaseCopy</name>
+    <message>
+      <source>找不到数据库文件 %1</source>
+      <translation>The database file %1 was not found</translation>
+    </message>
+    <message>
+      <source>患者：复制 %1 位，服务器上已有 %2 位</source>
+      <translation>Patients: %1 copied, %2 already on the server</translation>
+    </message>
+    <message>
+      <source>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</source>
+      <translation>Training records: %1 copied; training reports: %2 copied; training parameters: %3 copied</translation>
+    </message>
+    <message>
+      <source>服务器上已有、未重复复制的记录和报告：%1</source>
+      <translation>Records and reports already on the server, not copied again: %1</translation>
+    </message>
+    <message>
+      <source>患者编号 %1 在服务器上已被占用，改为 %2</source>
+      <translation>Patient number %1 is taken on the server; changed to %2</translation>
+    </message>
+  </context>
+  <context>
+    <name>DatabaseLinkBanner</name>
+    <message>
+      <source>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</source>
+      <translation>The link to the database server is lost; reconnecting. Trainings can go on as usual; reports are kept on this PC.</translation>
+    </message>
+  </context>
+  <context>
     <name>DatabaseStartCheck</name>
     <message>
       <source>提示</source>
@@ -490,6 +520,43 @@ Close that program, then press "OK".</translation>
 如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
       <translation>The patient database was not found; an empty database has been created.
 If this PC held patient records, ask the service engineer to restore the database file DependFile/DBFile/Velmo.db.</translation>
+    </message>
+    <message>
+      <source>无法连接数据库服务器 %1（%2）。
+控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。</source>
+      <translation>Cannot connect to the database server %1 (%2).
+The console keeps retrying. Trainings can go on as usual; their reports are kept on this PC and saved once the link is back.</translation>
+    </message>
+    <message>
+      <source>数据库服务器 %1 拒绝了控制台的请求（%2）。
+请联系维护人员检查服务器上的数据库和用户权限。</source>
+      <translation>The database server %1 refuses the console (%2).
+Ask the service engineer to check the database and the user's rights on the server.</translation>
+    </message>
+  </context>
+  <context>
+    <name>DbCopyCommand</name>
+    <message>
+      <source>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
+把数据库文件中的患者、训练记录、训练报告和训练参数复制到 config.xml 中配置的数据库服务器。</source>
+      <translation>Usage: velmorant-dbcopy [SQLite database file] (run in the installation directory; default %1)
+Copies the patients, training records, training reports and training parameters of the database file into the database server named in config.xml.</translation>
+    </message>
+    <message>
+      <source>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</source>
+      <translation>config.xml names no database server (IP and name of the dataBase element); nothing was copied.</translation>
+    </message>
+    <message>
+      <source>无法连接数据库服务器 %1（%2）</source>
+      <translation>Cannot connect to the database server %1 (%2)</translation>
+    </message>
+    <message>
+      <source>复制失败，服务器上的数据未改变：%1</source>
+      <translation>The copy failed; the data on the server is unchanged: %1</translation>
+    </message>
+    <message>
+      <source>已把 %1 复制到 %2</source>
+      <translation>%1 was copied into %2</translation>
     </message>
   </context>
   <context>
@@ -1091,6 +1158,13 @@ If this PC held patient records, ask the service engineer to restore the databas
     <message>
       <source>确认</source>
       <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>PendingReports</name>
+    <message>
+      <source>无法创建文件夹 %1</source>
+      <translation>Cannot create the folder %1</translation>
     </message>
   </context>
   <context>
@@ -1945,6 +2019,12 @@ If this PC held patient records, ask the service engineer to restore the databas
 报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</source>
       <translation>The training report could not be saved (%1).
 The report stays on the screen: press "Export" to keep a PDF copy first, have the service engineer check the database, then press "Save" again.</translation>
+    </message>
+    <message>
+      <source>与数据库服务器的连接已中断。
+报告已暂存在本机，连接恢复后会自动保存到服务器。</source>
+      <translation>The link to the database server is lost.
+The report is kept on this PC and will be saved to the server once the link is back.</translation>
     </message>
   </context>
   <context>
