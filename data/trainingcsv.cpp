@@ -34,7 +34,7 @@ QStringList TrainingCsv::row(const ST_TrainReport &report)
 {
     const ReportFigures::PieWeights balance = ReportFigures::balanceWeights(report);
     return {QString::number(report.ID),
-            report.name,
+            textCell(report.name),
             ReportFigures::dateText(report.startTimeStr),
             report.startTimeStr.mid(11),
             QString::number(report.trainTime),
@@ -53,6 +53,14 @@ QStringList TrainingCsv::row(const ST_TrainReport &report)
             ReportFigures::resistanceText(report.maxResistance),
             ReportFigures::resistanceText(report.averangeResistance),
             ReportFigures::resistanceText(report.minResistance)};
+}
+
+QString TrainingCsv::textCell(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.at(0)))
+        return QLatin1Char('\'') + text;
+    return text;
 }
 
 QByteArray TrainingCsv::field(const QString &text)

@@ -30,6 +30,11 @@ public:
     // name-ID-<"训练记录">-yyyyMMdd, for the save dialog.
     static QString fileName(const QString &name, qint32 ID, const QDate &day);
 
+    // A typed text (a name) as a cell: one that a spreadsheet program would
+    // take for a formula (=, +, -, @, a tab or CR first) is marked as text
+    // with a leading apostrophe, so that opening the table runs nothing.
+    static QString textCell(const QString &text);
+
 private:
     static QByteArray field(const QString &text);
 };

@@ -216,6 +216,8 @@ private slots:
     void csvRecordQuotesWhatMustBe_data();
     void csvRecordQuotesWhatMustBe();
     void csvReadsBackInSpreadsheetDialect();
+    void csvNameNeverAFormula_data();
+    void csvNameNeverAFormula();
     void outlineKeepsTheLinesShape_data();
     void outlineKeepsTheLinesShape();
     void pageFromRecordsChartsAndExports();
@@ -312,6 +314,34 @@ void TestProgress::csvRecordQuotesWhatMustBe()
 
 // A table of awkward names, written under a locale with a decimal comma,
 // read back as a spreadsheet program would.
+void TestProgress::csvNameNeverAFormula_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("plain") << QStringLiteral("张三") << QStringLiteral("张三");
+    QTest::newRow("inner equals sign") << QStringLiteral("A=B") << QStringLiteral("A=B");
+    QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"x\")") << QStringLiteral("'=HYPERLINK(\"x\")");
+    QTest::newRow("plus") << QStringLiteral("+1") << QStringLiteral("'+1");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QStringLiteral("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(1)") << QStringLiteral("'@SUM(1)");
+    QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+}
+
+// A patient's name is typed by hand: in the table it stays a text, whatever
+// it begins with, while the numbers stay numbers.
+void TestProgress::csvNameNeverAFormula()
+{
+    QFETCH(QString, name);
+    ST_TrainReport report;
+    report.ID = 100001;
+    report.name = name;
+    report.startTimeStr = QStringLiteral("2026-01-02 03:04:05");
+    const QStringList cells = TrainingCsv::row(report);
+    QFETCH(QString, cell);
+    QCOMPARE(cells.at(1), cell);
+    QCOMPARE(cells.at(0), QStringLiteral("100001"));
+}
+
 void TestProgress::csvReadsBackInSpreadsheetDialect()
 {
     if (python().isEmpty())
