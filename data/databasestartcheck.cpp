@@ -22,6 +22,8 @@ DatabaseStartCheck::Finding DatabaseStartCheck::openServer(const DatabaseLocatio
 {
     CDatabaseInterface *database = CDatabaseInterface::getInstance();
     DatabaseLinkWatch *watch = DatabaseLinkWatch::getInstance();
+    // Trainings kept by an earlier run are saved as soon as the link is up.
+    PendingReports *pending = PendingReports::getInstance();
     watch->watchServer(location.host, location.port);
     if (!database->open(location) || database->probeAccess() == DatabaseAccess::Unreachable) {
         m_detail = database->getLastError().trimmed();
@@ -34,7 +36,7 @@ DatabaseStartCheck::Finding DatabaseStartCheck::openServer(const DatabaseLocatio
         qCWarning(lcData).noquote() << "the database server refuses the console:" << m_detail;
         return Finding::ServerRefused;
     }
-    const int saved = PendingReports::getInstance()->saveKept();
+    const int saved = pending->saveKept();
     if (saved > 0)
         qCInfo(lcData) << saved << "trainings kept on this PC were saved";
     return Finding::Ready;

@@ -1,4 +1,5 @@
 #include "comm/configreader.h"
+#include "data/databaselocation.h"
 #include "testinstalldir.h"
 
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void missingFile();
     void getterValidity_data();
     void getterValidity();
+    void databaseLocation_data();
+    void databaseLocation();
 };
 
 namespace {
@@ -219,6 +222,44 @@ void TestConfigReader::getterValidity()
     // The game endpoints are reported valid whatever they hold.
     QVERIFY(reader.getUdpGameServerAddress(port, ip));
     QVERIFY(reader.getUdpGameClientAddress(port, ip));
+}
+
+void TestConfigReader::databaseLocation_data()
+{
+    QTest::addColumn<QString>("elements");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("no dataBase element: the file") << QString() << QString() << 0 << QString();
+    QTest::newRow("as installed: the file") << QStringLiteral("<dataBase IP=\"\" port=\"0\" name=\"\" userName=\"\" password=\"\"/>")
+                                            << QString() << 0 << QString();
+    // An address left over from another program names no database of ours.
+    QTest::newRow("IP without name: the file") << QStringLiteral("<dataBase IP=\"10.0.0.5\" port=\"3306\"/>")
+                                               << QString() << 0 << QString();
+    QTest::newRow("blank name: the file") << QStringLiteral("<dataBase IP=\"10.0.0.5\" name=\"  \"/>") << QString()
+                                          << 0 << QString();
+    QTest::newRow("server, default port") << QStringLiteral("<dataBase IP=\"10.0.0.5\" port=\"0\" name=\"velmo\"/>")
+                                          << QStringLiteral("10.0.0.5") << 5432 << QStringLiteral("velmo");
+    QTest::newRow("server, own port") << QStringLiteral("<dataBase IP=\" db.clinic \" port=\"6543\" name=\"rehab\"/>")
+                                      << QStringLiteral("db.clinic") << 6543 << QStringLiteral("rehab");
+}
+
+// config.xml's dataBase element decides where the patients live.
+void TestConfigReader::databaseLocation()
+{
+    QFETCH(QString, elements);
+    QFETCH(QString, host);
+    TestInstallDir dir;
+    dir.writeConfig(elements);
+    const DatabaseLocation location = DatabaseLocation::fromConfig();
+    QCOMPARE(location.isServer(), !host.isEmpty());
+    QCOMPARE(location.host, host);
+    QTEST(int(location.port), "port");
+    QTEST(location.name, "name");
+    QCOMPARE(location.driver, QString::fromLatin1(host.isEmpty() ? "QSQLITE" : "QPSQL"));
+    if (!location.isServer())
+        QCOMPARE(location.filePath, QStringLiteral("./DependFile/DBFile/Velmo.db"));
 }
 
 QTEST_GUILESS_MAIN(TestConfigReader)
