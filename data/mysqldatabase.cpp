@@ -180,9 +180,11 @@ bool MySqlDataBase::readRows(const QString &sql, const QVariantList &values,
                              const std::function<void(const QSqlQuery &row)> &take)
 {
     m_lastInsert.clear();
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
+    QSqlQuery query;
     if (!withLink([&] {
+            // Made for each try: a new session's queries are its own.
+            query = QSqlQuery(m_database);
+            query.setForwardOnly(true);
             if (!query.prepare(sql))
                 return fail(query.lastError());
             for (const QVariant &value : values)

@@ -31,8 +31,9 @@ PendingReports *PendingReports::getInstance()
 
 PendingReports::PendingReports()
 {
+    // Saved from the event loop: the link may come back inside another statement.
     connect(DatabaseLinkWatch::getInstance(), &DatabaseLinkWatch::signalLinkRestored, this,
-            &PendingReports::saveKept);
+            &PendingReports::saveKept, Qt::QueuedConnection);
 }
 
 bool PendingReports::keep(const TrainingStore::Training &training)

@@ -13,6 +13,7 @@
 #include "data/databasestartcheck.h"
 #include "data/patientqueries.h"
 #include "data/pendingreports.h"
+#include "data/progressqueries.h"
 #include "data/trainparamqueries.h"
 #include "data/trainrecordqueries.h"
 #include "data/trainingstore.h"
@@ -312,6 +313,21 @@ void TestDatabaseServer::sessionEndedByTheServerIsReplaced()
     QVERIFY2(PatientQueries::findPatient(patient.ID, &found, &exists),
              qPrintable(CDatabaseInterface::getInstance()->getLastError()));
     QVERIFY(exists);
+    // A long read, row by row, after the session ended again.
+    QString error;
+    QVERIFY(TrainingStore::write(TrainingStore::trainingOf(paramFor(qint32(patient.ID), 30),
+                                                           reportFor(qint32(patient.ID), patient.name,
+                                                                     QStringLiteral("2026-10-10 10:10:10"))),
+                                 &error));
+    QCOMPARE(serverCount(QStringLiteral("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                                        "where application_name = 'Velmorant'")),
+             1);
+    QVector<ST_TrainReport> trainings;
+    QVERIFY2(ProgressQueries::trainings(qint32(patient.ID), ProgressQueries::Range::all(),
+                                        ProgressQueries::E_TABLE_COLUMNS, &trainings),
+             qPrintable(CDatabaseInterface::getInstance()->getLastError()));
+    QCOMPARE(trainings.size(), 1);
+    QCOMPARE(trainings.first().downLimpLength, 1234.5f);
     QVERIFY(!DatabaseLinkWatch::getInstance()->isLinkLost());
 }
 
