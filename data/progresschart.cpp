@@ -25,6 +25,7 @@ constexpr int LabelPixelSize = 14;
 constexpr int LineWidth = 3;
 constexpr int DenseLineWidth = 1;
 constexpr int DateLabels = 5;
+constexpr int AllLabelled = 4;
 constexpr int DateLabelOverhang = 44;
 // Pixel columns of a plot, about: more trainings than four times this are
 // drawn by their outline per column, which looks the same and draws fast.
@@ -124,6 +125,16 @@ void ProgressChart::fill(const ProgressSeries &series)
     }
 }
 
+// A date label is wider than the room between two neighbouring trainings of a
+// short series: up to four trainings each get their date, more get every
+// second one at most.
+int ProgressChart::dateLabelCount(int count)
+{
+    if (count <= AllLabelled)
+        return count;
+    return qMin(DateLabels, (count + 1) / 2);
+}
+
 // A few trainings spread over the axis are labelled with their dates (a date
 // once: the axis takes each label text once).
 void ProgressChart::fillDateAxis(const ProgressSeries &series)
@@ -133,7 +144,7 @@ void ProgressChart::fillDateAxis(const ProgressSeries &series)
     const int count = series.size();
     m_dateAxis->setRange(-0.5, qMax(count, 1) - 0.5);
     m_dateAxis->setStartValue(-0.5);
-    const int labels = qMin(count, DateLabels);
+    const int labels = dateLabelCount(count);
     for (int k = 0; k < labels; ++k) {
         const int index = labels == 1 ? 0 : int(std::lround(double(k) * (count - 1) / (labels - 1)));
         const QString date = series.dates().at(index);

@@ -35,6 +35,8 @@ public:
     void setTexts(const QString &title, const QString &axisTitle, const QString &dateAxisTitle,
                   const QStringList &lineNames);
     void fill(const ProgressSeries &series);
+    // How many trainings of a series of count get a date label.
+    static int dateLabelCount(int count);
 
     QtCharts::QChart *chart() const { return m_chart; }
     QtCharts::QLineSeries *line(int index) const { return m_series.at(index); }

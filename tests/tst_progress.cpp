@@ -218,6 +218,8 @@ private slots:
     void csvReadsBackInSpreadsheetDialect();
     void csvNameNeverAFormula_data();
     void csvNameNeverAFormula();
+    void dateLabelsNeverCrowd_data();
+    void dateLabelsNeverCrowd();
     void outlineKeepsTheLinesShape_data();
     void outlineKeepsTheLinesShape();
     void pageFromRecordsChartsAndExports();
@@ -396,6 +398,30 @@ void TestProgress::csvReadsBackInSpreadsheetDialect()
     // The balance as the report shows it: the upper limb's sides swapped.
     QCOMPARE(rows.at(1).mid(11, 2), (QStringList{"40", "60"}));
     QCOMPARE(rows.at(2).mid(11, 2), (QStringList{"60", "40"}));
+}
+
+void TestProgress::dateLabelsNeverCrowd_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("labels");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("four: each") << 4 << 4;
+    QTest::newRow("five: every second") << 5 << 3;
+    QTest::newRow("seven: every second") << 7 << 4;
+    QTest::newRow("nine") << 9 << 5;
+    QTest::newRow("10000") << 10000 << 5;
+}
+
+// Neighbouring labels of a short series would print over each other.
+void TestProgress::dateLabelsNeverCrowd()
+{
+    QFETCH(int, count);
+    QTEST(ProgressChart::dateLabelCount(count), "labels");
+    const int labels = ProgressChart::dateLabelCount(count);
+    // The labelled trainings lie at least two apart once not every one is labelled.
+    if (labels > 1 && labels < count)
+        QVERIFY(double(count - 1) / (labels - 1) >= 2.0);
 }
 
 void TestProgress::outlineKeepsTheLinesShape_data()

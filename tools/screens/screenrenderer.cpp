@@ -9,9 +9,11 @@
 #include "comm/ccommunicateapi.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
+#include "data/databaselinkwatch.h"
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
 #include "data/deleteuserdialog.h"
+#include "data/progressdialog.h"
 #include "data/reportfigures.h"
 #include "data/selectuserdialog.h"
 #include "data/trainreport.h"
@@ -408,6 +410,19 @@ void ScreenRenderer::renderEntryPages()
 
     const QPixmap home = showPage(MAIN_PAGE);
     save(home, QStringLiteral("home"));
+    // The clinic's database server out of reach: the strip over every page.
+    DatabaseLinkWatch::getInstance()->reportLost();
+    save(grabShown(m_window.get()), QStringLiteral("home_server_lost"));
+    DatabaseLinkWatch::getInstance()->reportRestored();
+    NoticeDialog serverNotice;
+    serverNotice.setNotice(QCoreApplication::translate("DatabaseStartCheck", "警告"),
+                           QCoreApplication::translate("DatabaseStartCheck",
+                                                       "无法连接数据库服务器 %1（%2）。\n"
+                                                       "控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，"
+                                                       "连接恢复后自动保存。")
+                               .arg(QStringLiteral("velmorant on 192.168.1.10:5432"),
+                                    QStringLiteral("Connection refused")));
+    saveOver(home, &serverNotice, QStringLiteral("notice_server_unreachable"));
     NoticeDialog notice;
     notice.setNotice(QCoreApplication::translate("CMainWindow", "提示"),
                      QCoreApplication::translate("CMainWindow", "游戏未能启动，请检查游戏的安装后重试。"));
@@ -430,6 +445,12 @@ void ScreenRenderer::renderPatientPages()
     UserDialog add;
     add.setUserMsgType(UserDialog::NEW_USER, 0);
     saveOver(page, &add, QStringLiteral("patient_dialog_new"));
+
+    ProgressDialog progress;
+    progress.resize(Screen);
+    progress.setPatient(qint32(CurrentPatient), QStringLiteral("张建国"), ProgressQueries::Range::all());
+    save(grabShown(&progress), QStringLiteral("record_progress"));
+    progress.hide();
 
     SelectUserDialog select;
     select.setUserMessage(CurrentUserData::getInstance()->getCurrentUserMsg());
