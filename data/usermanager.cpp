@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTableWidgetItem>
 
@@ -282,9 +284,15 @@ void UserManager::on_deleteUser_Btn_clicked()
     updateUserTableWidget();
 }
 
+// On a clinic's server other consoles add patients too: the page lists the
+// newest patients again each time it is shown.
 void UserManager::showEvent(QShowEvent *event)
 {
-    ui->searchUser_LineEdit->clear();
+    if (!event->spontaneous()) {
+        const QSignalBlocker quiet(ui->searchUser_LineEdit);
+        ui->searchUser_LineEdit->clear();
+        updateUserTableWidget();
+    }
     QWidget::showEvent(event);
 }
 

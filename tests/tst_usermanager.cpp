@@ -207,6 +207,7 @@ private slots:
     // The list and the search.
     void listShowsHighestNumbers_data();
     void listShowsHighestNumbers();
+    void patientAddedElsewhereListedWhenShownAgain();
     void search_data();
     void search();
     void searchMatchesLiterally_data();
@@ -317,6 +318,26 @@ void TestUserManager::listShowsHighestNumbers()
     QCOMPARE(clicked.count(), shown.isEmpty() ? 0 : 1);
     if (!shown.isEmpty())
         QCOMPARE(clicked.at(0).at(0).toInt(), shown.last().toInt());
+}
+
+// Another console of the clinic adds a patient on the shared server: the
+// page lists it the next time it is shown, with the typed search cleared.
+void TestUserManager::patientAddedElsewhereListedWhenShownAgain()
+{
+    QVERIFY(addPatients(3));
+    const auto page = newPage();
+    QVERIFY(page);
+    QCOMPARE(shownNumbers(*page), numberRange(100002, 100000));
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(QStringLiteral("Patient1"));
+    page->hide();
+    QVERIFY(addPatient(100003, QStringLiteral("Patient3")));
+    page->show();
+    QCOMPARE(shownNumbers(*page), numberRange(100003, 100000));
+    QVERIFY(child<QLineEdit>(*page, "searchUser_LineEdit")->text().isEmpty());
+    page->hide();
+    QVERIFY(addPatient(100004, QStringLiteral("Patient4")));
+    page->show();
+    QCOMPARE(shownNumbers(*page), numberRange(100004, 100000));
 }
 
 void TestUserManager::search_data()
