@@ -128,6 +128,7 @@ private:
     RemoteConsole *m_front = nullptr;
     quint32 m_seededID = 0;
     QString m_newID;
+    int m_messagesSeen = 0;
     bool m_failed = false;
 };
 
@@ -248,8 +249,18 @@ void TestClinicConsoles::initTestCase()
 
 void TestClinicConsoles::cleanup()
 {
+    // A tap that did not reach its console's button went to whatever lay on
+    // top there: the other console.
+    const QStringList said = g_messages.mid(m_messagesSeen);
+    m_messagesSeen = g_messages.size();
     if (QTest::currentTestFailed())
         m_failed = true;
+    for (const QString &message : said) {
+        if (message.startsWith(QLatin1String("REMOTE note"))) {
+            m_failed = true;
+            QFAIL(qPrintable(message));
+        }
+    }
 }
 
 void TestClinicConsoles::cleanupTestCase()
@@ -271,6 +282,10 @@ void TestClinicConsoles::cleanupTestCase()
 
 void TestClinicConsoles::bothConsolesLogIn()
 {
+    // Both login dialogs are up before either is tapped: a window that the X
+    // server maps later would cover the other console's.
+    REMOTE(m_b, "shown LoginWidget");
+    REMOTE(m_a, "shown LoginWidget");
     QVERIFY2(logIn(m_a), qPrintable(m_a.lastError()));
     QVERIFY2(logIn(m_b), qPrintable(m_b.lastError()));
     // Both stay up: one console per installation, not per PC.

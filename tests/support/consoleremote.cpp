@@ -21,7 +21,8 @@
 //   screen FILE                   saves the whole screen
 //   front                         brings the console's windows above every other
 //                                 program's, their own order kept (two consoles on
-//                                 one screen: the next tap lands in this one)
+//                                 one screen: the next tap lands in this one); done
+//                                 once it shows a window and all it shows are mapped
 //
 // Under X a press or tap is a real pointer click at the widget's place on the
 // screen (XTEST), delivered by the X server to whatever window is on top
@@ -328,7 +329,9 @@ private:
 
     // Without a window manager nothing raises a window but the program itself:
     // the console's shown windows are raised in the order they stand, bottom
-    // first. Done once no other program's window stands above any of them.
+    // first. Done once it shows a window, the X server has mapped every window
+    // it shows (one mapped later would land on top), and no other program's
+    // window stands above any of them.
     static bool bringToFront()
     {
         XServer *x = xPointer();
@@ -348,6 +351,8 @@ private:
             else if (!ourStack.isEmpty())
                 inFront = false;
         }
+        if (ours.isEmpty() || ourStack.size() < ours.size())
+            return false;
         if (inFront)
             return true;
         for (const WId id : qAsConst(ourStack)) {
