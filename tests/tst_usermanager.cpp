@@ -208,6 +208,7 @@ private slots:
     void listShowsHighestNumbers_data();
     void listShowsHighestNumbers();
     void patientAddedElsewhereListedWhenShownAgain();
+    void searchFindsPatientsAddedElsewhereWhileShown();
     void search_data();
     void search();
     void searchMatchesLiterally_data();
@@ -338,6 +339,26 @@ void TestUserManager::patientAddedElsewhereListedWhenShownAgain()
     QVERIFY(addPatient(100004, QStringLiteral("Patient4")));
     page->show();
     QCOMPARE(shownNumbers(*page), numberRange(100004, 100000));
+}
+
+// Patients added by another console while the page is shown are found by a
+// search, and a click on any row found names its patient.
+void TestUserManager::searchFindsPatientsAddedElsewhereWhileShown()
+{
+    QVERIFY(addPatients(2));
+    const auto page = newPage();
+    QVERIFY(page);
+    for (quint32 id = 100002; id < 100006; ++id)
+        QVERIFY(addPatient(id, QStringLiteral("张%1").arg(id)));
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(QStringLiteral("张"));
+    pressButton(*page, "searchUser_Btn");
+    QCOMPARE(shownNumbers(*page), (QStringList{"100002", "100003", "100004", "100005"}));
+
+    QSignalSpy clicked(page.get(), &UserManager::signalCheckUserChanged);
+    clickRow(*page, 3);
+    clickRow(*page, 4);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 100005);
 }
 
 void TestUserManager::search_data()
