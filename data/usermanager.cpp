@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTableWidgetItem>
 
@@ -138,6 +140,9 @@ void UserManager::fillUserTable(const QList<QVariantMap> &rows)
 {
     QTableWidget *table = ui->user_TableWidget;
     table->clearContents();
+    // The rows a click answers: a search may find patients that other
+    // consoles added after the list was read.
+    m_currentRows = qMin(rows.size(), table->rowCount());
     m_completerWords.clear();
     for (int row = 0; row < rows.size() && row < table->rowCount(); ++row) {
         const ST_PatientMsg patient = variantMapToPatientMsg(rows.at(row));
@@ -184,6 +189,7 @@ void UserManager::on_searchUser_Btn_clicked()
         return;
     }
     if (rows.isEmpty()) {
+        m_currentRows = 0;
         qCDebug(lcData) << "未找到合适数据";
         return;
     }
@@ -282,9 +288,15 @@ void UserManager::on_deleteUser_Btn_clicked()
     updateUserTableWidget();
 }
 
+// On a clinic's server other consoles add patients too: the page lists the
+// newest patients again each time it is shown.
 void UserManager::showEvent(QShowEvent *event)
 {
-    ui->searchUser_LineEdit->clear();
+    if (!event->spontaneous()) {
+        const QSignalBlocker quiet(ui->searchUser_LineEdit);
+        ui->searchUser_LineEdit->clear();
+        updateUserTableWidget();
+    }
     QWidget::showEvent(event);
 }
 

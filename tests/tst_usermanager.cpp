@@ -207,6 +207,8 @@ private slots:
     // The list and the search.
     void listShowsHighestNumbers_data();
     void listShowsHighestNumbers();
+    void patientAddedElsewhereListedWhenShownAgain();
+    void searchFindsPatientsAddedElsewhereWhileShown();
     void search_data();
     void search();
     void searchMatchesLiterally_data();
@@ -317,6 +319,46 @@ void TestUserManager::listShowsHighestNumbers()
     QCOMPARE(clicked.count(), shown.isEmpty() ? 0 : 1);
     if (!shown.isEmpty())
         QCOMPARE(clicked.at(0).at(0).toInt(), shown.last().toInt());
+}
+
+// Another console of the clinic adds a patient on the shared server: the
+// page lists it the next time it is shown, with the typed search cleared.
+void TestUserManager::patientAddedElsewhereListedWhenShownAgain()
+{
+    QVERIFY(addPatients(3));
+    const auto page = newPage();
+    QVERIFY(page);
+    QCOMPARE(shownNumbers(*page), numberRange(100002, 100000));
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(QStringLiteral("Patient1"));
+    page->hide();
+    QVERIFY(addPatient(100003, QStringLiteral("Patient3")));
+    page->show();
+    QCOMPARE(shownNumbers(*page), numberRange(100003, 100000));
+    QVERIFY(child<QLineEdit>(*page, "searchUser_LineEdit")->text().isEmpty());
+    page->hide();
+    QVERIFY(addPatient(100004, QStringLiteral("Patient4")));
+    page->show();
+    QCOMPARE(shownNumbers(*page), numberRange(100004, 100000));
+}
+
+// Patients added by another console while the page is shown are found by a
+// search, and a click on any row found names its patient.
+void TestUserManager::searchFindsPatientsAddedElsewhereWhileShown()
+{
+    QVERIFY(addPatients(2));
+    const auto page = newPage();
+    QVERIFY(page);
+    for (quint32 id = 100002; id < 100006; ++id)
+        QVERIFY(addPatient(id, QStringLiteral("张%1").arg(id)));
+    child<QLineEdit>(*page, "searchUser_LineEdit")->setText(QStringLiteral("张"));
+    pressButton(*page, "searchUser_Btn");
+    QCOMPARE(shownNumbers(*page), (QStringList{"100002", "100003", "100004", "100005"}));
+
+    QSignalSpy clicked(page.get(), &UserManager::signalCheckUserChanged);
+    clickRow(*page, 3);
+    clickRow(*page, 4);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 100005);
 }
 
 void TestUserManager::search_data()

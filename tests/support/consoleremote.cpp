@@ -19,6 +19,10 @@
 //   qml    CLASS ITEM             taps an item of the declarative scene inside it
 //   where  CLASS NAME             answers a widget's place on the screen and its window
 //   screen FILE                   saves the whole screen
+//   front                         brings the console's windows above every other
+//                                 program's, their own order kept (two consoles on
+//                                 one screen: the next tap lands in this one); done
+//                                 once it shows a window and all it shows are mapped
 //
 // Under X a press or tap is a real pointer click at the widget's place on the
 // screen (XTEST), delivered by the X server to whatever window is on top
@@ -48,6 +52,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QSet>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
@@ -257,6 +263,8 @@ private:
                          .arg(QLatin1String(widget->window()->metaObject()->className()));
             return true;
         }
+        if (command.verb == QLatin1String("front"))
+            return bringToFront();
         if (command.verb == QLatin1String("screen")) {
             QGuiApplication::primaryScreen()->grabWindow(0).save(within);
             return true;
@@ -317,6 +325,43 @@ private:
                 target->click();
         });
         return true;
+    }
+
+    // Without a window manager nothing raises a window but the program itself:
+    // the console's shown windows are raised in the order they stand, bottom
+    // first. Done once it shows a window, the X server has mapped every window
+    // it shows (one mapped later would land on top), and no other program's
+    // window stands above any of them.
+    static bool bringToFront()
+    {
+        XServer *x = xPointer();
+        if (!x)
+            return true;
+        QSet<WId> ours;
+        const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+        for (QWindow *window : windows) {
+            if (window->isVisible() && window->handle())
+                ours.insert(window->winId());
+        }
+        QList<WId> ourStack;
+        bool inFront = true;
+        for (const WId id : x->mappedStack()) {
+            if (ours.contains(id))
+                ourStack << id;
+            else if (!ourStack.isEmpty())
+                inFront = false;
+        }
+        if (ours.isEmpty() || ourStack.size() < ours.size())
+            return false;
+        if (inFront)
+            return true;
+        for (const WId id : qAsConst(ourStack)) {
+            for (QWindow *window : windows) {
+                if (window->handle() && window->winId() == id)
+                    window->raise();
+            }
+        }
+        return false;
     }
 
     static bool type(QWidget *field, const QString &text)

@@ -26,7 +26,12 @@ bool RemoteConsole::start(const QString &installDir, const QStringList &environm
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     m_process.setProcessEnvironment(env);
     m_process.setWorkingDirectory(installDir);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (m_errorFile.isEmpty()) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(m_errorFile);
+    }
     m_process.start(installDir + QStringLiteral("/Velmorant"), QStringList());
     return m_process.waitForStarted(10000);
 }

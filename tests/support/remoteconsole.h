@@ -17,6 +17,9 @@ public:
     // Starts installDir/Velmorant in installDir with the given extra
     // environment ("NAME=value").
     bool start(const QString &installDir, const QStringList &environment);
+    // Before start: the console's standard error output goes to that file
+    // instead of the test's own.
+    void setErrorFile(const QString &path) { m_errorFile = path; }
     // Sends one command and waits for its answer; true when it was done. The
     // answer's text (of "text") is kept in lastText, a failure's reason in
     // lastError.
@@ -33,6 +36,7 @@ private:
     QByteArray m_output;
     QString m_lastText;
     QString m_lastError;
+    QString m_errorFile;
 };
 
 #endif // REMOTECONSOLE_H
