@@ -15,6 +15,7 @@
 #include "data/trainingstore.h"
 #include "data/userdialog.h"
 
+#include "messagekeeper.h"
 #include "pgserver.h"
 #include "remoteconsole.h"
 
@@ -47,17 +48,6 @@ QString fileText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The test's own messages (the seeding opens the server in this process).
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
 }
 
 ST_TrainReport reportFor(qint32 ID, int index)
@@ -228,7 +218,7 @@ void TestClinicConsoles::initTestCase()
                            QLatin1String(PgServer::DatabaseName)),
                   &ok);
     QVERIFY2(ok, qPrintable(m_server.errorString()));
-    g_previousHandler = qInstallMessageHandler(keepMessage);
+    MessageKeeper::install();
 
     for (const QString &console : {QStringLiteral("a"), QStringLiteral("b")}) {
         QVERIFY(install(console));
@@ -251,8 +241,8 @@ void TestClinicConsoles::cleanup()
 {
     // A tap that did not reach its console's button went to whatever lay on
     // top there: the other console.
-    const QStringList said = g_messages.mid(m_messagesSeen);
-    m_messagesSeen = g_messages.size();
+    const QStringList said = MessageKeeper::messages().mid(m_messagesSeen);
+    m_messagesSeen = MessageKeeper::messages().size();
     if (QTest::currentTestFailed())
         m_failed = true;
     for (const QString &message : said) {
@@ -269,7 +259,7 @@ void TestClinicConsoles::cleanupTestCase()
         m_a.terminate();
     if (m_b.isRunning())
         m_b.terminate();
-    qInstallMessageHandler(g_previousHandler);
+    MessageKeeper::uninstall();
     // What the consoles said, for the one who reads a failure.
     if (m_failed) {
         for (const QString &console : {QStringLiteral("a"), QStringLiteral("b")}) {
@@ -384,7 +374,7 @@ void TestClinicConsoles::bothConsolesEndInOrderWithoutThePassword()
         QVERIFY2(!fileText(installPath(console, QStringLiteral("stderr.txt"))).contains(QLatin1String(ConsolePassword)),
                  qPrintable(console));
     }
-    for (const QString &message : qAsConst(g_messages))
+    for (const QString &message : MessageKeeper::messages())
         QVERIFY2(!message.contains(QLatin1String(ConsolePassword)), "the test's own output names the password");
 }
 

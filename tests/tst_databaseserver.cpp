@@ -20,6 +20,7 @@
 #include "data/trainreport.h"
 #include "data/userdialog.h"
 
+#include "messagekeeper.h"
 #include "pgserver.h"
 #include "testinstalldir.h"
 
@@ -35,16 +36,6 @@
 namespace {
 const char *const ConsoleUser = "velmo_console";
 const char *const ConsolePassword = "Console-Pw-7731";
-
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 ST_TrainReport reportFor(qint32 ID, const QString &name, const QString &start)
 {
@@ -122,13 +113,13 @@ void TestDatabaseServer::initTestCase()
     pointAt(QLatin1String(PgServer::DatabaseName), QLatin1String(ConsoleUser), QLatin1String(ConsolePassword));
     QVERIFY(m_dir.openDatabase()); // the local file, as the installation has it
     DatabaseLinkWatch::getInstance()->setRetryInterval(100);
-    g_previousHandler = qInstallMessageHandler(keepMessage);
+    MessageKeeper::install();
 }
 
 void TestDatabaseServer::cleanupTestCase()
 {
-    qInstallMessageHandler(g_previousHandler);
-    for (const QString &message : qAsConst(g_messages))
+    MessageKeeper::uninstall();
+    for (const QString &message : MessageKeeper::messages())
         QVERIFY2(!message.contains(QLatin1String(ConsolePassword)), qPrintable(message));
 }
 
@@ -409,11 +400,11 @@ void TestDatabaseServer::wrongLoginIsToldWithoutThePassword()
 {
     const QString wrong = QStringLiteral("Wrong-Pw-4410");
     pointAt(QLatin1String(PgServer::DatabaseName), QLatin1String(ConsoleUser), wrong);
-    const int before = g_messages.size();
+    const int before = MessageKeeper::messages().size();
     DatabaseStartCheck check;
     const DatabaseStartCheck::Finding finding = check.open(DatabaseLocation::fromConfig());
     QCOMPARE(finding, DatabaseStartCheck::Finding::ServerUnreachable);
-    const QStringList told = g_messages.mid(before);
+    const QStringList told = MessageKeeper::messages().mid(before);
     QVERIFY(told.join(QLatin1Char('\n')).contains(QLatin1String("password authentication failed")));
     for (const QString &message : told)
         QVERIFY2(!message.contains(wrong), qPrintable(message));
