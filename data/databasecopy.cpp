@@ -2,13 +2,13 @@
 
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
+#include "data/mysqldatabase.h"
 #include "data/patientqueries.h"
 #include "data/userdialog.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 const char *const DatabaseCopy::SourceConnectionName = "velmorant-copy-source";
 
@@ -61,31 +61,25 @@ bool DatabaseCopy::readSourceRows(const QString &table, QList<QVariantMap> *rows
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select * from %1").arg(table)))
         return fail(query.lastError().text());
-    while (query.next()) {
-        const QSqlRecord record = query.record();
-        QVariantMap row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i));
-        rows->append(row);
-    }
+    while (query.next())
+        rows->append(MySqlDataBase::rowOf(query));
     return true;
 }
 
 bool DatabaseCopy::readTargetNumbers()
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select ID, name, birthday from PatientTable")))
+    const bool read =
+        db->readRows(QStringLiteral("select ID, name, birthday from PatientTable"), {}, [&](const QSqlQuery &row) {
+            const qint64 ID = row.value(0).toLongLong();
+            m_targetPatients.insert(ID, {{QStringLiteral("name"), row.value(1)}, {QStringLiteral("birthday"), row.value(2)}});
+            m_targetNumbers.insert(ID);
+        });
+    if (!read)
         return fail(db->getLastError());
-    const int count = db->getValuesSize();
-    for (const QVariantMap &row : count > 0 ? db->getValues(0, count) : QList<QVariantMap>()) {
-        const qint64 ID = row.value(QStringLiteral("ID")).toLongLong();
-        m_targetPatients.insert(ID, row);
-        m_targetNumbers.insert(ID);
-    }
     QSet<QString> numbers;
     if (!readTargetTrainings(QLatin1String(TrainRecordTable)) || !readTargetTrainings(QLatin1String(TrainReportTable))
-        || !readTargetColumn(QStringLiteral("select distinct ID from TrainParamTable"), QStringLiteral("ID"),
-                             &numbers))
+        || !readTargetColumn(QStringLiteral("select distinct ID from TrainParamTable"), &numbers))
         return false;
     for (const QString &number : qAsConst(numbers))
         m_targetNumbers.insert(number.toLongLong());
@@ -99,15 +93,13 @@ bool DatabaseCopy::readTargetNumbers()
 bool DatabaseCopy::readTargetTrainings(const QString &table)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(QStringLiteral("select UUID, ID from %1").arg(table)))
-        return fail(db->getLastError());
-    const int count = db->getValuesSize();
-    for (const QVariantMap &row : count > 0 ? db->getValues(0, count) : QList<QVariantMap>()) {
-        const qint64 ID = row.value(QStringLiteral("ID")).toLongLong();
-        m_targetTrainings.insert(row.value(QStringLiteral("UUID")).toString(), ID);
-        m_targetNumbers.insert(ID);
-    }
-    return true;
+    return db->readRows(QStringLiteral("select UUID, ID from %1").arg(table), {},
+                        [&](const QSqlQuery &row) {
+                            const qint64 ID = row.value(1).toLongLong();
+                            m_targetTrainings.insert(row.value(0).toString(), ID);
+                            m_targetNumbers.insert(ID);
+                        })
+           || fail(db->getLastError());
 }
 
 qint64 DatabaseCopy::copiedBefore(qint64 number, const QList<QVariantMap> &trainings) const
@@ -122,15 +114,11 @@ qint64 DatabaseCopy::copiedBefore(qint64 number, const QList<QVariantMap> &train
     return 0;
 }
 
-bool DatabaseCopy::readTargetColumn(const QString &statement, const QString &column, QSet<QString> *values)
+bool DatabaseCopy::readTargetColumn(const QString &statement, QSet<QString> *values)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
-    if (!db->exec(statement))
-        return fail(db->getLastError());
-    const int count = db->getValuesSize();
-    for (const QVariantMap &row : count > 0 ? db->getValues(0, count) : QList<QVariantMap>())
-        values->insert(row.value(column).toString());
-    return true;
+    return db->readRows(statement, {}, [&](const QSqlQuery &row) { values->insert(row.value(0).toString()); })
+           || fail(db->getLastError());
 }
 
 // A number the server does not use is kept; a patient the server has under
@@ -202,7 +190,7 @@ bool DatabaseCopy::copyPatients(const QList<QVariantMap> &patients)
 bool DatabaseCopy::copyTrainings(const QString &table, const QList<QVariantMap> &rows, int *copied)
 {
     QSet<QString> present;
-    if (!readTargetColumn(QStringLiteral("select UUID from %1").arg(table), QStringLiteral("UUID"), &present))
+    if (!readTargetColumn(QStringLiteral("select UUID from %1").arg(table), &present))
         return false;
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
     for (QVariantMap row : rows) {
@@ -223,7 +211,7 @@ bool DatabaseCopy::copyTrainings(const QString &table, const QList<QVariantMap> 
 bool DatabaseCopy::copyParams(const QList<QVariantMap> &rows)
 {
     QSet<QString> present;
-    if (!readTargetColumn(QStringLiteral("select ID from TrainParamTable"), QStringLiteral("ID"), &present))
+    if (!readTargetColumn(QStringLiteral("select ID from TrainParamTable"), &present))
         return false;
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
     for (QVariantMap row : rows) {

@@ -52,7 +52,8 @@ private:
     bool copyPatients(const QList<QVariantMap> &patients);
     bool copyTrainings(const QString &table, const QList<QVariantMap> &rows, int *copied);
     bool copyParams(const QList<QVariantMap> &rows);
-    bool readTargetColumn(const QString &statement, const QString &column, QSet<QString> *values);
+    // The first column of every row, as text.
+    bool readTargetColumn(const QString &statement, QSet<QString> *values);
     qint64 mapped(const QVariant &ID) const;
     bool fail(const QString &what);
 

@@ -251,6 +251,14 @@ void ExportFileDialog::retranslateForm()
     }
 }
 
+QString ExportFileDialog::withSuffix(const QString &path, const QString &suffix)
+{
+    const QString ending = QLatin1Char('.') + suffix;
+    if (path.isEmpty() || path.endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path + ending;
+}
+
 QString ExportFileDialog::getSaveFileName(const QString &caption, const QString &defaultName,
                                           const QString &suffix)
 {

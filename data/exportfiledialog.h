@@ -62,6 +62,10 @@ public:
     // Shows the dialog raised above every window, starting in the working
     // directory, and waits for the answer: the chosen path, or an empty text
     // when cancelled.
+    // The chosen path with ".suffix" (any case) added when it lacks it; an
+    // empty path stays empty.
+    static QString withSuffix(const QString &path, const QString &suffix);
+
     static QString getSaveFileName(const QString &caption, const QString &defaultName,
                                    const QString &suffix = QStringLiteral("pdf"));
 

@@ -2,12 +2,12 @@
 
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
+#include "data/mysqldatabase.h"
 #include "data/sqldialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 const char *const FesBoxQueries::LocalConnectionName = "velmorant-local-boxes";
 
@@ -47,12 +47,7 @@ bool FesBoxQueries::readLocalBoxes(QList<ST_BLEDeviceMsg> *boxes)
                                     << (local.isOpen() ? query.lastError() : local.lastError()).text();
         return false;
     }
-    while (query.next()) {
-        QVariantMap row;
-        const QSqlRecord record = query.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i));
-        boxes->append(variantMapToBLEDeviceMsg(row));
-    }
+    while (query.next())
+        boxes->append(variantMapToBLEDeviceMsg(MySqlDataBase::rowOf(query)));
     return true;
 }

@@ -251,9 +251,7 @@ bool MySqlDataBase::insertRowTable(const QString &table, const QVariantMap &valu
 {
     // The catalogue is read on the session itself: a lost session is noticed
     // (and replaced) by a cheap probe before the table is called missing.
-    if (!hasTable(table) && (!withLink([&] { return m_query.exec(m_dialect.catalogueProbe())
-                                                    || fail(m_query.lastError()); })
-                             || !hasTable(table))) {
+    if (!hasTable(table) && (!probeCatalogue() || !hasTable(table))) {
         if (!lastFailureWasLinkLost())
             m_lastError = QStringLiteral("Not find %1 table").arg(table);
         return false;
@@ -292,6 +290,20 @@ QSqlQuery &MySqlDataBase::insertQuery(const QString &sql)
     if (!query.driver() || query.driver() != m_database.driver())
         query = QSqlQuery(m_database);
     return query;
+}
+
+bool MySqlDataBase::probeCatalogue()
+{
+    return withLink([&] { return m_query.exec(m_dialect.catalogueProbe()) || fail(m_query.lastError()); });
+}
+
+QVariantMap MySqlDataBase::rowOf(const QSqlQuery &query)
+{
+    const QSqlRecord record = query.record();
+    QVariantMap row;
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), record.value(i));
+    return row;
 }
 
 bool MySqlDataBase::hasTable(const QString &table) const
@@ -405,7 +417,7 @@ bool MySqlDataBase::ensureSchema()
 DatabaseAccess MySqlDataBase::probeAccess()
 {
     if (m_dialect.isServer()) {
-        if (withLink([&] { return m_query.exec(m_dialect.catalogueProbe()) || fail(m_query.lastError()); }))
+        if (probeCatalogue())
             return DatabaseAccess::Ready;
         return lastFailureWasLinkLost() ? DatabaseAccess::Unreachable : DatabaseAccess::Damaged;
     }

@@ -86,6 +86,8 @@ public:
     static QStringList schemaStatements();
     // The statements of an SQL file (resource or file), comments removed.
     static QStringList fileStatements(const QString &path);
+    // The current row of a query, by the names its result gives the columns.
+    static QVariantMap rowOf(const QSqlQuery &query);
     // A column or table name as the schema writes it (PostgreSQL hands
     // unquoted names back in lower case); other names as given.
     static QString schemaName(const QString &name);
@@ -100,6 +102,9 @@ private:
     // them; read once per session. Empty when the table is missing.
     QStringList tableColumns(const QString &table);
     bool hasTable(const QString &table) const;
+    // A cheap read of the catalogue on the console's session (a lost
+    // session replaced as for every statement).
+    bool probeCatalogue();
     QStringList columnNames() const;
     QSqlQuery &insertQuery(const QString &sql);
     void applyCredentials();

@@ -72,13 +72,6 @@ const ChartSpec Charts[] = {
      2},
 };
 
-QString withCsvSuffix(const QString &path)
-{
-    if (path.isEmpty() || path.endsWith(QLatin1Char('.') + QLatin1String(CsvSuffix), Qt::CaseInsensitive))
-        return path;
-    return path + QLatin1Char('.') + QLatin1String(CsvSuffix);
-}
-
 } // namespace
 
 // The pictures are compiled into the static library; their initialiser must be
@@ -330,7 +323,7 @@ void ProgressDialog::on_export_Btn_clicked()
     const QString chosen = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
     if (chosen.isEmpty())
         return;
-    if (!writeTable(withCsvSuffix(chosen))) {
+    if (!writeTable(ExportFileDialog::withSuffix(chosen, QLatin1String(CsvSuffix)))) {
         NoticeDialog::execNotice(tr("导出表格"), tr("表格文件写入失败"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "data/reportpdf.h"
 
 #include "app/productinfo.h"
+#include "data/exportfiledialog.h"
 #include "data/reportfigures.h"
 
 #include <QFile>
@@ -11,9 +12,7 @@
 
 QString ReportPdf::withPdfSuffix(const QString &path)
 {
-    if (path.isEmpty() || path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return path;
-    return path + QLatin1String(".pdf");
+    return ExportFileDialog::withSuffix(path, QStringLiteral("pdf"));
 }
 
 bool ReportPdf::write(const QString &path, QWidget *card, const QString &title)

@@ -17,6 +17,7 @@
 
 #include "messagekeeper.h"
 #include "pgserver.h"
+#include "trainingparams.h"
 #include "remoteconsole.h"
 
 #include <QDateTime>
@@ -73,17 +74,6 @@ ST_TrainReport reportFor(qint32 ID, int index)
     report.averageSpeed = 25 + index % 11;
     report.maxSpeed = report.averageSpeed + 12;
     return report;
-}
-
-ST_TrainParam paramFor(qint32 ID)
-{
-    ST_TrainParam param;
-    param.ID = ID;
-    param.trainMode = 1;
-    param.trainTime = 20;
-    param.trainSpeed = 30;
-    param.trainResistance = 3;
-    return param;
 }
 
 } // namespace
@@ -177,7 +167,7 @@ bool TestClinicConsoles::seedServer()
     for (int i = 0; i < SeededTrainings; ++i) {
         QString error;
         const qint32 ID = qint32(patient.ID);
-        if (!TrainingStore::write(TrainingStore::trainingOf(paramFor(ID), reportFor(ID, i)), &error)) {
+        if (!TrainingStore::write(TrainingStore::trainingOf(TestTrainings::storedParam(ID), reportFor(ID, i)), &error)) {
             qWarning().noquote() << "training not written:" << error;
             return false;
         }

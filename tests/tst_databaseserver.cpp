@@ -7,6 +7,7 @@
 #include "data/cdatabaseinterface.h"
 #include "data/databasecopy.h"
 #include "data/databaselinkbanner.h"
+#include "data/fesboxqueries.h"
 #include "data/databaselinkwatch.h"
 #include "data/databaselocation.h"
 #include "data/mysqldatabase.h"
@@ -22,6 +23,7 @@
 
 #include "messagekeeper.h"
 #include "pgserver.h"
+#include "trainingparams.h"
 #include "testinstalldir.h"
 
 #include <QDir>
@@ -59,17 +61,6 @@ ST_TrainReport reportFor(qint32 ID, const QString &name, const QString &start)
     report.averageSpeed = 31;
     report.maxSpeed = 55;
     return report;
-}
-
-ST_TrainParam paramFor(qint32 ID, int speed)
-{
-    ST_TrainParam param;
-    param.ID = ID;
-    param.trainMode = 1;
-    param.trainTime = 20;
-    param.trainSpeed = speed;
-    param.trainResistance = 3;
-    return param;
 }
 } // namespace
 
@@ -173,6 +164,15 @@ void TestDatabaseServer::sameStatementsOnFileAndServer()
     const QFile::Permissions platform = QFile::permissions(m_dir.filePath(QStringLiteral("DependFile/conf/platform.ini")));
     QCOMPARE(bool(platform & (QFile::ReadGroup | QFile::ReadOther)), !server);
 
+    // The trainer's own stimulation boxes, from the installation's file also
+    // when the patients are on the server (whose box table stays empty).
+    QList<ST_BLEDeviceMsg> boxes;
+    QVERIFY(FesBoxQueries::readBoxes(&boxes));
+    QCOMPARE(boxes.size(), 4);
+    QCOMPARE(boxes.first().deviceMac, QStringLiteral("0A0B0C0D0E01"));
+    if (server)
+        QCOMPARE(serverCount(QStringLiteral("select count(*) from BLEDeviceMsg")), 0);
+
     ST_PatientMsg first;
     first.name = QStringLiteral("张三");
     first.phone = QStringLiteral("138-0000");
@@ -216,12 +216,12 @@ void TestDatabaseServer::sameStatementsOnFileAndServer()
 
     const QString start = QStringLiteral("2026-11-02 09:15:00");
     const TrainingStore::Training training =
-        TrainingStore::trainingOf(paramFor(qint32(first.ID), 30), reportFor(qint32(first.ID), found.name, start));
+        TrainingStore::trainingOf(TestTrainings::storedParam(qint32(first.ID), 30), reportFor(qint32(first.ID), found.name, start));
     QString error;
     QCOMPARE(TrainingStore::save(training, &error), TrainingStore::Outcome::Saved);
     // The same training again (a kept one saved twice) is not stored twice.
     QVERIFY(TrainingStore::writeKept(training, &error));
-    QVERIFY(TrainingStore::write(TrainingStore::trainingOf(paramFor(qint32(first.ID), 40),
+    QVERIFY(TrainingStore::write(TrainingStore::trainingOf(TestTrainings::storedParam(qint32(first.ID), 40),
                                                            reportFor(qint32(first.ID), found.name,
                                                                      QStringLiteral("2026-11-03 10:00:00"))),
                                  &error));
@@ -306,7 +306,7 @@ void TestDatabaseServer::sessionEndedByTheServerIsReplaced()
     QVERIFY(exists);
     // A long read, row by row, after the session ended again.
     QString error;
-    QVERIFY(TrainingStore::write(TrainingStore::trainingOf(paramFor(qint32(patient.ID), 30),
+    QVERIFY(TrainingStore::write(TrainingStore::trainingOf(TestTrainings::storedParam(qint32(patient.ID), 30),
                                                            reportFor(qint32(patient.ID), patient.name,
                                                                      QStringLiteral("2026-10-10 10:10:10"))),
                                  &error));
@@ -345,7 +345,7 @@ void TestDatabaseServer::reportKeptWhileServerIsAwayThenSaved()
     QVERIFY(banner->text().contains(QStringLiteral("数据库服务器")));
 
     const TrainingStore::Training training = TrainingStore::trainingOf(
-        paramFor(qint32(patient.ID), 25), reportFor(qint32(patient.ID), patient.name, QStringLiteral("2026-12-01 08:00:00")));
+        TestTrainings::storedParam(qint32(patient.ID), 25), reportFor(qint32(patient.ID), patient.name, QStringLiteral("2026-12-01 08:00:00")));
     QString error;
     QCOMPARE(TrainingStore::save(training, &error), TrainingStore::Outcome::Kept);
     QCOMPARE(PendingReports::getInstance()->keptCount(), 1);

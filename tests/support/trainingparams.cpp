@@ -16,4 +16,15 @@ ST_BicycleParam passiveLowerLimb(int minutes)
     return param;
 }
 
+ST_TrainParam storedParam(qint32 ID, int speed)
+{
+    ST_TrainParam param;
+    param.ID = ID;
+    param.trainMode = 1;
+    param.trainTime = 20;
+    param.trainSpeed = speed;
+    param.trainResistance = 3;
+    return param;
+}
+
 } // namespace TestTrainings

@@ -9,6 +9,10 @@ namespace TestTrainings {
 // resistance 3, spasm protection at level 2.
 ST_BicycleParam passiveLowerLimb(int minutes = 20);
 
+// A patient's last parameters as a saved training leaves them: active, 20
+// minutes, resistance 3, at the given speed.
+ST_TrainParam storedParam(qint32 ID, int speed = 30);
+
 } // namespace TestTrainings
 
 #endif // TRAININGPARAMS_H
