@@ -1,6 +1,7 @@
 #include "app/cmainwindow.h"
 #include "ui_cmainwindow.h"
 
+#include "app/devices.h"
 #include "app/dialograiser.h"
 #include "app/logcategories.h"
 #include "app/mainwindowpagecontrol.h"
@@ -17,6 +18,7 @@
 #include "training/armorleg.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
+#include "training/motionowner.h"
 #include "training/trainingparamsetting.h"
 
 #include <QTimer>
@@ -27,6 +29,11 @@ const QRect BelowTitle(0, 100, 1920, 980);
 } // namespace
 
 CMainWindow::CMainWindow(QWidget *parent)
+    : CMainWindow(Devices::instance(), parent)
+{
+}
+
+CMainWindow::CMainWindow(Devices *devices, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CMainWindow)
 {
@@ -47,14 +54,27 @@ CMainWindow::CMainWindow(QWidget *parent)
     connect(ui->title_Widget, &TitleWidget::signalCloseWindow, this, &CMainWindow::closeWindow);
     ui->stackedWidget->setCurrentIndex(0);
 
-    // The run page also brings up the device link.
-    m_gameDisplayPage = new GameDisplayPage;
+    m_gameDisplayPage = new GameDisplayPage(devices);
     connect(m_gameDisplayPage, &GameDisplayPage::signalGameStateChanged, this, &CMainWindow::slotGameStateChanged);
     m_gameHost = new GameHost(this);
     m_gameHostDialog = m_gameHost->hostDialog();
     connectGameHost();
     connectPages();
+    connectMotionNotices(devices);
     new DatabaseLinkBanner(this);
+}
+
+// What the owner of motion stopped without being asked, where no page of its
+// own shows it.
+void CMainWindow::connectMotionNotices(Devices *devices)
+{
+    connect(
+        devices->owner(), &MotionOwner::signalDriverStopped, this,
+        [](MotionDriver driver, StopReason reason) {
+            if (reason == StopReason::OverSpeed && driver != MotionDriver::Training)
+                NoticeDialog::showNotice(tr("提示"), tr("速度已超99r/min，训练器已停止。请查看患者和训练器。"));
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainWindow::connectGameHost()

@@ -12,6 +12,7 @@ namespace Ui {
 class CMainWindow;
 }
 
+class Devices;
 class GameDisplayPage;
 class GameHost;
 
@@ -23,6 +24,8 @@ class CMainWindow : public QWidget
     Q_OBJECT
 public:
     explicit CMainWindow(QWidget *parent = nullptr);
+    // Over the console's device side, built at start-up.
+    explicit CMainWindow(Devices *devices, QWidget *parent = nullptr);
     ~CMainWindow() override;
 
     GameDisplayPage *gameDisplayPage() const { return m_gameDisplayPage; }
@@ -54,6 +57,7 @@ protected:
 
 private:
     void connectPages();
+    void connectMotionNotices(Devices *devices);
     void connectGameHost();
     void showFullScreenPage();
     void showPageBelowTitle(QWidget *page);

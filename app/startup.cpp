@@ -4,6 +4,8 @@
 #include "app/logcategories.h"
 #include "app/logfile.h"
 #include "app/cmainwindow.h"
+#include "app/devicelinkbanner.h"
+#include "app/devices.h"
 #include "app/dialograiser.h"
 #include "app/languagemanager.h"
 #include "app/loginwidget.h"
@@ -13,7 +15,12 @@
 #include "data/cdatabaseinterface.h"
 #include "data/databaselocation.h"
 #include "data/databasestartcheck.h"
+#include "data/fesboxqueries.h"
 #include "fes/fescontroldialog.h"
+#include "fes/feshublink.h"
+#include "fes/fesframes.h"
+#include "settings/noticedialog.h"
+#include "training/motionowner.h"
 #include "game/gamecontrol.h"
 #include "platform/inputmethod.h"
 #include "platform/singleinstanceguard.h"
@@ -88,8 +95,6 @@ void StartUp::watchDeviceLink()
                                    });
 }
 
-// The event loop has ended: commands sent on the way out (a training's stop)
-// are still in the link's buffer, which only the event loop writes out.
 // One console per installation: the installation (the working directory)
 // is part of the key, so that a second installation on the same PC (a clinic
 // trying its database server with two consoles) may run beside the first.
@@ -100,10 +105,47 @@ QString StartUp::instanceKey()
            + QString::fromLatin1(QCryptographicHash::hash(installation, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-void StartUp::flushDeviceLink()
+// The device side starts before any window: a trainer still moving from a
+// console that crashed is stopped at once, and the therapist told.
+Devices *StartUp::startDevices()
 {
-    if (CCommunicateAPI::getInstance()->flush(QuitFlushMs))
-        qCInfo(lcComm) << "controller link: every command written out at quit";
+    Devices *devices = Devices::instance();
+    QObject::connect(
+        devices->owner(), &MotionOwner::signalMotionAtStartup, qApp,
+        [] {
+            NoticeDialog::showNotice(tr("提示"), tr("控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。"));
+        },
+        Qt::QueuedConnection);
+    return devices;
+}
+
+// The strip that tells a lost or unopened link to the trainer or the hub.
+void StartUp::showLinkTroubles(Devices *devices, DeviceLinkBanner *banner)
+{
+    ST_SerialPortConfig hub;
+    banner->setFesConfigured(ConfigReader::getInstance()->getSerialPortAConfig(hub));
+    CCommunicateAPI *trainer = devices->trainerApi();
+    QObject::connect(trainer, &CCommunicateAPI::signalLinkChanged, banner, &DeviceLinkBanner::slotTrainerLinkChanged);
+    QObject::connect(trainer, &CCommunicateAPI::signalOpenTrouble, banner, &DeviceLinkBanner::slotTrainerOpenTrouble);
+    QObject::connect(devices->fesHub(), &FesHubLink::signalLinkChanged, banner, &DeviceLinkBanner::slotFesLinkChanged,
+                     Qt::QueuedConnection);
+    QObject::connect(devices->fesHub(), &FesHubLink::signalOpenTrouble, banner,
+                     &DeviceLinkBanner::slotFesOpenTrouble, Qt::QueuedConnection);
+}
+
+// The box table the hub's link connects boxes by.
+QMap<QByteArray, int> StartUp::knownFesBoxes()
+{
+    QList<ST_BLEDeviceMsg> rows;
+    if (!FesBoxQueries::readBoxes(&rows))
+        qCWarning(lcFes) << "FES link: the box table cannot be read";
+    QMap<QByteArray, int> boxes;
+    for (const ST_BLEDeviceMsg &row : qAsConst(rows)) {
+        const QByteArray address = FesFrames::addressFromText(row.deviceMac);
+        if (!address.isEmpty())
+            boxes.insert(address, row.deviceNo);
+    }
+    return boxes;
 }
 
 int StartUp::run(int &argc, char **argv)
@@ -142,16 +184,18 @@ int StartUp::run(int &argc, char **argv)
     // Told once the copy is known to be the only one, before any page reads.
     databaseCheck.tellOperator();
 
-    // Building the main window builds every page, the run page with the
-    // device link among them.
-    auto *login = new LoginWidget;
-    auto *mainWindow = new CMainWindow;
+    Devices *devices = startDevices();
     watchDeviceLink();
+    DeviceLinkBanner linkBanner;
+    showLinkTroubles(devices, &linkBanner);
+    // Building the main window builds every page; they ask the device side.
+    auto *login = new LoginWidget;
+    auto *mainWindow = new CMainWindow(devices);
+    FesControlDialog::getInstance();
+    devices->openFesLink(knownFesBoxes());
 
     QObject::connect(mainWindow, &CMainWindow::signalShowCompleted, login, &LoginWidget::slotShowCompleted);
     login->setWindowModality(Qt::WindowModal);
-    // Stimulation stops whenever the program ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { FesControlDialog::closeAllDevices(); });
     qCInfo(lcApp) << "start-up complete, showing the login dialog";
     // Only a successful login opens the main window: the login's own exits
     // (hidden exit, shutdown) end it without one.
@@ -162,7 +206,9 @@ int StartUp::run(int &argc, char **argv)
         qCInfo(lcApp) << "running the event loop";
         exitCode = app.exec();
     }
-    flushDeviceLink();
+    // Every driver stopped, the boxes switched off and all of it written out
+    // (the event loop no longer writes), before the windows go.
+    devices->shutDown(QuitFlushMs);
     delete mainWindow;
     delete login;
     InputMethod::releaseWindows();

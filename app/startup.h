@@ -3,6 +3,11 @@
 
 #include <QCoreApplication>
 
+#include <QByteArray>
+#include <QMap>
+
+class DeviceLinkBanner;
+class Devices;
 class QApplication;
 
 // The console's start-up sequence, run by main(): process environment,
@@ -21,7 +26,7 @@ public:
     static const int ExitConfigUnreadable = -1;
     static const int ExitOtherInstance = 0;
     static const int ExitGuardFailed = 2;
-    // The longest the quit waits for the controller link to write out its last commands.
+    // The longest the quit waits for the links to write out their last commands.
     static const int QuitFlushMs = 2000;
 
     static int run(int &argc, char **argv);
@@ -32,7 +37,9 @@ private:
     static void applyStyleSheet(QApplication &app);
     static void applyStoredLanguage();
     static void watchDeviceLink();
-    static void flushDeviceLink();
+    static Devices *startDevices();
+    static void showLinkTroubles(Devices *devices, DeviceLinkBanner *banner);
+    static QMap<QByteArray, int> knownFesBoxes();
 };
 
 #endif // STARTUP_H

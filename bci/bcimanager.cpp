@@ -1,8 +1,10 @@
 #include "bci/bcimanager.h"
 
+#include "app/devices.h"
 #include "app/logcategories.h"
 #include "bci/qmltcpsocketsplugin.h"
 #include "comm/ccommunicateapi.h"
+#include "training/motionowner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,11 @@ void BCIManager::registerType()
 
 // ---------------------------------------------------------------- training
 
+MotionOwner *BCIManager::motionOwner() const
+{
+    return m_owner ? m_owner : Devices::instance()->owner();
+}
+
 void BCIManager::initTrain()
 {
     if (!m_heartTimer) {
@@ -52,75 +59,75 @@ void BCIManager::initTrain()
         connect(m_heartTimer, &QTimer::timeout, this, &BCIManager::slotHeartTimer);
         m_heartTimer->start();
     }
-    if (!m_trainTimer) {
-        m_trainTimer = new QTimer(this);
-        connect(m_trainTimer, &QTimer::timeout, this, &BCIManager::slotTrainTimer);
-        m_param = ST_BicycleParam();
-        m_param.controlState = E_CONTROL_STOP;
-        m_param.trainLimp = 0;
-        m_param.trainMode = 0;
-        m_param.spasmProtect = 1;
-        m_param.spasmLevel = 1;
-        m_param.torqueLevel = 0;
-        m_param.reserved1 = 0;
-        m_param.reserved2 = 0;
-        m_param.trainDirection = 1;
-        m_param.trainSpeed = TrainSpeed;
-        m_param.trainResistance = 0;
-        m_param.spasmDirection = 0;
-        m_param.trainTime = 0;
-        // The title bar listens to the process-wide manager.
-        BCIManager *shared = getInstance();
-        if (shared != this)
-            connect(this, &BCIManager::signalDeviceStatus, shared, &BCIManager::signalDeviceStatus,
-                    Qt::UniqueConnection);
-    }
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_param = ST_BicycleParam();
+    m_param.controlState = E_CONTROL_STOP;
+    m_param.spasmProtect = 1;
+    m_param.spasmLevel = 1;
+    m_param.trainDirection = 1;
+    m_param.trainSpeed = TrainSpeed;
+    // The title bar listens to the process-wide manager.
+    BCIManager *shared = getInstance();
+    if (shared != this)
+        connect(this, &BCIManager::signalDeviceStatus, shared, &BCIManager::signalDeviceStatus, Qt::UniqueConnection);
+    listenToOwner();
+}
+
+// Queued: the owner's word reaches the scene after its own handling returned.
+void BCIManager::listenToOwner()
+{
+    MotionOwner *owner = motionOwner();
+    connect(
+        owner, &MotionOwner::signalBciCancelled, this,
+        [this](StopReason reason) {
+            qCInfo(lcBci).noquote() << "BCI training cancelled by the console:" << MotionTypes::reasonName(reason);
+            emit signalCancelled(int(reason));
+        },
+        Qt::QueuedConnection);
+    connect(owner, &MotionOwner::signalBciMovementEnded, this, &BCIManager::signalMovementEnded, Qt::QueuedConnection);
+}
+
+void BCIManager::armTraining(bool armed)
+{
+    initTrain();
+    motionOwner()->armBci(armed);
 }
 
 void BCIManager::startTrain(int Part, int Time)
 {
-    qCDebug(lcBci) << "33333333333333333333";
     initTrain();
-    if (m_trainTimer->isActive())
-        stopTrain();
-    m_trainTimer->setInterval(Time * 1000);
-    m_trainTimer->start();
     m_param.trainLimp = quint8(Part);
     m_param.trainMode = Part == BothLimbs ? ModeBothLimbs : 0;
     m_param.trainTime = TrainTimeNotSent;
-    sendRecord(E_CONTROL_START);
+    m_param.controlState = E_CONTROL_START;
+    motionOwner()->startBci(Part, Time);
 }
 
 void BCIManager::stopTrain()
 {
-    if (!m_trainTimer)
+    if (!m_initialised)
         return;
-    if (m_trainTimer->isActive())
-        m_trainTimer->stop();
-    sendRecord(E_CONTROL_STOP);
+    m_param.controlState = E_CONTROL_STOP;
+    motionOwner()->stopBci();
 }
 
 void BCIManager::pauseTrain()
 {
-    if (!m_trainTimer)
+    if (!m_initialised)
         return;
-    m_trainTimer->stop();
-    sendRecord(E_CONTROL_PAUSE);
+    m_param.controlState = E_CONTROL_PAUSE;
+    motionOwner()->pauseBci();
 }
 
-// The training runs its whole time again after a pause.
+// The movement runs its whole time again after a pause.
 void BCIManager::continueTrain()
 {
-    if (!m_trainTimer)
+    if (!m_initialised)
         return;
-    m_trainTimer->start();
-    sendRecord(E_CONTROL_CONTINUE);
-}
-
-void BCIManager::sendRecord(quint8 controlState)
-{
-    m_param.controlState = controlState;
-    CCommunicateAPI::getInstance()->sendBicycleParam(m_param);
+    m_param.controlState = E_CONTROL_CONTINUE;
+    motionOwner()->continueBci();
 }
 
 void BCIManager::deviceStatus(bool bConnected)
@@ -131,11 +138,6 @@ void BCIManager::deviceStatus(bool bConnected)
 void BCIManager::slotHeartTimer()
 {
     CCommunicateAPI::getInstance()->sendHeartBeat();
-}
-
-void BCIManager::slotTrainTimer()
-{
-    stopTrain();
 }
 
 // ---------------------------------------------------------------- link program

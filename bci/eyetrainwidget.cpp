@@ -3,6 +3,7 @@
 
 #include "app/logcategories.h"
 #include "bci/bcimanager.h"
+#include "training/motionowner.h"
 
 #include <QEvent>
 #include <QQmlEngine>
@@ -51,6 +52,22 @@ eyeTrainWidget::~eyeTrainWidget()
 QQuickItem *eyeTrainWidget::scene() const
 {
     return ui->quickWidget->rootObject();
+}
+
+void eyeTrainWidget::showEvent(QShowEvent *event)
+{
+    BCIManager::getInstance()->motionOwner()->pageShown(MotionDriver::Bci, true);
+    if (QQuickItem *root = scene())
+        root->setProperty("pageShown", true);
+    QWidget::showEvent(event);
+}
+
+void eyeTrainWidget::hideEvent(QHideEvent *event)
+{
+    if (QQuickItem *root = scene())
+        QMetaObject::invokeMethod(root, "onPageHidden");
+    BCIManager::getInstance()->motionOwner()->pageShown(MotionDriver::Bci, false);
+    QWidget::hideEvent(event);
 }
 
 void eyeTrainWidget::changeEvent(QEvent *event)

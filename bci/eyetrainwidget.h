@@ -12,7 +12,8 @@ class eyeTrainWidget;
 }
 
 // The page of the visual BCI training: hosts the stimulation scene. Building
-// it starts the EEG link program, so the scene finds it when it loads.
+// it starts the EEG link program, so the scene finds it when it loads. The
+// owner of motion hears when the page comes on screen and goes.
 class eyeTrainWidget : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The scene's targets count only while the page is on screen; leaving it
+    // ends its training (the owner of motion stops a movement).
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     std::unique_ptr<Ui::eyeTrainWidget> ui;

@@ -3,6 +3,7 @@
 #include "bci/qintptr.h"
 
 #include <QHostAddress>
+#include <QTimer>
 
 namespace QMLTcpSockets {
 
@@ -126,14 +127,23 @@ bool TcpSocket::writeBytes(const QList<int> &bytes)
     return true;
 }
 
+// A flood from the peer is handed on in bounded pieces, one per turn of the
+// event loop: whatever else waits (a safety record, a tap) runs between them.
 void TcpSocket::publishReceived()
 {
-    const QByteArray data = m_socket->readAll();
+    m_publishPosted = false;
+    const QByteArray data = m_socket->read(MaxChunkBytes);
+    if (data.isEmpty())
+        return;
     QList<int> bytes;
     bytes.reserve(data.size());
     for (const char byte : data)
         bytes.append(int(quint8(byte)));
     emit bytesReceived(bytes);
+    if (m_socket->bytesAvailable() > 0 && !m_publishPosted) {
+        m_publishPosted = true;
+        QTimer::singleShot(0, this, &TcpSocket::publishReceived);
+    }
 }
 
 } // namespace QMLTcpSockets

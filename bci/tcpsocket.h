@@ -48,10 +48,14 @@ signals:
     void bytesReceived(const QList<int> &bytes);
 
 private:
+    // The most bytes handed on at one turn of the event loop.
+    static constexpr qint64 MaxChunkBytes = 4096;
+
     void publishReceived();
     void setPeerAndPort(const QString &peer, int port, bool announce);
 
     QTcpSocket *m_socket;
+    bool m_publishPosted = false;
     QString m_peer;
     quint16 m_port = 0;
 };

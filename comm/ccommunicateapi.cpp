@@ -1,142 +1,116 @@
 #include "comm/ccommunicateapi.h"
 
-#include "app/logcategories.h"
+#include "app/devices.h"
+#include "comm/clock.h"
 #include "comm/configreader.h"
-#include "comm/cserialportinterface.h"
-#include "comm/ctcpsocketinterface.h"
-#include "comm/cudpinterface.h"
+#include "comm/trainerlink.h"
 
-namespace {
-constexpr char FrameHead = '\xAB';
-constexpr char FrameTail = '\xCD';
-constexpr char CheckByte = '\x00';
-constexpr int ParamBytesSent = 12;
-} // namespace
+#include <QThread>
 
 CCommunicateAPI *CCommunicateAPI::getInstance()
 {
-    static CCommunicateAPI *instance = new CCommunicateAPI;
-    return instance;
+    return Devices::instance()->trainerApi();
 }
 
 CCommunicateAPI::CCommunicateAPI(QObject *parent)
     : QObject(parent)
-    , m_communicateType(ConfigReader::getInstance()->getCommunicateType())
-    , m_interface(createTransport(m_communicateType))
+    , m_link(new TrainerLink(TrainerLink::createTransport(ConfigReader::getInstance()->getCommunicateType(),
+                                                          Clock::system()),
+                             Clock::system()))
+    , m_ownsLink(true)
 {
-    if (!m_interface)
-        return;
-    qRegisterMetaType<RealTimeRecord>("RealTimeRecord");
-    // Queued: the frame is handled once the transport's read handler has returned.
-    connect(m_interface, &CCommunicationInterface::signalReadyRead, this, &CCommunicateAPI::slotFrameReceived,
-            Qt::QueuedConnection);
-    connect(m_interface, &CCommunicationInterface::signalDisplayError, this,
-            &CCommunicateAPI::signalCommunicateChanged);
+    relay();
+}
+
+CCommunicateAPI::CCommunicateAPI(TrainerLink *link, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+{
+    relay();
 }
 
 CCommunicateAPI::~CCommunicateAPI()
 {
-    delete m_interface;
+    if (m_ownsLink)
+        delete m_link;
 }
 
-CCommunicationInterface *CCommunicateAPI::createTransport(int communicateType)
+void CCommunicateAPI::relay()
 {
-    switch (communicateType) {
-    case 0: return new CSerialportInterface;
-    case 1: return new CUdpInterface;
-    case 2: return new CTcpSocketInterface;
-    default:
-        qCWarning(lcComm) << "no transport for communicateType" << communicateType;
-        return nullptr;
-    }
+    m_hasTransport = m_link->hasTransport();
+    m_communicateType = ConfigReader::getInstance()->getCommunicateType();
+    connect(m_link, &TrainerLink::signalReadyRead, this, &CCommunicateAPI::signalReadyRead);
+    connect(m_link, &TrainerLink::signalAliveReceived, this, &CCommunicateAPI::signalAliveReceived);
+    connect(m_link, &TrainerLink::signalVersionReceived, this, &CCommunicateAPI::signalVersionReceived);
+    connect(m_link, &TrainerLink::signalRealTimeRecord, this, &CCommunicateAPI::signalRealTimeRecord);
+    connect(m_link, &TrainerLink::signalCommunicateChanged, this, &CCommunicateAPI::signalCommunicateChanged);
+    connect(m_link, &TrainerLink::signalLinkChanged, this, &CCommunicateAPI::signalLinkChanged);
+    connect(m_link, &TrainerLink::signalOpenTrouble, this, &CCommunicateAPI::signalOpenTrouble);
+    connect(m_link, &TrainerLink::signalAliveVerdict, this, &CCommunicateAPI::signalAliveVerdict);
 }
 
-void CCommunicateAPI::slotFrameReceived(const QByteArray &frame)
+// On the link's own thread at once; from another, posted to it in order.
+void CCommunicateAPI::onLink(std::function<void(TrainerLink *)> action)
 {
-    emit signalReadyRead(frame);
-    if (frame.size() < 3)
-        return;
-    switch (quint8(frame.at(2))) {
-    case RSP_ALIVE:
-        emit signalAliveReceived();
-        break;
-    case CMD_VERSION:
-        emit signalVersionReceived(versionText(frame));
-        break;
-    case RSP_REALTIME:
-    case RSP_REALTIME_ALT:
-        emit signalRealTimeRecord(RealTimeRecord::fromFrame(frame));
-        break;
-    default:
-        break;
-    }
+    TrainerLink *link = m_link;
+    if (link->thread() == QThread::currentThread())
+        action(link);
+    else
+        QMetaObject::invokeMethod(link, [link, action] { action(link); }, Qt::QueuedConnection);
 }
 
 void CCommunicateAPI::sendFrame(QByteArray &payload)
 {
-    payload.prepend(char(quint8(payload.size())));
-    payload.prepend(FrameHead);
-    payload.append(CheckByte);
-    payload.append(FrameTail);
-    if (m_interface)
-        m_interface->sendData(payload);
+    const QByteArray copy = payload;
+    payload = TrainerLink::frameOf(payload);
+    onLink([copy](TrainerLink *link) {
+        QByteArray framed = copy;
+        link->sendFrame(framed);
+    });
 }
 
 void CCommunicateAPI::sendBicycleParam(ST_BicycleParam param)
 {
-    QByteArray payload(1, char(CMD_BICYCLE_PARAM));
-    payload.append(reinterpret_cast<const char *>(&param), ParamBytesSent);
-    sendFrame(payload);
+    onLink([param](TrainerLink *link) { link->sendBicycleParam(param); });
 }
 
 void CCommunicateAPI::sendControlCommand(int subCommand, int value)
 {
-    QByteArray payload;
-    payload.append(char(CMD_CONTROL));
-    payload.append(char(quint8(subCommand)));
-    payload.append(char(quint8(value)));
-    payload.append('\0');
-    sendFrame(payload);
+    onLink([subCommand, value](TrainerLink *link) { link->sendControlCommand(subCommand, value); });
 }
 
 void CCommunicateAPI::sendHeartBeat()
 {
-    QByteArray payload(4, '\0');
-    payload[0] = char(CMD_HEART_BEAT);
-    sendFrame(payload);
+    onLink([](TrainerLink *link) { link->sendHeartBeat(); });
 }
 
 void CCommunicateAPI::sendVersionQuery()
 {
-    QByteArray payload(4, '\0');
-    payload[0] = char(CMD_VERSION);
-    sendFrame(payload);
+    onLink([](TrainerLink *link) { link->sendVersionQuery(); });
 }
 
 void CCommunicateAPI::reinitCommunication()
 {
-    if (m_interface)
-        m_interface->initCommunication();
+    onLink([](TrainerLink *link) { link->reinitCommunication(); });
 }
 
 bool CCommunicateAPI::flush(int timeoutMs)
 {
-    if (!m_interface)
-        return true;
-    if (m_interface->flush(timeoutMs))
-        return true;
-    qCWarning(lcComm) << "controller link:" << m_interface->bytesToWrite() << "bytes could not be written within"
-                      << timeoutMs << "ms";
-    return false;
+    // A link whose thread has ended is flushed from here: nothing else runs it.
+    if (m_link->thread() == QThread::currentThread() || !m_link->thread()->isRunning())
+        return m_link->flush(timeoutMs);
+    bool flushed = false;
+    QMetaObject::invokeMethod(
+        m_link, [this, timeoutMs] { return m_link->flush(timeoutMs); }, Qt::BlockingQueuedConnection, &flushed);
+    return flushed;
+}
+
+CCommunicationInterface *CCommunicateAPI::transport() const
+{
+    return m_link->transport();
 }
 
 QString CCommunicateAPI::versionText(const QByteArray &frame)
 {
-    // Only the reply's data bytes (3 .. L + 1) count, never its check or tail byte.
-    const int dataBytes = qBound(0, frame.size() - 5, 4);
-    QByteArray text = frame.mid(3, dataBytes);
-    const int zero = text.indexOf('\0');
-    if (zero >= 0)
-        text.truncate(zero);
-    return QString::fromUtf8(text);
+    return TrainerLink::versionText(frame);
 }

@@ -9,25 +9,31 @@
 #include <QObject>
 #include <QString>
 
-class CCommunicationInterface;
+#include <functional>
 
-// The single gateway to the trainer's controller: owns the transport chosen by
-// config.xml, wraps every command into a frame (0xAB, N, payload, 0x00, 0xCD)
-// and hands out every complete incoming frame, and what it carries, decoded
-// once. Frames are handed out only after the transport's read handler has
-// returned (queued), so no listener ever runs inside it: a transport whose
-// handler is still running gets no further data from Qt.
+class CCommunicationInterface;
+class TrainerLink;
+
+// The pages' face of the trainer's link. The link itself (TrainerLink) lives
+// on the device thread: what is sent here is posted to it, and what it hands
+// out (frames, decoded records and replies, link state) reaches the pages
+// here, queued. Runs and stops of the trainer are not sent here but asked of
+// the owner of motion (MotionOwner); this face sends the rest (version query,
+// heartbeat, settings of a running training through the owner).
 class CCommunicateAPI : public QObject
 {
     Q_OBJECT
 public:
+    // The face of the console's trainer link (built at start-up).
     static CCommunicateAPI *getInstance();
 
-    // A separate gateway with its own transport; the process uses getInstance().
+    // A separate gateway with a link and transport of its own, on this thread.
     explicit CCommunicateAPI(QObject *parent = nullptr);
+    // The face of a link that may live on another thread.
+    explicit CCommunicateAPI(TrainerLink *link, QObject *parent = nullptr);
     ~CCommunicateAPI() override;
 
-    // Turns the payload into a frame in place and writes it; dropped without a transport.
+    // Turns the payload into a frame in place and sends it.
     void sendFrame(QByteArray &payload);
     void sendBicycleParam(ST_BicycleParam param);
     void sendControlCommand(int subCommand, int value);
@@ -35,17 +41,15 @@ public:
     void sendVersionQuery();
     void reinitCommunication();
     // Waits, at most timeoutMs, until the commands sent so far have left the
-    // process (see CCommunicationInterface::flush); for the quit, when no
-    // event loop writes them out any more. True when nothing is left.
+    // process; for the quit, when no event loop writes them out any more.
     bool flush(int timeoutMs);
 
-    bool hasTransport() const { return m_interface != nullptr; }
-    // The transport itself (e.g. for its reconnect interval); null without one.
-    CCommunicationInterface *transport() const { return m_interface; }
+    bool hasTransport() const { return m_hasTransport; }
+    // The transport itself (tests on the link's own thread); null without one.
+    CCommunicationInterface *transport() const;
     int communicateType() const { return m_communicateType; }
+    TrainerLink *link() const { return m_link; }
 
-    // The version text of a CMD_VERSION reply: its data bytes (at most four) up
-    // to the first zero byte, as UTF-8.
     static QString versionText(const QByteArray &frame);
 
 signals:
@@ -56,15 +60,21 @@ signals:
     void signalVersionReceived(QString version);
     void signalRealTimeRecord(RealTimeRecord record);
     void signalCommunicateChanged(QString text);
-
-private slots:
-    void slotFrameReceived(const QByteArray &frame);
+    // The transport's channel came up or went down.
+    void signalLinkChanged(bool up);
+    // An attempt to open the channel failed (CCommunicationInterface::OpenTrouble).
+    void signalOpenTrouble(int trouble);
+    // Every fourth heartbeat: whether the controller answered.
+    void signalAliveVerdict(bool connected);
 
 private:
-    static CCommunicationInterface *createTransport(int communicateType);
+    void relay();
+    void onLink(std::function<void(TrainerLink *)> action);
 
+    TrainerLink *m_link;
+    bool m_ownsLink = false;
+    bool m_hasTransport = false;
     int m_communicateType = -1;
-    CCommunicationInterface *m_interface = nullptr;
 };
 
 #endif // CCOMMUNICATEAPI_H

@@ -17,6 +17,9 @@ public:
     virtual bool initCommunication() = 0;
     // Writes one frame; dropped when the channel is not open.
     virtual void sendData(QByteArray data) = 0;
+    // Whether frames written now can reach the device: the port is open, the
+    // connection stands (always for a datagram link).
+    virtual bool isLinkUp() const { return true; }
     // Waits, at most timeoutMs, until the bytes written so far have left the
     // process. A channel buffers what it is given and writes it out from the
     // event loop; once the loop has ended (at quit) this is what puts a last
@@ -24,7 +27,7 @@ public:
     // children (serial port, socket). True when nothing is left unwritten.
     virtual bool flush(int timeoutMs);
     // The bytes still waiting in the open channels.
-    qint64 bytesToWrite() const;
+    virtual qint64 bytesToWrite() const;
 
 signals:
     // One complete incoming frame.
@@ -32,6 +35,15 @@ signals:
     // A link error text; the empty text means that there is no error.
     void signalDisplayError(QString text);
     void signalStateChanged(int state);
+    // The channel came up or went down (isLinkUp changed).
+    void signalLinkChanged(bool up);
+    // An attempt to open the channel failed: the configuration names no
+    // usable port, or the port would not open. Told once per attempt made on
+    // purpose and once per loss; the pages show it without blocking.
+    void signalOpenTrouble(int trouble);
+
+public:
+    enum OpenTrouble { TroubleConfigInvalid = 0, TroubleOpenFailed = 1 };
 };
 
 #endif // CCOMMUNICATIONINTERFACE_H

@@ -1,174 +1,89 @@
 #include "comm/cserialportinterface.h"
 
-#include "app/languagemanager.h"
-#include "app/logcategories.h"
+#include "comm/clock.h"
 #include "comm/configreader.h"
+#include "comm/seriallink.h"
+
+namespace {
+
+bool controllerPortSettings(ST_SerialPortConfig *config)
+{
+    return ConfigReader::getInstance()->getSerialPortConfig(*config);
+}
+
+} // namespace
 
 CSerialportInterface::CSerialportInterface(QObject *parent)
+    : CSerialportInterface(Clock::system(), parent)
+{
+}
+
+CSerialportInterface::CSerialportInterface(Clock *clock, QObject *parent)
     : CCommunicationInterface(parent)
-    , m_serialPort(new QSerialPort(this))
-    , m_reconnectTimer(nullptr)
+    , m_link(new SerialLink(QStringLiteral("controller link"), controllerPortSettings, clock, this))
 {
-    connect(m_serialPort, &QSerialPort::readyRead, this, &CSerialportInterface::slotReadyRead);
-    connect(m_serialPort, &QSerialPort::errorOccurred, this, &CSerialportInterface::displayError);
+    connect(m_link, &SerialLink::signalBytes, this, &CSerialportInterface::slotBytes);
+    connect(m_link, &SerialLink::signalLinkChanged, this, &CSerialportInterface::slotLinkChanged);
+    connect(m_link, &SerialLink::signalErrorText, this, &CCommunicationInterface::signalDisplayError);
+    connect(m_link, &SerialLink::signalTrouble, this, [this](SerialLink::Trouble trouble) {
+        emit signalOpenTrouble(trouble == SerialLink::Trouble::ConfigInvalid ? TroubleConfigInvalid : TroubleOpenFailed);
+    });
     initCommunication();
-
-    m_reconnectTimer = new QTimer(this);
-    m_reconnectTimer->setInterval(ReconnectIntervalMs);
-    connect(m_reconnectTimer, &QTimer::timeout, this, &CSerialportInterface::slotReconnectTick);
 }
 
-CSerialportInterface::~CSerialportInterface()
-{
-    // Closing must not run the error handler on a half-destroyed object.
-    disconnect(m_serialPort, nullptr, this, nullptr);
-    m_serialPort->close();
-}
+CSerialportInterface::~CSerialportInterface() = default;
 
 bool CSerialportInterface::initCommunication()
 {
-    const OpenResult result = openPort();
-    if (result == OpenResult::Opened)
-        return true;
-    if (result == OpenResult::OpenFailed)
-        showOpenFailed();
-    return false;
+    m_frameCutter.clear();
+    return m_link->open();
 }
 
 void CSerialportInterface::sendData(QByteArray data)
 {
-    if (m_serialPort->isOpen())
-        m_serialPort->write(data);
+    m_link->write(data);
 }
 
-CSerialportInterface::OpenResult CSerialportInterface::openPort()
+bool CSerialportInterface::isLinkUp() const
 {
-    // Closing a port that is not open would report NotOpenError to the listeners.
-    if (m_serialPort->isOpen())
-        m_serialPort->close();
-    ST_SerialPortConfig config;
-    if (!ConfigReader::getInstance()->getSerialPortConfig(config)) {
-        m_warningBox.show(tr("警告"), tr("获取串口配置失败"));
-        return OpenResult::ConfigInvalid;
-    }
-    // A full path (a virtual port, a symbolic link) is opened as it stands.
-    m_serialPort->setPortName(config.portName);
-    m_serialPort->setReadBufferSize(200);
-    m_frameCutter.clear();
-    if (!m_serialPort->open(QIODevice::ReadWrite))
-        return OpenResult::OpenFailed;
-    applyLineSettings(config);
-    // The device is back: a warning still on the screen is out of date.
-    m_warningBox.close();
-    return OpenResult::Opened;
+    return m_link->isOpen();
 }
 
-bool CSerialportInterface::reopenSerialPort()
+bool CSerialportInterface::flush(int timeoutMs)
 {
-    return openPort() == OpenResult::Opened;
+    return m_link->flush(timeoutMs);
 }
 
-void CSerialportInterface::applyLineSettings(const ST_SerialPortConfig &config)
+qint64 CSerialportInterface::bytesToWrite() const
 {
-    m_serialPort->setBaudRate(config.baud, QSerialPort::AllDirections);
-    m_serialPort->setDataBits(QSerialPort::Data8);
-    m_serialPort->setParity(QSerialPort::NoParity);
-    m_serialPort->setStopBits(QSerialPort::OneStop);
-    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    return m_link->bytesToWrite();
 }
 
-void CSerialportInterface::slotReadyRead()
+bool CSerialportInterface::isOpen() const
 {
-    const QList<QByteArray> frames = m_frameCutter.append(m_serialPort->readAll());
+    return m_link->isOpen();
+}
+
+bool CSerialportInterface::isReconnecting() const
+{
+    return m_link->isReconnecting();
+}
+
+void CSerialportInterface::setReconnectInterval(int ms)
+{
+    m_link->setReconnectInterval(ms);
+}
+
+void CSerialportInterface::slotBytes(const QByteArray &bytes)
+{
+    const QList<QByteArray> frames = m_frameCutter.append(bytes);
     for (const QByteArray &frame : frames)
         emit signalReadyRead(frame);
 }
 
-QString CSerialportInterface::errorText(QSerialPort::SerialPortError error)
+void CSerialportInterface::slotLinkChanged(bool open)
 {
-    switch (error) {
-    case QSerialPort::DeviceNotFoundError: return QStringLiteral("DeviceNotFoundError");
-    case QSerialPort::PermissionError: return QStringLiteral("PermissionError");
-    case QSerialPort::OpenError: return QStringLiteral("OpenError");
-    case QSerialPort::ReadError: return QStringLiteral("ReadError");
-    case QSerialPort::UnknownError: return QStringLiteral("UnknownError");
-    case QSerialPort::NotOpenError: return QStringLiteral("NotOpenError");
-    default: return QString();
-    }
+    // A reopened port starts a fresh stream.
+    m_frameCutter.clear();
+    emit signalLinkChanged(open);
 }
-
-// A device that has gone away (a pulled cable, a simulator that closed its end)
-// leaves the port readable with nothing to read, so the port reports a read or
-// resource error at every turn of the event loop; a write on it fails.
-bool CSerialportInterface::meansDeviceGone(QSerialPort::SerialPortError error)
-{
-    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError
-        || error == QSerialPort::WriteError;
-}
-
-void CSerialportInterface::displayError(QSerialPort::SerialPortError error)
-{
-    // Each reopen attempt starts by clearing the port's error; that is no
-    // recovery, and would clear the listeners' error display at every attempt.
-    if (error == QSerialPort::NoError && !m_serialPort->isOpen() && m_reconnectTimer
-        && m_reconnectTimer->isActive())
-        return;
-    if (meansDeviceGone(error)) {
-        // Once per loss: the closed port reports nothing more, and the
-        // reconnect cycle waits for the device, one attempt per interval.
-        if (m_serialPort->isOpen()) {
-            qCWarning(lcComm) << "serial device gone:" << error << m_serialPort->errorString()
-                              << "- port closed, reconnecting";
-            closeGonePort();
-        }
-        startReconnect();
-    }
-    emit signalDisplayError(errorText(error));
-}
-
-void CSerialportInterface::closeGonePort()
-{
-    // Tearing down a port whose device is gone fails again (restoring its line
-    // settings); those errors belong to this loss and are not reported twice.
-    const QSignalBlocker quiet(m_serialPort);
-    m_serialPort->close();
-    m_serialPort->clearError();
-}
-
-void CSerialportInterface::startReconnect()
-{
-    if (!m_reconnectTimer || m_reconnectTimer->isActive())
-        return;
-    m_reconnectTimer->start();
-    m_failedReopens = 0;
-    qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行");
-    initCommunication();
-}
-
-// Runs whether or not a warning box is on the screen.
-void CSerialportInterface::slotReconnectTick()
-{
-    if (m_serialPort->isOpen()) {
-        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开成功");
-        m_reconnectTimer->stop();
-        displayError(QSerialPort::NoError);
-        return;
-    }
-    reopenSerialPort();
-    // A device away for hours must not fill the log: the first failed attempt
-    // is written, then one line for every ReopenLogEvery attempts.
-    if (m_failedReopens++ % ReopenLogEvery == 0)
-        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << "(attempt" << m_failedReopens << ")";
-}
-
-void CSerialportInterface::showOpenFailed()
-{
-    // The language is chosen by its index, also when the English translation is missing.
-    const int language = LanguageManager::getInstance()->getLanguage();
-    if (language != E_LANGUAGE_CN)
-        m_warningBox.show(QStringLiteral("Warning"), QStringLiteral("Failed to open the serial port"));
-    else
-        m_warningBox.show(tr("警告"), tr("串口打开失败"));
-    qCDebug(lcComm) << "current language index:" << language;
-}
-

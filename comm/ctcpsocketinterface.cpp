@@ -75,11 +75,18 @@ void CTcpSocketInterface::slotConnected()
     qCDebug(lcComm) << "TCP link connected to" << m_tcpSocket->peerAddress().toString()
                     << m_tcpSocket->peerPort();
     reportError(QString());
+    emit signalLinkChanged(true);
 }
 
 void CTcpSocketInterface::slotDisconnected()
 {
     qCDebug(lcComm) << "TCP link lost";
+    emit signalLinkChanged(false);
+}
+
+bool CTcpSocketInterface::isLinkUp() const
+{
+    return isConnected();
 }
 
 void CTcpSocketInterface::slotError(QAbstractSocket::SocketError error)

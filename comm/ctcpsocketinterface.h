@@ -20,6 +20,7 @@ public:
 
     bool initCommunication() override;
     void sendData(QByteArray data) override;
+    bool isLinkUp() const override;
 
     bool isConnected() const;
     // The pause between connection attempts while the link is down.

@@ -64,6 +64,14 @@ void FesBoxRegistry::boxSwitchedOff(int deviceNo)
         m_connectState[deviceNo - 1] = 0;
 }
 
+void FesBoxRegistry::hubLost()
+{
+    for (auto it = m_deviceConnected.begin(); it != m_deviceConnected.end(); ++it)
+        it.value() = false;
+    for (uint8_t &state : m_connectState)
+        state = 0;
+}
+
 int FesBoxRegistry::nextToConnect() const
 {
     for (auto it = m_deviceConnected.constBegin(); it != m_deviceConnected.constEnd(); ++it) {

@@ -41,6 +41,9 @@ public:
     void boxConnected(int deviceNo);
     void boxDisconnected(int deviceNo);
     void boxSwitchedOff(int deviceNo);
+    // The hub itself is gone: no box is connected any more; the found ones
+    // are connected again automatically once the hub is back.
+    void hubLost();
 
     // The lowest-numbered found box that is not connected, or 0.
     int nextToConnect() const;

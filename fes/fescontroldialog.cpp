@@ -1,25 +1,22 @@
 #include "fes/fescontroldialog.h"
 #include "ui_fescontroldialog.h"
 
+#include "app/devices.h"
 #include "app/logcategories.h"
+#include "comm/clock.h"
 #include "comm/configreader.h"
 #include "comm/configtypes.h"
+#include "comm/seriallink.h"
 #include "data/fesboxqueries.h"
 #include "fes/bleitem.h"
+#include "fes/feshublink.h"
 #include "fes/musclerecords.h"
+#include "settings/noticedialog.h"
 
 #include <QListWidgetItem>
-#include <QSerialPortInfo>
-#include <QTimer>
+#include <QThread>
 
 namespace {
-
-// Frame positions of the fields the hub reports.
-constexpr int CodePos = 2;
-constexpr int DevicePos = 3;
-constexpr int BatteryPos = 7;
-constexpr int AddressPos = 5;
-constexpr int AddressSize = 6;
 
 // Size of a box's row in the list.
 const QSize RowSize(100, 65);
@@ -27,6 +24,11 @@ const QSize RowSize(100, 65);
 QString hexOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QList<uint8_t> noBoxes()
+{
+    return QList<uint8_t>{0, 0, 0, 0};
 }
 
 } // namespace
@@ -44,17 +46,20 @@ FesControlDialog *FesControlDialog::s_instance = nullptr;
 FesControlDialog *FesControlDialog::getInstance()
 {
     if (!s_instance)
-        s_instance = new FesControlDialog;
+        s_instance = new FesControlDialog(Devices::instance()->fesHub());
     return s_instance;
 }
 
-// Stimulation must stop whenever the program ends. Only a link that exists
-// can be open, so none is made for this.
+// Stimulation must stop whenever the program ends: every channel off, every
+// box switched off, written out before the program goes on.
 void FesControlDialog::closeAllDevices(int timeoutMs)
 {
     if (!s_instance || !s_instance->isLinkOpen())
         return;
-    s_instance->sendCloseDevice(1, 1);
+    s_instance->onHub([](FesHubLink *hub) {
+        hub->switchOffChannels(false);
+        hub->sendCloseDevice(1, 1);
+    });
     if (!s_instance->flush(timeoutMs))
         qCWarning(lcFes) << "FES link: the switch-off could not be written within" << timeoutMs << "ms";
 }
@@ -62,44 +67,102 @@ void FesControlDialog::closeAllDevices(int timeoutMs)
 FesControlDialog::FesControlDialog(QWidget *parent)
     : PromptDialogBase(parent)
     , ui(new Ui::FesControlDialog)
-    , m_autoConnectTimer(new QTimer(this))
+    , m_hub(new FesHubLink(FesHubLink::serialLink(Clock::system()), Clock::system()))
+    , m_ownsHub(true)
+{
+    setUp();
+}
+
+FesControlDialog::FesControlDialog(FesHubLink *hub, QWidget *parent)
+    : PromptDialogBase(parent)
+    , ui(new Ui::FesControlDialog)
+    , m_hub(hub)
+{
+    setUp();
+}
+
+void FesControlDialog::setUp()
 {
     static const bool registered = (registerFesResources(), true);
     Q_UNUSED(registered);
+    qRegisterMetaType<QList<uint8_t>>("QList<uint8_t>");
+    qRegisterMetaType<uint8_t>("uint8_t");
     ui->setupUi(this);
     ui->queryDevice_Btn->hide();
-    m_autoConnectTimer->setInterval(AutoConnectIntervalMs);
-    connect(m_autoConnectTimer, &QTimer::timeout, this, &FesControlDialog::slotConnectFes);
+    m_connectStates = noBoxes();
+    m_muscleFlags = noBoxes();
     connect(ui->listWidget, &QListWidget::itemClicked, this, &FesControlDialog::on_listWidgetClicked);
+    connect(m_hub, &FesHubLink::signalBoxFound, this, &FesControlDialog::slotBoxFound);
+    connect(m_hub, &FesHubLink::signalBoxConnectionChanged, this, &FesControlDialog::slotBoxConnectionChanged);
+    connect(m_hub, &FesHubLink::signalLinkChanged, this, &FesControlDialog::slotLinkChanged);
+    connect(m_hub, &FesHubLink::signalGetBattery, this, &FesControlDialog::signalGetBattery);
+    connect(m_hub, &FesHubLink::signalMuscleFlagsChanged, this,
+            [this](const QList<uint8_t> &flags) { m_muscleFlags = flags; });
+    syncWithHub();
 }
 
 FesControlDialog::~FesControlDialog()
 {
     if (s_instance == this)
         s_instance = nullptr;
-    if (m_serialPort) {
-        // Closing must not run the error handler on a half-destroyed object.
-        disconnect(m_serialPort, nullptr, this, nullptr);
-        m_serialPort->close();
+    if (m_ownsHub)
+        delete m_hub;
+}
+
+// What the link knew before this face existed: its rows and states.
+void FesControlDialog::syncWithHub()
+{
+    struct Snapshot
+    {
+        bool open = false;
+        QList<QPair<int, QByteArray>> found;
+        QList<uint8_t> states;
+        QList<uint8_t> flags;
+    };
+    const Snapshot snapshot = askHub<Snapshot>([](FesHubLink *hub) {
+        Snapshot taken;
+        taken.open = hub->isLinkOpen();
+        for (int box = 1; box <= FesBoxRegistry::BoxCount; ++box) {
+            if (hub->boxes().isFound(box))
+                taken.found.append({box, hub->boxes().foundAddressOf(box)});
+            taken.flags << uint8_t(hub->isMuscleOpen(box) ? 1 : 0);
+        }
+        taken.states = hub->connectStates();
+        return taken;
+    });
+    m_linkOpen = snapshot.open;
+    m_connectStates = snapshot.states.size() == FesBoxRegistry::BoxCount ? snapshot.states : noBoxes();
+    m_muscleFlags = snapshot.flags.size() == FesBoxRegistry::BoxCount ? snapshot.flags : noBoxes();
+    for (const auto &box : snapshot.found) {
+        addRow(uint8_t(box.first), box.second);
+        m_deviceItems.value(uint8_t(box.first))->setConnectState(m_connectStates.value(box.first - 1) == 1);
     }
+    showPortState();
+}
+
+void FesControlDialog::onHub(std::function<void(FesHubLink *)> action)
+{
+    FesHubLink *hub = m_hub;
+    if (hub->thread() == QThread::currentThread() || !hub->thread()->isRunning())
+        action(hub);
+    else
+        QMetaObject::invokeMethod(hub, [hub, action] { action(hub); }, Qt::QueuedConnection);
+}
+
+// The device thread never waits for this one, so waiting for it cannot lock.
+template<typename T>
+T FesControlDialog::askHub(std::function<T(FesHubLink *)> question)
+{
+    FesHubLink *hub = m_hub;
+    if (hub->thread() == QThread::currentThread() || !hub->thread()->isRunning())
+        return question(hub);
+    T answer{};
+    QMetaObject::invokeMethod(
+        hub, [hub, question, &answer] { answer = question(hub); }, Qt::BlockingQueuedConnection);
+    return answer;
 }
 
 // ---------------------------------------------------------------- the port
-
-QSerialPort *FesControlDialog::port()
-{
-    if (!m_serialPort) {
-        m_serialPort = new QSerialPort(this);
-        connect(m_serialPort, &QSerialPort::readyRead, this, &FesControlDialog::receiveDataInterface);
-        connect(m_serialPort, &QSerialPort::errorOccurred, this, &FesControlDialog::displayError);
-    }
-    return m_serialPort;
-}
-
-bool FesControlDialog::isLinkOpen() const
-{
-    return m_serialPort && m_serialPort->isOpen();
-}
 
 bool FesControlDialog::openFesLink()
 {
@@ -108,26 +171,34 @@ bool FesControlDialog::openFesLink()
         qCWarning(lcFes) << "FES link: no port configured (serialPortA)";
         return false;
     }
-    if (!refreshSerialPorts())
-        return false;
-    if (!openSerialPort(config.portName)) {
-        m_warningBox.show(tr("警告"), tr("FES串口打开失败"));
-        return false;
+    loadKnownDevices();
+    if (!m_linkOpen) {
+        if (!refreshSerialPorts())
+            return false;
+        m_linkOpen = askHub<bool>([](FesHubLink *hub) { return hub->open(); });
+        showPortState();
+        if (!m_linkOpen) {
+            NoticeDialog::showNotice(tr("警告"), tr("FES串口打开失败"));
+            return false;
+        }
     }
-    sendScan();
-    m_autoConnectTimer->start();
+    // The list shows the port in use.
+    const QString inUse = askHub<QString>([](FesHubLink *hub) { return hub->link()->portName(); });
+    if (ui->serial_ComboBox->findText(inUse) < 0)
+        ui->serial_ComboBox->addItem(inUse);
+    ui->serial_ComboBox->setCurrentIndex(ui->serial_ComboBox->findText(inUse));
     show();
     return true;
 }
 
 bool FesControlDialog::refreshSerialPorts()
 {
-    port()->close();
+    const QStringList names = askHub<QStringList>([](FesHubLink *hub) { return hub->refreshPorts(); });
+    m_linkOpen = false;
     showPortState();
-    const QStringList names = openablePorts();
     if (names.isEmpty()) {
         qCWarning(lcFes) << "FES link: no serial port can be opened";
-        m_warningBox.show(tr("警告"), tr("FES无可用串口"));
+        NoticeDialog::showNotice(tr("警告"), tr("FES无可用串口"));
         return false;
     }
     ui->serial_ComboBox->clear();
@@ -135,73 +206,23 @@ bool FesControlDialog::refreshSerialPorts()
     return true;
 }
 
-// Ports the system lists, and the configured FES port: a pseudo-terminal (a
-// simulated hub) is not listed by the system but opens like any port.
-QStringList FesControlDialog::openablePorts() const
-{
-    QStringList names;
-    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports) {
-        if (canOpen(info.portName()))
-            names.append(info.portName());
-    }
-    ST_SerialPortConfig config;
-    ConfigReader::getInstance()->getSerialPortAConfig(config);
-    const QString configured = config.portName;
-    if (!configured.isEmpty() && !names.contains(configured)
-        && !names.contains(QSerialPortInfo(configured).portName()) && canOpen(configured))
-        names.append(configured);
-    return names;
-}
-
-bool FesControlDialog::canOpen(const QString &portName)
-{
-    QSerialPort probe;
-    probe.setPortName(portName);
-    if (!probe.open(QIODevice::ReadWrite))
-        return false;
-    probe.close();
-    return true;
-}
-
-bool FesControlDialog::openSerialPort(const QString &portName)
-{
-    QSerialPort *serial = port();
-    serial->setPortName(portName);
-    serial->setReadBufferSize(ReadBufferSize);
-    m_receiveBuffer.clear();
-    if (!serial->open(QIODevice::ReadWrite)) {
-        qCWarning(lcFes).noquote() << "FES link: cannot open" << portName << serial->errorString();
-        return false;
-    }
-    // The hub always speaks 115200 baud, whatever the configuration says.
-    serial->setBaudRate(BaudRate, QSerialPort::AllDirections);
-    serial->setDataBits(QSerialPort::Data8);
-    serial->setParity(QSerialPort::NoParity);
-    serial->setStopBits(QSerialPort::OneStop);
-    serial->setFlowControl(QSerialPort::NoFlowControl);
-    qCInfo(lcFes).noquote() << "FES link open on" << portName;
-    // The list shows the port in use.
-    const int listed = ui->serial_ComboBox->findText(portName);
-    if (listed >= 0)
-        ui->serial_ComboBox->setCurrentIndex(listed);
-    showPortState();
-    return true;
-}
-
 void FesControlDialog::showPortState()
 {
-    ui->openSerial_Btn->setText(isLinkOpen() ? tr("关闭") : tr("打开"));
+    ui->openSerial_Btn->setText(m_linkOpen ? tr("关闭") : tr("打开"));
 }
 
 void FesControlDialog::on_openSerial_Btn_clicked()
 {
-    if (!isLinkOpen()) {
-        if (!openSerialPort(ui->serial_ComboBox->currentText()))
-            m_warningBox.show(tr("警告"), tr("串口打开失败"));
+    if (!m_linkOpen) {
+        const QString name = ui->serial_ComboBox->currentText();
+        m_linkOpen = askHub<bool>([name](FesHubLink *hub) { return hub->openNamed(name); });
+        showPortState();
+        if (!m_linkOpen)
+            NoticeDialog::showNotice(tr("警告"), tr("串口打开失败"));
         return;
     }
-    m_serialPort->close();
+    onHub([](FesHubLink *hub) { hub->close(); });
+    m_linkOpen = false;
     qCInfo(lcFes) << "FES link closed";
     showPortState();
     refreshSerialPorts();
@@ -212,8 +233,7 @@ void FesControlDialog::on_flushSerial_Btn_clicked()
     refreshSerialPorts();
 }
 
-// Serial errors are not acted on: a hub that goes away shows as boxes that no
-// longer answer.
+// The hub's link looks after its own errors (FesHubLink).
 void FesControlDialog::displayError(QSerialPort::SerialPortError error)
 {
     Q_UNUSED(error);
@@ -221,13 +241,14 @@ void FesControlDialog::displayError(QSerialPort::SerialPortError error)
 
 bool FesControlDialog::flush(int timeoutMs)
 {
-    if (!isLinkOpen())
-        return true;
-    while (m_serialPort->bytesToWrite() > 0) {
-        if (!m_serialPort->waitForBytesWritten(timeoutMs))
-            return false;
-    }
-    return true;
+    return askHub<bool>([timeoutMs](FesHubLink *hub) { return hub->flush(timeoutMs); });
+}
+
+void FesControlDialog::slotLinkChanged(bool open)
+{
+    m_linkOpen = open;
+    showPortState();
+    emit signalLinkChanged(open);
 }
 
 // ---------------------------------------------------------------- sending
@@ -239,189 +260,101 @@ QByteArray FesControlDialog::packFrame(const QByteArray &payload)
 
 void FesControlDialog::writeFrame(const QByteArray &frame)
 {
-    if (!isLinkOpen())
-        return;
-    m_serialPort->write(frame);
-}
-
-void FesControlDialog::sendPayload(const QByteArray &payload, const char *logText)
-{
-    const QByteArray frame = packFrame(payload);
-    if (logText)
-        qCDebug(lcFes).noquote() << QString::fromUtf8(logText) + hexOf(frame);
-    writeFrame(frame);
+    onHub([frame](FesHubLink *hub) { hub->writeFrame(frame); });
 }
 
 void FesControlDialog::sendChannelPulseWidth(uint8_t dev, uint8_t ch, uint16_t microseconds)
 {
-    sendPayload(FesFrames::channelPulseWidth(dev, ch, microseconds), "发送带宽：");
+    onHub([=](FesHubLink *hub) { hub->sendChannelPulseWidth(dev, ch, microseconds); });
 }
 
 void FesControlDialog::sendChannelParam(uint8_t dev, uint8_t ch, const ST_FesChannelParam &param)
 {
-    sendPayload(FesFrames::channelParam(dev, ch, param), "发送实时参数：");
+    onHub([=](FesHubLink *hub) { hub->sendChannelParam(dev, ch, param); });
 }
 
 void FesControlDialog::sendOutputSwitch(uint8_t dev, uint8_t ch, bool on)
 {
-    sendPayload(FesFrames::outputSwitch(dev, ch, on), "发送FES输出开关指令：");
+    onHub([=](FesHubLink *hub) { hub->sendOutputSwitch(dev, ch, on); });
 }
 
 void FesControlDialog::sendChannelCurrent(uint8_t dev, uint8_t ch, uint8_t milliamperes)
 {
-    sendPayload(FesFrames::channelCurrent(dev, ch, milliamperes));
+    onHub([=](FesHubLink *hub) { hub->sendChannelCurrent(dev, ch, milliamperes); });
 }
 
 void FesControlDialog::sendChannelAdjustMode(uint8_t dev, uint8_t ch, bool on)
 {
-    sendPayload(FesFrames::channelAdjustMode(dev, ch, on));
+    onHub([=](FesHubLink *hub) { hub->sendChannelAdjustMode(dev, ch, on); });
 }
 
 void FesControlDialog::sendBatteryQuery(uint8_t dev)
 {
-    sendPayload(FesFrames::batteryQuery(dev));
+    onHub([=](FesHubLink *hub) { hub->sendBatteryQuery(dev); });
 }
 
 void FesControlDialog::sendCloseDevice(uint8_t dev, uint8_t all)
 {
-    if (dev == 1 && all == 1)
-        qCInfo(lcFes).noquote() << QStringLiteral("关闭所有设备");
-    sendPayload(FesFrames::closeDevice(dev, all));
+    onHub([=](FesHubLink *hub) { hub->sendCloseDevice(dev, all); });
 }
 
 void FesControlDialog::sendScan()
 {
-    sendPayload(FesFrames::scan());
+    onHub([](FesHubLink *hub) { hub->sendScan(); });
 }
 
 void FesControlDialog::sendConnect(uint8_t dev, const QByteArray &address)
 {
-    sendPayload(FesFrames::connect(dev, address));
+    onHub([=](FesHubLink *hub) { hub->sendConnect(dev, address); });
 }
 
 void FesControlDialog::sendChannelFrequency(uint8_t dev, uint8_t ch, uint16_t hertz)
 {
-    sendPayload(FesFrames::channelFrequency(dev, ch, hertz), "发送频率：");
+    onHub([=](FesHubLink *hub) { hub->sendChannelFrequency(dev, ch, hertz); });
 }
 
-// One frame per box for every record of the trainer: its line belongs to the
-// high-rate real-time category.
 void FesControlDialog::sendRealtimeData(uint8_t dev, const ST_FesRealtimeData &data)
 {
-    const QByteArray frame = packFrame(FesFrames::realtimeData(dev, data));
-    qCDebug(lcRealtime).noquote() << QStringLiteral("电刺激实时数据：") + hexOf(frame);
-    writeFrame(frame);
+    onHub([=](FesHubLink *hub) { hub->sendRealtimeData(dev, data); });
 }
 
 void FesControlDialog::sendCrankChannelParam(uint8_t dev, uint8_t ch, const ST_FesCrankChannelParam &param)
 {
-    sendPayload(FesFrames::crankChannelParam(dev, ch, param), "发送数据：");
-}
-
-// ---------------------------------------------------------------- receiving
-
-// Runs on the port's readyRead: it only updates state, rows and signals and
-// never waits for an answer, so the port keeps delivering.
-void FesControlDialog::receiveDataInterface()
-{
-    const QList<QByteArray> frames = m_receiveBuffer.append(m_serialPort->readAll());
-    for (const QByteArray &frame : frames) {
-        qCDebug(lcFes).noquote() << QStringLiteral("FES所有数据：") + hexOf(frame);
-        dispatchFrame(frame);
-    }
-}
-
-void FesControlDialog::dispatchFrame(const QByteArray &frame)
-{
-    if (frame.size() <= DevicePos)
-        return;
-    const int device = quint8(frame.at(DevicePos));
-    switch (quint8(frame.at(CodePos))) {
-    case FesFrames::CMD_BATTERY:
-        handleBattery(frame);
-        break;
-    case FesFrames::CMD_CLOSE_DEVICE:
-        handleSwitchedOff(device);
-        break;
-    case FesFrames::CMD_SCAN:
-        qCDebug(lcFes).noquote() << QStringLiteral("搜索设备");
-        break;
-    case FesFrames::CMD_DEVICE_FOUND:
-        handleFound(frame);
-        break;
-    case FesFrames::CMD_CONNECT:
-        handleConnected(device);
-        break;
-    case FesFrames::CMD_DISCONNECTED:
-        handleDisconnected(device);
-        break;
-    default:
-        break;
-    }
-}
-
-void FesControlDialog::handleBattery(const QByteArray &frame)
-{
-    const int device = quint8(frame.at(DevicePos));
-    const int battery = frame.size() > BatteryPos ? quint8(frame.at(BatteryPos)) : 0;
-    if (device <= FesBoxRegistry::BoxCount)
-        emit signalGetBattery(device, battery);
-}
-
-void FesControlDialog::handleSwitchedOff(int device)
-{
-    qCInfo(lcFes).noquote() << device << QStringLiteral("关机断开");
-    m_boxes.boxSwitchedOff(device);
-    if (BLEItem *item = m_deviceItems.value(uint8_t(device)))
-        item->setConnectState(false);
-}
-
-void FesControlDialog::handleFound(const QByteArray &frame)
-{
-    if (frame.size() < AddressPos + AddressSize)
-        return;
-    if (!m_boxes.boxFound(frame.mid(AddressPos, AddressSize)))
-        return;
-    addRowsForNewDevices();
-}
-
-void FesControlDialog::addRowsForNewDevices()
-{
-    const QList<QByteArray> unshown = m_boxes.takeUnshown();
-    for (const QByteArray &address : unshown) {
-        const auto device = uint8_t(m_boxes.deviceOf(address));
-        auto *item = new BLEItem;
-        item->setDeviceNo(device);
-        m_deviceItems.insert(device, item);
-        connect(item, &BLEItem::signalConnectDevice, this, &FesControlDialog::slotConnectDevice);
-        connect(item, &BLEItem::signalBtnStateChanged, this, &FesControlDialog::deviceStateChanged);
-        auto *row = new QListWidgetItem(ui->listWidget);
-        row->setSizeHint(RowSize);
-        ui->listWidget->setItemWidget(row, item);
-        qCInfo(lcFes).noquote() << "FES box found:" << FesChannel::boxLetterOf(device) << hexOf(address);
-    }
-}
-
-void FesControlDialog::handleConnected(int device)
-{
-    BLEItem *item = m_deviceItems.value(uint8_t(device));
-    if (!item || device > FesBoxRegistry::BoxCount)
-        return;
-    m_boxes.boxConnected(device);
-    item->setConnectState(true);
-}
-
-void FesControlDialog::handleDisconnected(int device)
-{
-    qCInfo(lcFes).noquote() << device << QStringLiteral("断开");
-    BLEItem *item = m_deviceItems.value(uint8_t(device));
-    if (!item || device > FesBoxRegistry::BoxCount)
-        return;
-    m_boxes.boxDisconnected(device);
-    item->setConnectState(false);
+    onHub([=](FesHubLink *hub) { hub->sendCrankChannelParam(dev, ch, param); });
 }
 
 // ---------------------------------------------------------------- boxes
+
+void FesControlDialog::slotBoxFound(uint8_t device, const QByteArray &address)
+{
+    addRow(device, address);
+}
+
+void FesControlDialog::addRow(uint8_t device, const QByteArray &address)
+{
+    if (m_deviceItems.contains(device))
+        return;
+    auto *item = new BLEItem;
+    item->setDeviceNo(device);
+    m_deviceItems.insert(device, item);
+    connect(item, &BLEItem::signalConnectDevice, this, &FesControlDialog::slotConnectDevice);
+    connect(item, &BLEItem::signalBtnStateChanged, this, &FesControlDialog::deviceStateChanged);
+    auto *row = new QListWidgetItem(ui->listWidget);
+    row->setSizeHint(RowSize);
+    ui->listWidget->setItemWidget(row, item);
+    qCDebug(lcFes).noquote() << "FES box row:" << FesChannel::boxLetterOf(device) << hexOf(address);
+}
+
+// The state is taken first, so that what the row publishes is already true.
+void FesControlDialog::slotBoxConnectionChanged(uint8_t device, bool connected)
+{
+    if (device >= 1 && device <= FesBoxRegistry::BoxCount)
+        m_connectStates[device - 1] = connected ? 1 : 0;
+    if (BLEItem *item = m_deviceItems.value(device))
+        item->setConnectState(connected);
+    else
+        emit signalDeviceStateChanged(m_connectStates);
+}
 
 void FesControlDialog::showEvent(QShowEvent *event)
 {
@@ -442,62 +375,46 @@ void FesControlDialog::loadKnownDevices()
         else
             macToDeviceNo.insert(address, row.deviceNo);
     }
-    m_boxes.setKnownAddresses(macToDeviceNo);
+    onHub([macToDeviceNo](FesHubLink *hub) { hub->setKnownAddresses(macToDeviceNo); });
 }
 
 void FesControlDialog::setAutoConnectTiming(int intervalMs, int delayMs)
 {
-    m_autoConnectTimer->setInterval(intervalMs);
-    m_connectDelayMs = delayMs;
-}
-
-// One request per tick, for the lowest-numbered found box not connected.
-void FesControlDialog::slotConnectFes()
-{
-    const int device = m_boxes.nextToConnect();
-    if (device == 0)
-        return;
-    QTimer::singleShot(m_connectDelayMs, this, [this, device] {
-        sendConnect(uint8_t(device), m_boxes.foundAddressOf(device));
-    });
+    onHub([=](FesHubLink *hub) { hub->setAutoConnectTiming(intervalMs, delayMs); });
 }
 
 void FesControlDialog::slotConnectDevice(bool connect, uint8_t device)
 {
-    const QByteArray address = m_boxes.tableAddressOf(device);
-    if (connect) {
-        sendConnect(device, address);
-        return;
-    }
-    sendCloseDevice(device, 0);
-    setMuscleOpen(device, false);
+    if (!connect && device >= 1 && device <= FesBoxRegistry::BoxCount)
+        m_muscleFlags[device - 1] = 0;
+    onHub([=](FesHubLink *hub) { hub->connectDevice(connect, device); });
 }
 
 void FesControlDialog::deviceStateChanged(uint8_t device, bool state)
 {
     qCDebug(lcFes).noquote() << QStringLiteral("设备状态发生变化") << device << state;
-    const QList<uint8_t> states = m_boxes.connectStates();
     QStringList shown;
-    for (uint8_t connected : states)
+    for (uint8_t connected : qAsConst(m_connectStates))
         shown.append(QString::number(connected));
     qCDebug(lcFes).noquote() << shown.join(QLatin1Char(' '));
-    emit signalDeviceStateChanged(states);
+    emit signalDeviceStateChanged(m_connectStates);
 }
 
 bool FesControlDialog::isDeviceConnected(int dev) const
 {
-    return m_boxes.isDeviceConnected(dev);
+    return dev >= 1 && dev <= FesBoxRegistry::BoxCount && m_connectStates.value(dev - 1) == 1;
 }
 
 bool FesControlDialog::isMuscleOpen(int dev) const
 {
-    return m_boxes.isMuscleOpen(dev);
+    return dev >= 1 && dev <= FesBoxRegistry::BoxCount && m_muscleFlags.value(dev - 1) == 1;
 }
 
 void FesControlDialog::setMuscleOpen(int dev, bool open)
 {
-    m_boxes.setMuscleOpen(dev, open);
-    qCDebug(lcFes).noquote() << (open ? QStringLiteral("打开设备的肌肉：") : QStringLiteral("关闭设备的肌肉：")) << dev;
+    if (dev >= 1 && dev <= FesBoxRegistry::BoxCount)
+        m_muscleFlags[dev - 1] = open ? 1 : 0;
+    onHub([=](FesHubLink *hub) { hub->setMuscleOpen(dev, open); });
 }
 
 // ---------------------------------------------------------------- dialog

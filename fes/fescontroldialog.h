@@ -1,8 +1,6 @@
 #ifndef FESCONTROLDIALOG_H
 #define FESCONTROLDIALOG_H
 
-#include "app/retrywarningbox.h"
-#include "comm/framecutter.h"
 #include "fes/fesboxregistry.h"
 #include "fes/fesframes.h"
 #include "fes/fesrecords.h"
@@ -14,52 +12,53 @@
 #include <QSerialPort>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QListWidgetItem;
-class QTimer;
 class BLEItem;
+class FesHubLink;
 
 namespace Ui {
 class FesControlDialog;
 }
 
-// The serial link to the FES radio hub and the dialog in which the therapist
-// sees the stimulator boxes and connects or disconnects them. Every FES frame
-// the console sends is built and written here; the hub's frames come back
-// through the same port: boxes found, connected, disconnected or switched off,
-// and battery replies. Once the link is open, found boxes are connected
-// automatically, the lowest-numbered one first, one request a second, and a
-// box that loses its connection is connected again.
+// The pages' face of the FES hub's link, and the dialog in which the service
+// engineer sees the stimulator boxes, connects or disconnects them and picks
+// the hub's port. The link itself (FesHubLink: the serial line, the frames,
+// the boxes, the automatic connection, the battery poll) lives on the device
+// thread; every FES frame the pages send is posted to it here, and its
+// reports come back here queued: rows for found boxes, connection states,
+// batteries.
 class FesControlDialog : public PromptDialogBase
 {
     Q_OBJECT
 public:
     static constexpr int AutoConnectIntervalMs = 1000;
     static constexpr int ConnectDelayMs = 200;
-    static constexpr int ReadBufferSize = 200;
     static constexpr int BaudRate = 115200;
 
-    // The process-wide link, made on first use.
+    // The face of the console's hub link (built at start-up), made on first use.
     static FesControlDialog *getInstance();
-    // Switches every box off through the process-wide link, when it exists
-    // and is open, and waits at most timeoutMs for the frame to leave: the
-    // program is about to end.
+    // Switches every box off and writes it out: the program is about to end.
     static void closeAllDevices(int timeoutMs = QuitFlushMs);
     static constexpr int QuitFlushMs = 1000;
 
+    // A separate dialog with a hub link of its own, on this thread.
     explicit FesControlDialog(QWidget *parent = nullptr);
+    // The face of a hub link that may live on another thread.
+    explicit FesControlDialog(FesHubLink *hub, QWidget *parent = nullptr);
     ~FesControlDialog() override;
 
-    // Opens the configured link (serialPortA), asks the hub for its boxes,
-    // starts the automatic connection and shows the dialog.
+    // Opens the configured link (serialPortA) and shows the dialog; false
+    // when no hub is configured (or, on this thread, its port will not open).
     bool openFesLink();
     // Lists the ports that can be opened now (closing the link first).
     bool refreshSerialPorts();
-    bool isLinkOpen() const;
+    bool isLinkOpen() const { return m_linkOpen; }
+    FesHubLink *hub() const { return m_hub; }
 
     static QByteArray packFrame(const QByteArray &payload);
-    // Writes a frame while the link is open; drops it otherwise.
     void writeFrame(const QByteArray &frame);
     // Waits at most timeoutMs until every written frame has left.
     bool flush(int timeoutMs);
@@ -78,9 +77,9 @@ public:
     void sendRealtimeData(uint8_t dev, const ST_FesRealtimeData &data);
     void sendCrankChannelParam(uint8_t dev, uint8_t ch, const ST_FesCrankChannelParam &param);
 
+    // What the link last reported.
     bool isDeviceConnected(int dev) const;
-    // The four boxes' connection bytes, box 1 first.
-    QList<uint8_t> connectStates() const { return m_boxes.connectStates(); }
+    QList<uint8_t> connectStates() const { return m_connectStates; }
     bool isMuscleOpen(int dev) const;
     void setMuscleOpen(int dev, bool open);
 
@@ -96,16 +95,16 @@ public:
 signals:
     void signalDeviceStateChanged(QList<uint8_t> states);
     void signalGetBattery(int deviceNo, int batteryValue);
+    // The line to the hub came up or went down.
+    void signalLinkChanged(bool open);
 
 public slots:
     void on_openSerial_Btn_clicked();
     void on_scanDevice_Btn_clicked();
-    void receiveDataInterface();
     void displayError(QSerialPort::SerialPortError error);
     void slotConnectDevice(bool connect, uint8_t device);
     void on_queryDevice_Btn_clicked();
     void on_flushSerial_Btn_clicked();
-    void slotConnectFes();
     void deviceStateChanged(uint8_t device, bool state);
     void on_close_Btn_clicked();
 
@@ -113,33 +112,32 @@ protected:
     void showEvent(QShowEvent *event) override;
     void retranslateForm() override;
 
+private slots:
+    void slotBoxFound(uint8_t device, const QByteArray &address);
+    void slotBoxConnectionChanged(uint8_t device, bool connected);
+    void slotLinkChanged(bool open);
+
 private:
-    QSerialPort *port();
-    bool openSerialPort(const QString &portName);
-    QStringList openablePorts() const;
-    static bool canOpen(const QString &portName);
+    void setUp();
+    void syncWithHub();
+    // On the hub's thread at once; from another, posted to it in order.
+    void onHub(std::function<void(FesHubLink *)> action);
+    // On the hub's thread, waiting for it (the dialog's own port actions).
+    template<typename T>
+    T askHub(std::function<T(FesHubLink *)> question);
     void showPortState();
     void loadKnownDevices();
-    void sendPayload(const QByteArray &payload, const char *logText = nullptr);
-
-    void dispatchFrame(const QByteArray &frame);
-    void handleBattery(const QByteArray &frame);
-    void handleSwitchedOff(int device);
-    void handleFound(const QByteArray &frame);
-    void handleConnected(int device);
-    void handleDisconnected(int device);
-    void addRowsForNewDevices();
+    void addRow(uint8_t device, const QByteArray &address);
 
     static FesControlDialog *s_instance;
 
     std::unique_ptr<Ui::FesControlDialog> ui;
-    QSerialPort *m_serialPort = nullptr;
-    FrameCutter m_receiveBuffer{FesFrames::FrameHead, FesFrames::FrameTail};
-    FesBoxRegistry m_boxes;
+    FesHubLink *m_hub;
+    bool m_ownsHub = false;
+    bool m_linkOpen = false;
+    QList<uint8_t> m_connectStates;
+    QList<uint8_t> m_muscleFlags;
     QMap<uint8_t, BLEItem *> m_deviceItems;
-    QTimer *m_autoConnectTimer;
-    int m_connectDelayMs = ConnectDelayMs;
-    RetryWarningBox m_warningBox;
 };
 
 #endif // FESCONTROLDIALOG_H

@@ -1,6 +1,7 @@
 #include "fes/fessetting.h"
 #include "ui_fessetting.h"
 
+#include "app/devices.h"
 #include "app/logcategories.h"
 #include "fes/channeldialog.h"
 #include "fes/channelonlydialog.h"
@@ -8,6 +9,7 @@
 #include "fes/fesparambtn.h"
 #include "fes/festotalparamdialog.h"
 #include "fes/musclebutton.h"
+#include "training/motionowner.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -24,8 +26,6 @@ constexpr int FrequencyMin = 10;
 FesSetting::FesSetting(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::FesSetting)
-    , m_trainTimer(new QTimer(this))
-    , m_batteryTimer(new QTimer(this))
     , m_totalParamDialog(new FesTotalParamDialog(this))
     , m_channelDialog(new ChannelDialog(this))
     , m_channelOnlyDialog(new ChannelOnlyDialog(this))
@@ -37,12 +37,7 @@ FesSetting::FesSetting(QWidget *parent)
     ui->FESB_Btn->hide();
     ui->stackedWidget->setCurrentIndex(0);
 
-    m_trainTimer->setInterval(TrainTimerMs);
-    connect(m_trainTimer, &QTimer::timeout, this, &FesSetting::slotTrainTimer);
-    m_batteryTimer->setInterval(BatteryTimerMs);
-    connect(m_batteryTimer, &QTimer::timeout, this, &FesSetting::slotGetBattery);
-    m_batteryTimer->start();
-
+    setMotionOwner(Devices::instance()->owner());
     FesControlDialog *fes = FesControlDialog::getInstance();
     connect(fes, &FesControlDialog::signalDeviceStateChanged, this, &FesSetting::slotDeviceStateChanged);
     connect(fes, &FesControlDialog::signalGetBattery, this, &FesSetting::slotBatteryChanged);
@@ -52,6 +47,17 @@ FesSetting::FesSetting(QWidget *parent)
 }
 
 FesSetting::~FesSetting() = default;
+
+// Queued: what the owner tells is handled after its own handling returned.
+void FesSetting::setMotionOwner(MotionOwner *owner)
+{
+    if (m_owner)
+        disconnect(m_owner, nullptr, this, nullptr);
+    m_owner = owner;
+    connect(m_owner, &MotionOwner::signalPureFesTick, this, &FesSetting::slotTrainTimer, Qt::QueuedConnection);
+    connect(m_owner, &MotionOwner::signalPureFesStopped, this, &FesSetting::slotTreatmentStopped,
+            Qt::QueuedConnection);
+}
 
 void FesSetting::setUpTiles()
 {
@@ -101,7 +107,12 @@ void FesSetting::applyTitles()
 
 void FesSetting::setMode(int mode)
 {
+    // The same page shown in the other mode: in FES cycling it drives nothing.
+    if (isVisible() && mode != m_mode && m_toldShown)
+        tellShown(false);
     m_mode = mode;
+    if (isVisible() && mode == ModePureFes && !m_toldShown)
+        tellShown(true);
     if (mode == ModePureFes)
         qCDebug(lcFes).noquote() << QStringLiteral("E_fesType:单纯电刺激");
     const bool cycling = mode == ModeFesCycling;
@@ -121,7 +132,23 @@ void FesSetting::showEvent(QShowEvent *event)
         ui->OK_Btn->setText(tr("开始"));
     }
     resetChannelTiles();
+    if (m_mode == ModePureFes)
+        tellShown(true);
     QWidget::showEvent(event);
+}
+
+// Leaving the page ends a treatment that runs.
+void FesSetting::hideEvent(QHideEvent *event)
+{
+    if (m_toldShown)
+        tellShown(false);
+    QWidget::hideEvent(event);
+}
+
+void FesSetting::tellShown(bool shown)
+{
+    m_toldShown = shown;
+    m_owner->pageShown(MotionDriver::PureFes, shown);
 }
 
 void FesSetting::resetGlobalTiles()
@@ -368,41 +395,46 @@ void FesSetting::on_OK_Btn_clicked()
         startStimulation();
 }
 
+// The owner switches the channels on and counts the minutes.
 void FesSetting::startStimulation()
 {
-    m_trainTimer->start();
+    QList<QPair<quint8, quint8>> channels;
+    for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
+        if (m_switchStates.at(size_t(channel - 1)))
+            channels.append({quint8(FesChannel::boxOf(channel)), quint8(FesChannel::boxChannelOf(channel))});
+    }
     ui->trainTime_Widget->setTitle(tr("剩余时间"));
     m_remainingMinutes = ui->trainTime_Widget->getValue();
     m_running = true;
     ui->OK_Btn->setText(tr("结束"));
-    switchOutputs(true);
+    m_owner->startPureFes(channels, m_remainingMinutes);
 }
 
 void FesSetting::stopStimulation()
 {
-    switchOutputs(false);
+    m_owner->stopPureFes();
+    showTreatmentEnded();
+}
+
+void FesSetting::showTreatmentEnded()
+{
     m_running = false;
     ui->OK_Btn->setText(tr("开始"));
-    m_trainTimer->stop();
     ui->trainTime_Widget->setTitle(tr("治疗时间"));
 }
 
-// Every channel whose switch is on.
-void FesSetting::switchOutputs(bool on)
+void FesSetting::slotTrainTimer(int remainingMinutes)
 {
-    for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
-        if (m_switchStates.at(size_t(channel - 1)))
-            FesControlDialog::getInstance()->sendOutputSwitch(uint8_t(FesChannel::boxOf(channel)),
-                                                              uint8_t(FesChannel::boxChannelOf(channel)), on);
-    }
+    m_remainingMinutes = remainingMinutes;
+    ui->trainTime_Widget->setValue(m_remainingMinutes);
 }
 
-void FesSetting::slotTrainTimer()
+void FesSetting::slotTreatmentStopped(StopReason reason)
 {
-    --m_remainingMinutes;
-    ui->trainTime_Widget->setValue(m_remainingMinutes);
-    if (m_remainingMinutes <= 0 && m_running)
-        stopStimulation();
+    if (!m_running)
+        return;
+    qCInfo(lcFes).noquote() << "pure FES treatment ended:" << MotionTypes::reasonName(reason);
+    showTreatmentEnded();
 }
 
 void FesSetting::on_FESA_Btn_clicked()
@@ -417,6 +449,7 @@ void FesSetting::on_FESB_Btn_clicked()
 
 // ---------------------------------------------------------------- boxes
 
+// The hub's link asks every 5 s by itself; this asks once now.
 void FesSetting::slotGetBattery()
 {
     FesControlDialog *fes = FesControlDialog::getInstance();

@@ -4,6 +4,7 @@
 #include "fes/fesrecords.h"
 #include "fes/musclerecords.h"
 #include "fes/recipexmlcontrol.h"
+#include "training/motiontypes.h"
 
 #include <QList>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 class ChannelDialog;
 class ChannelOnlyDialog;
+class MotionOwner;
 class FesParamBtn;
 class FesTotalParamDialog;
 class MuscleButton;
@@ -24,19 +26,17 @@ class FesSetting;
 }
 
 // The FES page: eight channel tiles (A1 .. D2) and the global stimulation
-// timing. In pure FES (mode 0) the page itself switches stimulation on for a
-// treatment time; in FES cycling (mode 1) each channel is bound to a muscle
-// whose crank-angle windows go to its box, and the training is started
-// through the set-up page. Tiles of boxes that are not connected cannot be
-// tapped.
+// timing. In pure FES (mode 0) the page asks the owner of motion to switch
+// stimulation on for a treatment time (the owner counts the minutes and
+// switches it off, also when the page is left or the emergency button is
+// pressed); in FES cycling (mode 1) each channel is bound to a muscle whose
+// crank-angle windows go to its box, and the training is started through the
+// set-up page. Tiles of boxes that are not connected cannot be tapped.
 class FesSetting : public QWidget
 {
     Q_OBJECT
 public:
     enum Mode { ModePureFes = 0, ModeFesCycling = 1 };
-    static constexpr int TrainTimerMs = 60000;
-    static constexpr int BatteryTimerMs = 5000;
-
     explicit FesSetting(QWidget *parent = nullptr);
     ~FesSetting() override;
 
@@ -44,9 +44,7 @@ public:
     int mode() const { return m_mode; }
     bool isRunning() const { return m_running; }
     int remainingMinutes() const { return m_remainingMinutes; }
-    // The page's timers, for tests.
-    QTimer *trainTimer() const { return m_trainTimer; }
-    QTimer *batteryTimer() const { return m_batteryTimer; }
+    void setMotionOwner(MotionOwner *owner);
 
     // The crank record sent to a box for a channel bound to a muscle; false
     // (angles 0) when the recipes lack the muscle.
@@ -68,12 +66,16 @@ public slots:
     void on_FESA_Btn_clicked();
     void on_FESB_Btn_clicked();
     void on_OK_Btn_clicked();
-    void slotTrainTimer();
+    // The owner counted a minute of the treatment.
+    void slotTrainTimer(int remainingMinutes);
     void slotGetBattery();
     void slotBatteryChanged(int deviceNo, int batteryValue);
+    // The owner ended the treatment (time up, 结束, emergency, page left, link lost).
+    void slotTreatmentStopped(StopReason reason);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -99,14 +101,16 @@ private:
     void editCyclingChannel(int channel, MuscleButton *tile);
     void startStimulation();
     void stopStimulation();
-    void switchOutputs(bool on);
+    void showTreatmentEnded();
+    void tellShown(bool shown);
 
     std::unique_ptr<Ui::FesSetting> ui;
     int m_mode = ModePureFes;
     bool m_running = false;
     int m_remainingMinutes = 0;
-    QTimer *m_trainTimer;
-    QTimer *m_batteryTimer;
+    MotionOwner *m_owner = nullptr;
+    // The owner was told this page (in pure FES) is on screen.
+    bool m_toldShown = false;
     QList<MuscleButton *> m_channels;
     QList<GlobalTile> m_globals;
     std::array<bool, FesChannel::ChannelCount> m_switchStates{};

@@ -2,16 +2,14 @@
 
 #include "app/logcategories.h"
 #include "game/gamecontrol.h"
+#include "game/gamesocket.h"
 #include "training/trainingtypes.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QNetworkDatagram>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
 
@@ -29,7 +27,6 @@ constexpr int GameStateStop = 0;
 constexpr int GameStateStart = 1;
 constexpr int GameStatePause = 2;
 const char *const MsgIDKey = "MsgID";
-constexpr quint32 GameAddress = 0x7F000001; // 127.0.0.1
 
 int cappedSpeed(int speed)
 {
@@ -108,10 +105,23 @@ int topLevelKeyCount(const QByteArray &json, const QString &key)
 
 GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *parent)
     : QObject(parent)
+    , m_socket(new GameSocket(consolePort, gamePort, this))
     , m_stopRetryTimer(new QTimer(this))
     , m_gameEndTimeout(new QTimer(this))
-    , m_consolePort(consolePort)
-    , m_gamePort(gamePort)
+{
+    setUp();
+}
+
+GameDataLink::GameDataLink(GameSocket *socket, QObject *parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_stopRetryTimer(new QTimer(this))
+    , m_gameEndTimeout(new QTimer(this))
+{
+    setUp();
+}
+
+void GameDataLink::setUp()
 {
     // The state signal may cross a queued connection and is watched by spies.
     qRegisterMetaType<int8_t>("int8_t");
@@ -121,7 +131,7 @@ GameDataLink::GameDataLink(quint16 consolePort, quint16 gamePort, QObject *paren
     m_gameEndTimeout->setSingleShot(true);
     m_gameEndTimeout->setInterval(GameEndTimeoutMs);
     connect(m_gameEndTimeout, &QTimer::timeout, this, &GameDataLink::slotGameEndTimeout);
-    initGameSocket();
+    connect(m_socket, &GameSocket::signalDatagram, this, &GameDataLink::slotReceiveGameData);
 }
 
 void GameDataLink::setGameEndTimeoutMs(int ms)
@@ -134,50 +144,14 @@ int GameDataLink::gameEndTimeoutMs() const
     return m_gameEndTimeout->interval();
 }
 
-void GameDataLink::initGameSocket()
-{
-    m_socket = new QUdpSocket(this);
-    if (m_socket->bind(QHostAddress(QHostAddress::LocalHost), m_consolePort))
-        qCDebug(lcGame).noquote() << QStringLiteral("游戏服务端口%1").arg(m_consolePort);
-    else
-        qCDebug(lcGame).noquote() << QStringLiteral("游戏服务端口%1绑定失败").arg(m_consolePort);
-    connect(m_socket, &QUdpSocket::readyRead, this, &GameDataLink::slotReceiveGameData);
-}
-
 bool GameDataLink::isBound() const
 {
-    return m_socket->state() == QAbstractSocket::BoundState;
+    return m_socket->isBound();
 }
 
-// The game runs on this computer and talks from 127.0.0.1; anything else on
-// the loopback network (127.0.0.2 ...) is someone else.
-void GameDataLink::slotReceiveGameData()
+void GameDataLink::slotReceiveGameData(const QByteArray &datagram)
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        bool isIPv4 = false;
-        const quint32 sender = datagram.senderAddress().toIPv4Address(&isIPv4);
-        if (!isIPv4 || sender != GameAddress) {
-            reportForeignSender(datagram.senderAddress(), quint16(datagram.senderPort()));
-            continue;
-        }
-        parseGameData(datagram.data());
-    }
-}
-
-// A flood of foreign datagrams must not fill the log: each is a real-time
-// debug line (off by default), and one warning at most every
-// ForeignSenderWarningMs tells how many were dropped.
-void GameDataLink::reportForeignSender(const QHostAddress &address, quint16 port)
-{
-    ++m_foreignDropped;
-    qCDebug(lcRealtime) << "game link: dropped a datagram from" << address.toString() << port;
-    if (m_foreignWarning.isValid() && m_foreignWarning.elapsed() < ForeignSenderWarningMs)
-        return;
-    qCWarning(lcGame) << "game link: dropped" << m_foreignDropped << "datagram(s) not sent from 127.0.0.1, the last from"
-                      << address.toString() << port;
-    m_foreignDropped = 0;
-    m_foreignWarning.start();
+    parseGameData(datagram);
 }
 
 int GameDataLink::reportID(const QByteArray &datagram)
@@ -327,7 +301,7 @@ void GameDataLink::slotStopRetry()
 
 void GameDataLink::send(const QByteArray &message)
 {
-    m_socket->writeDatagram(message, QHostAddress(QHostAddress::LocalHost), m_gamePort);
+    m_socket->send(message);
 }
 
 ST_GameData GameDataLink::makeGameData(const RealTimeRecord &record, int trainPart, bool trainingStarted,

@@ -5,14 +5,12 @@
 #include "game/gamedata.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
 
-class QHostAddress;
+class GameSocket;
 class QTimer;
-class QUdpSocket;
 
 // The UDP link between the training run page and the running game, on the
 // local host. The console's socket receives the game's state reports ("3" up
@@ -36,18 +34,17 @@ public:
     // A game that does not answer a stop within this time is taken as ended
     // (the default of setGameEndTimeoutMs).
     static constexpr int GameEndTimeoutMs = 5000;
-    // Datagrams from other senders are dropped; at most one warning line in
-    // this time tells how many.
-    static constexpr int ForeignSenderWarningMs = 10000;
     // Reports of the game.
     static constexpr int MsgGameRunning = 3;
     static constexpr int MsgGameEnded = 4;
 
-    // Binds 127.0.0.1:consolePort at once; a failed bind is logged and not
-    // retried (the link can still send).
+    // With a socket of its own, bound to 127.0.0.1:consolePort at once; a
+    // failed bind is logged and not retried (the link can still send).
     explicit GameDataLink(quint16 consolePort = DefaultConsolePort,
                           quint16 gamePort = DefaultGamePort,
                           QObject *parent = nullptr);
+    // Over the console's socket on the device thread (see GameSocket).
+    explicit GameDataLink(GameSocket *socket, QObject *parent = nullptr);
 
     bool isGameRunning() const { return m_gameRunning; }
     // How long a stop may go unanswered before the game is taken as ended;
@@ -55,6 +52,7 @@ public:
     void setGameEndTimeoutMs(int ms);
     int gameEndTimeoutMs() const;
     bool isBound() const;
+    GameSocket *socket() const { return m_socket; }
 
     // Interprets one datagram from the game.
     void parseGameData(const QByteArray &datagram);
@@ -106,7 +104,8 @@ signals:
     void signalGameVanished();
 
 public slots:
-    void slotReceiveGameData();
+    // One datagram from 127.0.0.1 on the console's port.
+    void slotReceiveGameData(const QByteArray &datagram);
     // The running game's process or window is gone: with a stop pending the
     // game has ended as asked, otherwise it vanished.
     void gameGone();
@@ -116,23 +115,17 @@ private slots:
     void slotGameEndTimeout();
 
 private:
-    void initGameSocket();
+    void setUp();
     void send(const QByteArray &message);
     void gameEnded();
     void endedUnasked();
     void reportEndedUnasked();
-    void reportForeignSender(const QHostAddress &address, quint16 port);
 
-    QUdpSocket *m_socket = nullptr;
+    GameSocket *m_socket = nullptr;
     QTimer *m_stopRetryTimer;
     QTimer *m_gameEndTimeout;
-    const quint16 m_consolePort;
-    const quint16 m_gamePort;
     bool m_gameRunning = false;
     bool m_endedUnasked = false;
-    // Datagrams dropped since the last warning about them.
-    int m_foreignDropped = 0;
-    QElapsedTimer m_foreignWarning;
 };
 
 #endif // GAMEDATALINK_H

@@ -1,7 +1,9 @@
 #include "settings/machinestartdialog.h"
 #include "ui_machinestartdialog.h"
 
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
+#include "training/motionowner.h"
 
 MachineStartDialog::MachineStartDialog(QWidget *parent)
     : PromptDialogBase(parent)
@@ -27,9 +29,11 @@ void MachineStartDialog::showEvent(QShowEvent *event)
     ui->confirm_Btn->setVisible(true);
 }
 
+// Boarding moves the cranks: it goes through the owner of motion, which
+// refuses it while the emergency button is pressed or something else drives.
 void MachineStartDialog::sendBoarding(int value)
 {
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_MACHINE_START, value);
+    Devices::instance()->owner()->boarding(value);
 }
 
 void MachineStartDialog::on_confirm_Btn_pressed()

@@ -4,7 +4,9 @@
 #include "app/languagemanager.h"
 #include "app/logcategories.h"
 #include "app/passwordstore.h"
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
+#include "training/motionowner.h"
 #include "fes/fescontroldialog.h"
 #include "settings/maiboxueyangdialog.h"
 #include "settings/noticedialog.h"
@@ -234,11 +236,13 @@ void SettingWidget::on_down_Btn_clicked()
     moveHeight(HeightDown);
 }
 
+// The owner of motion refuses while the emergency button is pressed or
+// something else drives the trainer.
 void SettingWidget::moveHeight(quint8 way)
 {
     if (IceModule::getInstance()->isEmergency())
         return;
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_HEIGHT, way);
+    Devices::instance()->owner()->moveHeight(way);
 }
 
 void SettingWidget::on_FESConfig_Btn_clicked()

@@ -1,7 +1,6 @@
 #include "settings/spasmtipsdialog.h"
 #include "ui_spasmtipsdialog.h"
 
-#include "comm/ccommunicateapi.h"
 
 const char *const SpasmTipsDialog::SoundPath = "./DependFile/Music/spasmTips.wav";
 
@@ -48,6 +47,6 @@ void SpasmTipsDialog::retranslateForm()
 void SpasmTipsDialog::on_confirm_Btn_clicked()
 {
     stopSound();
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_SPASM_RESUME, m_direction);
+    emit signalResumeConfirmed(m_direction);
     close();
 }

@@ -12,7 +12,8 @@ class SpasmTipsDialog;
 
 // Tells the therapist that the trainer detected a spasm, with an alarm looping
 // until it is confirmed. Confirming lets the trainer resume in the direction
-// the run page stored.
+// the run page stored: the confirm is handed to the owner of motion, which
+// sends the resume while the training still runs (never after the third).
 class SpasmTipsDialog : public PromptDialogBase
 {
     Q_OBJECT
@@ -32,6 +33,10 @@ public:
     void stopSound();
 
     static QString tipsText(int count);
+
+signals:
+    // Confirmed: the trainer may resume in this direction.
+    void signalResumeConfirmed(uint8_t direction);
 
 protected:
     void retranslateForm() override;

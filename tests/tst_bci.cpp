@@ -2,14 +2,17 @@
 // local server, and the BCI manager's records on the simulated trainer and its
 // command file.
 
+#include "app/devices.h"
 #include "bci/bcimanager.h"
 #include "bci/qintptr.h"
 #include "bci/tcpserver.h"
 #include "bci/tcpsocket.h"
 #include "bci/tcpsocketfactory.h"
 #include "comm/ccommunicateapi.h"
+#include "manualclock.h"
 #include "simulatorprocess.h"
 #include "testinstalldir.h"
+#include "training/motionowner.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -80,6 +83,8 @@ private slots:
 private:
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<SimulatorProcess> m_sim;
+    // The movements' time, moved by hand; it lives as long as the device side.
+    ManualClock *m_clock = nullptr;
 };
 
 void TestBci::initTestCase()
@@ -90,7 +95,11 @@ void TestBci::initTestCase()
     m_sim = std::make_unique<SimulatorProcess>();
     QVERIFY(m_sim->start({QStringLiteral("--pty"), link, QStringLiteral("--rate"), QStringLiteral("5")}));
     QVERIFY(m_dir->useSerialController(link));
+    m_clock = new ManualClock;
+    Devices::configure({m_clock, false});
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
+    // The scene is on screen: its targets may move the trainer.
+    Devices::instance()->owner()->pageShown(MotionDriver::Bci, true);
 }
 
 void TestBci::cleanupTestCase()
@@ -261,6 +270,7 @@ void TestBci::commandFile()
 void TestBci::trainingRecords()
 {
     BCIManager bci;
+    bci.armTraining(true);
     int from = m_sim->logSize();
     bci.startTrain(0, 30);
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 0 part 0 speed 20"), 5000, from));
@@ -272,19 +282,19 @@ void TestBci::trainingRecords()
     QVERIFY2(log.indexOf(QStringLiteral("EVENT stop")) >= 0
                  && log.indexOf(QStringLiteral("EVENT stop")) < log.indexOf(QStringLiteral("EVENT start")),
              qPrintable(log));
-    QCOMPARE(bci.trainTimer()->interval(), 30000);
-    QVERIFY(bci.trainTimer()->isActive());
 
     from = m_sim->logSize();
     bci.startTrain(2, 10);
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 4 part 2 speed 20"), 5000, from));
     QCOMPARE(bci.controlRecord().trainTime, quint8(99));
 
-    // The training timer ends the training.
+    // The movement's time ends it.
     from = m_sim->logSize();
-    bci.slotTrainTimer();
+    m_clock->advance(9999);
+    QTest::qWait(300);
+    QCOMPARE(m_sim->log().indexOf(QStringLiteral("EVENT stop"), from), -1);
+    m_clock->advance(1);
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, from));
-    QVERIFY(!bci.trainTimer()->isActive());
     QVERIFY(bci.heartTimer()->isActive());
 }
 
@@ -296,22 +306,26 @@ void TestBci::pauseAndContinueRunTheWholeTime()
     idle.pauseTrain();
     idle.continueTrain();
     idle.stopTrain();
-    QVERIFY(!idle.trainTimer());
+    QTest::qWait(300);
+    QCOMPARE(m_sim->log().mid(before).count(QStringLiteral("EVENT ")), 0);
 
     BCIManager bci;
+    bci.armTraining(true);
     bci.startTrain(1, 30);
-    QTest::qWait(300);
+    m_clock->advance(20000);
     int from = m_sim->logSize();
     bci.pauseTrain();
-    QVERIFY(!bci.trainTimer()->isActive());
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT pause"), 5000, from));
     from = m_sim->logSize();
     bci.continueTrain();
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT continue"), 5000, from));
-    QVERIFY(bci.trainTimer()->isActive());
-    QVERIFY2(bci.trainTimer()->remainingTime() > 29000, qPrintable(QString::number(bci.trainTimer()->remainingTime())));
-    QVERIFY(m_sim->log().mid(before, from - before).count(QStringLiteral("EVENT start")) == 1);
-    bci.stopTrain();
+    // The whole 30 s again after the pause.
+    m_clock->advance(29999);
+    QTest::qWait(300);
+    QCOMPARE(m_sim->log().indexOf(QStringLiteral("EVENT stop"), from), -1);
+    m_clock->advance(1);
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, from));
+    QCOMPARE(m_sim->log().mid(before, from - before).count(QStringLiteral("EVENT start")), 1);
 }
 
 void TestBci::deviceStatusReachesTheTitleBarAfterInit()

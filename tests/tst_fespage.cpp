@@ -3,6 +3,7 @@
 // the global timing and runs a pure FES treatment.
 
 #include "settings/noticedialog.h"
+#include "app/devices.h"
 #include "app/languagemanager.h"
 #include "fes/channeldialog.h"
 #include "fes/fesboxtipsdialog.h"
@@ -13,6 +14,7 @@
 #include "fes/fessetting.h"
 #include "fes/festotalparamdialog.h"
 #include "fes/musclebutton.h"
+#include "manualclock.h"
 #include "simulatorprocess.h"
 #include "testinstalldir.h"
 #include "training/icemodule.h"
@@ -66,6 +68,8 @@ private:
 
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<SimulatorProcess> m_hub;
+    // The device side's time, moved by hand; it lives as long as the device side.
+    ManualClock *m_clock = nullptr;
 };
 
 void TestFesPage::initTestCase()
@@ -76,6 +80,8 @@ void TestFesPage::initTestCase()
     m_hub = std::make_unique<SimulatorProcess>(QStringLiteral(FES_HUB_SIM_PATH));
     QVERIFY(m_hub->start({QStringLiteral("--pty"), hubPath}));
     QVERIFY(m_dir->useSerialLinks(QString(), hubPath));
+    m_clock = new ManualClock;
+    Devices::configure({m_clock, false});
 }
 
 void TestFesPage::cleanupTestCase()
@@ -103,7 +109,7 @@ void TestFesPage::connectBoxes()
         QVERIFY(fes->openFesLink());
         fes->hide();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(fes->connectStates() == (QList<uint8_t>{1, 1, 1, 1}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((m_clock->advance(100), fes->connectStates() == (QList<uint8_t>{1, 1, 1, 1})), 10000);
 }
 
 void TestFesPage::tapTile(FesSetting &page, int channel)
@@ -315,14 +321,15 @@ void TestFesPage::pureTreatmentEndsByItself()
     QCOMPARE(child<QLabel>(child<FesParamBtn>(&page, "trainTime_Widget"), "title_Label")->text(),
              QStringLiteral("剩余时间"));
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), 5000, from));
-    QVERIFY(page.trainTimer()->isActive());
 
-    // The treatment timer's period ends.
-    page.slotTrainTimer();
-    QVERIFY(!page.isRunning());
+    // The treatment's minute passes: it ends by itself.
+    m_clock->advance(59000);
+    QTest::qWait(200);
+    QVERIFY(page.isRunning());
+    m_clock->advance(1000);
+    QTRY_VERIFY(!page.isRunning());
     QCOMPARE(child<QAbstractButton>(&page, "OK_Btn")->text(), QStringLiteral("开始"));
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 off"), 5000, from));
-    QVERIFY(!page.trainTimer()->isActive());
     QCOMPARE(hubLines(from, QStringLiteral("EVENT switch")).size(), 2);
 }
 

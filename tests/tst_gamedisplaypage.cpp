@@ -1,3 +1,4 @@
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
 #include "dialogcloser.h"
@@ -5,6 +6,7 @@
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gameendrule.h"
+#include "manualclock.h"
 #include "ptypair.h"
 #include "settings/noticedialog.h"
 #include "settings/quitbyspeeddialog.h"
@@ -27,7 +29,7 @@ using TestFrames::hex;
 using TestTrainings::passiveLowerLimb;
 
 namespace {
-// Clocks the test drives by hand never fire on their own.
+// Readouts the test never lets refresh.
 constexpr int ManualClockMs = 3600 * 1000;
 constexpr int OverSpeedTickMs = 20;
 } // namespace
@@ -72,6 +74,8 @@ private:
     QList<QByteArray> paramFrames(const QList<QByteArray> &frames);
     QList<QByteArray> gameMessages(int waitMs = 300);
     QLabel *label(const char *name) const { return m_page->findChild<QLabel *>(QLatin1String(name)); }
+    // Seconds on the device side's clock, and what they make the page show.
+    void passSeconds(int seconds);
     QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(QLatin1String(name)); }
 
     std::unique_ptr<TestInstallDir> m_dir;
@@ -79,6 +83,8 @@ private:
     std::unique_ptr<QUdpSocket> m_game;
     std::unique_ptr<GameDisplayPage> m_page;
     std::unique_ptr<DialogCloser> m_closer;
+    // The heartbeat's and the countdown's time, moved by the test.
+    ManualClock *m_clock = nullptr;
 };
 
 void TestGameDisplayPage::initTestCase()
@@ -87,6 +93,8 @@ void TestGameDisplayPage::initTestCase()
     m_controller = std::make_unique<PtyPair>(m_dir->filePath(QStringLiteral("ttyRunPage")));
     QVERIFY(m_controller->isOpen());
     QVERIFY(m_dir->useSerialController(m_controller->linkPath()));
+    m_clock = new ManualClock;
+    Devices::configure({m_clock, false});
     QVERIFY(CCommunicateAPI::getInstance()->hasTransport());
 
     m_game = std::make_unique<QUdpSocket>();
@@ -110,8 +118,6 @@ void TestGameDisplayPage::init()
     for (const char *variant : {"TrainReportTwoTwo", "TrainReportTwoThree", "TrainReportThreeTwo"})
         m_closer->answer(QLatin1String(variant), QStringLiteral("noSave_Btn"), {"trainTime_Label", "spasmTimes_Label"});
     m_page = std::make_unique<GameDisplayPage>();
-    // The test drives the heartbeat and the countdown itself.
-    m_page->setTimerIntervals(ManualClockMs, ManualClockMs);
     m_page->overSpeedDialog()->setTickInterval(OverSpeedTickMs);
     m_page->show();
     consoleFrames(50);
@@ -129,6 +135,13 @@ void TestGameDisplayPage::startTraining(ST_BicycleParam param)
     IceModule::getInstance()->setBicycleParam(param);
     button("start_Btn")->click();
     QCOMPARE(m_page->runState(), quint8(E_RUN_RUNNING));
+}
+
+void TestGameDisplayPage::passSeconds(int seconds)
+{
+    for (int second = 0; second < seconds; ++second)
+        m_clock->advance(1000);
+    QTest::qWait(20);
 }
 
 void TestGameDisplayPage::sendFrame(const QByteArray &frame)
@@ -260,8 +273,7 @@ void TestGameDisplayPage::linkPictureFollowsReplies()
         for (int i = 0; i < replies; ++i)
             sendFrame(hex("BA 04 02 00 00 00 00 DC"));
         QTest::qWait(200);
-        for (int tick = 0; tick < 4; ++tick)
-            m_page->slotHeartTimer();
+        passSeconds(4);
     };
     // A silent controller: disconnected at the fourth heartbeat.
     window(0);
@@ -288,13 +300,12 @@ void TestGameDisplayPage::oneMinuteTrainingEndsAfterSixtyTicks()
     consoleFrames();
     // The remaining time counts down in minutes and seconds.
     QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("1:00"));
-    m_page->slotCountDownTimer();
+    passSeconds(1);
     QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:59"));
-    for (int tick = 1; tick < 59; ++tick)
-        m_page->slotCountDownTimer();
+    passSeconds(58);
     QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:01"));
     QCOMPARE(m_closer->seen().size(), 0);
-    m_page->slotCountDownTimer();
+    passSeconds(1);
     // The time ran out: stop sent, the full report shown whatever the part.
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReport")), 1, 5000);
     QCOMPARE(m_closer->seen().last().texts.value("trainTime_Label"), QStringLiteral("1:0"));
@@ -310,8 +321,7 @@ void TestGameDisplayPage::remainingTimeInMinutesAndSeconds()
     param.trainMode = E_MODE_PASSIVE_UPPER_AND_LOWER;
     startTraining(param);
     QCOMPARE(label("upRemainTime_Label")->text(), QStringLiteral("120:00"));
-    for (int tick = 0; tick < 61; ++tick)
-        m_page->slotCountDownTimer();
+    passSeconds(61);
     QCOMPARE(label("upRemainTime_Label")->text(), QStringLiteral("118:59"));
     QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("118:59"));
 }
@@ -367,15 +377,21 @@ void TestGameDisplayPage::emergencyStopsTheTraining()
                              }()) != nullptr,
                              5000);
     QTest::qWait(300);
-    // Shown once, the game told to stop once, nothing sent to the controller.
+    // Shown once, the game told to stop once. The controller stops by itself
+    // and is told so once more, so that nothing it kept of the training can
+    // resume it when the button is released.
     const QList<QByteArray> messages = gameMessages();
     QCOMPARE(messages.count(QByteArray("{\"GameState\":0,\"MsgID\":2}")), 1);
-    QCOMPARE(paramFrames(consoleFrames()).size(), 0);
+    const QList<QByteArray> params = paramFrames(consoleFrames());
+    QCOMPARE(params.size(), 1);
+    QCOMPARE(quint8(params.first().at(3)), quint8(E_CONTROL_STOP));
     QCOMPARE(IceModule::getInstance()->isEmergency(), quint8(1));
     QVERIFY(!m_page->isCountingDown());
     QCOMPARE(m_page->bicycleParam().controlState, quint8(E_CONTROL_STOP));
-    // The run state is left as it was: the controller stopped by itself.
-    QCOMPARE(m_page->runState(), quint8(E_RUN_RUNNING));
+    // The training is over; a new one starts from the set-up.
+    QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+    passSeconds(5);
+    QVERIFY(paramFrames(consoleFrames()).isEmpty());
 
     sendFrame(RealTimeFrame().emergency(false).bytes());
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVisible(), 5000);
@@ -406,9 +422,9 @@ void TestGameDisplayPage::spasmsThenStop()
             shown << seen.texts.value("tips_Label");
     QCOMPARE(shown, expected);
     QCOMPARE(m_closer->seen().last().texts.value("spasmTimes_Label"), QStringLiteral("3"));
-    // Each confirm resumes in the flipped direction: forward -> reverse -> forward -> reverse.
-    QCOMPARE(resumes, (QList<QByteArray>{hex("AB 04 02 10 00 00 00 CD"), hex("AB 04 02 10 01 00 00 CD"),
-                                         hex("AB 04 02 10 00 00 00 CD")}));
+    // Each confirm resumes in the flipped direction: forward -> reverse -> forward. The third
+    // spasm stopped the training: its confirm resumes nothing.
+    QCOMPARE(resumes, (QList<QByteArray>{hex("AB 04 02 10 00 00 00 CD"), hex("AB 04 02 10 01 00 00 CD")}));
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
 }
 
@@ -489,6 +505,7 @@ void TestGameDisplayPage::overSpeedWatch()
     QTRY_VERIFY_WITH_TIMEOUT(promptVisible(), 5000);
 
     // The prompt runs out after its countdown: the training stops.
+    m_clock->advance(6000);
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 10000);
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
     const QList<QByteArray> params = paramFrames(consoleFrames());
@@ -688,7 +705,7 @@ void TestGameDisplayPage::gameEndWithoutStop()
         consoleFrames();
         shownNotice()->close();
         button("stop_Btn")->click();
-        QCOMPARE(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
         const QList<QByteArray> params = paramFrames(consoleFrames());
         QCOMPARE(quint8(params.last().at(3)), quint8(E_CONTROL_STOP));
         QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, 5000);

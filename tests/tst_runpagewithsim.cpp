@@ -1,13 +1,14 @@
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/cserialportinterface.h"
 #include "dialogcloser.h"
 #include "fes/fescontroldialog.h"
-#include "modalanswerer.h"
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
 #include "trainingparams.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
+#include "training/motionowner.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -62,7 +63,7 @@ void TestRunPageWithSimulator::initTestCase()
     // An unplugged trainer is looked for again at this pace.
     auto *serial = qobject_cast<CSerialportInterface *>(CCommunicateAPI::getInstance()->transport());
     QVERIFY(serial);
-    serial->setReconnectInterval(100);
+    QMetaObject::invokeMethod(serial, [serial] { serial->setReconnectInterval(100); }, Qt::BlockingQueuedConnection);
 }
 
 void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
@@ -157,8 +158,8 @@ void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused_data()
 }
 
 // The console quits (the operator, or the system through a termination
-// signal): a training that runs or is paused is stopped at the trainer, with
-// no question and no report; an idle page sends nothing.
+// signal): a training that runs or is paused is stopped at the trainer by the
+// owner of motion, with no question and no report; an idle page sends nothing.
 void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
 {
     QFETCH(bool, started);
@@ -183,8 +184,8 @@ void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
 
     const int logFrom = m_sim->logSize();
     page.slotAboutToQuit();
-    QVERIFY(CCommunicateAPI::getInstance()->flush(1000));
-    QVERIFY(!page.isCountingDown());
+    Devices::instance()->owner()->shutDown(1000);
+    QTRY_VERIFY(!page.isCountingDown());
     // A command sent afterwards marks the end of what the quit sent.
     CCommunicateAPI::getInstance()->sendControlCommand(SUB_SPEED, 7);
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT speed 7"), 5000, logFrom));
@@ -195,10 +196,9 @@ void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
 
 namespace {
 
-// The run page's clocks in these tests: the trainer counts as silent after this
-// long without a record (it streams 50 a second), and the countdown ticks fast.
+// The trainer counts as silent after this long without a record (it streams
+// 50 a second).
 constexpr int SilenceMs = 400;
-constexpr int CountDownMs = 100;
 
 QLabel *label(const QWidget &page, const char *name)
 {
@@ -235,13 +235,9 @@ void TestRunPageWithSimulator::silentTrainerShown()
     QFETCH(QString, goAway);
     QFETCH(QString, comeBack);
     QFETCH(bool, paused);
-    // The serial link's warning box is read before it is answered.
-    ModalAnswerer answerer;
-    answerer.setDelay(1500);
     DialogCloser closer;
     closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
     GameDisplayPage page;
-    page.setTimerIntervals(GameDisplayPage::HeartIntervalMs, CountDownMs);
     page.setRecordSilenceInterval(SilenceMs);
     page.show();
     auto *notice = page.findChild<QWidget *>(QStringLiteral("trainerSilent_Frame"));
@@ -370,8 +366,8 @@ void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle()
     const char *limb = part == E_PART_LOWER ? "down" : "up";
     QLabel *speed = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RealSpeed_Label"));
     QTRY_VERIFY_WITH_TIMEOUT(speed->text() != QLatin1String("0"), 10000);
-    for (int tick = 0; tick < 61; ++tick)
-        page.slotCountDownTimer();
+    // 61 seconds of the countdown, as the owner of motion tells them.
+    QMetaObject::invokeMethod(&page, "slotTrainingTick", Q_ARG(int, 20 * 60 - 61), Q_ARG(int, 61));
     QLabel *remain = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RemainTime_Label"));
     QCOMPARE(remain->text(), QStringLiteral("18:59"));
 

@@ -195,20 +195,20 @@ void TestTrainingRules::spasmsCountFlipAndStop()
 void TestTrainingRules::overSpeedRun()
 {
     using Action = OverSpeedWatch::Action;
-    OverSpeedWatch::clear();
+    OverSpeedWatch watch;
     // 40 records above 99 r/min, one at 99, 40 above again: never more than 40 in a row.
     for (int i = 0; i < 40; ++i)
-        QCOMPARE(OverSpeedWatch::onRecord(100, false), Action::None);
-    QCOMPARE(OverSpeedWatch::onRecord(99, false), Action::DismissPrompt);
+        QCOMPARE(watch.onRecord(100, false), Action::None);
+    QCOMPARE(watch.onRecord(99, false), Action::DismissPrompt);
     for (int i = 0; i < 40; ++i)
-        QCOMPARE(OverSpeedWatch::onRecord(255, false), Action::None);
-    QCOMPARE(OverSpeedWatch::onRecord(100, false), Action::ShowPrompt);
-    QCOMPARE(OverSpeedWatch::count(), 0);
+        QCOMPARE(watch.onRecord(255, false), Action::None);
+    QCOMPARE(watch.onRecord(100, false), Action::ShowPrompt);
+    QCOMPARE(watch.count(), 0);
     // While the prompt is up the count runs on without raising it again.
     for (int i = 0; i < 45; ++i)
-        QCOMPARE(OverSpeedWatch::onRecord(100, true), Action::None);
-    QCOMPARE(OverSpeedWatch::onRecord(0, true), Action::DismissPrompt);
-    QCOMPARE(OverSpeedWatch::count(), 0);
+        QCOMPARE(watch.onRecord(100, true), Action::None);
+    QCOMPARE(watch.onRecord(0, true), Action::DismissPrompt);
+    QCOMPARE(watch.count(), 0);
 }
 
 QTEST_MAIN(TestTrainingRules)

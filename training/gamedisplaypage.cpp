@@ -3,6 +3,7 @@
 
 #include "app/languagemanager.h"
 #include "app/logcategories.h"
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
 #include "data/currentuserdata.h"
 #include "data/trainreport.h"
@@ -10,7 +11,6 @@
 #include "data/trainreportthreetwo.h"
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
-#include "fes/fescontroldialog.h"
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gameendrule.h"
@@ -25,9 +25,8 @@
 #include "training/devicemodes.h"
 #include "training/emergencyrule.h"
 #include "training/icemodule.h"
-#include "training/overspeedwatch.h"
+#include "training/motionowner.h"
 #include "training/readoutrefresh.h"
-#include "training/recordsilencewatch.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -41,8 +40,6 @@
 #include <algorithm>
 #include <cmath>
 
-int GameDisplayPage::s_sampledRecords = 0;
-
 namespace {
 
 constexpr int MinSpeed = 2;
@@ -50,7 +47,6 @@ constexpr int MaxSpeed = 55;
 constexpr int QuestionSpeed = 30;
 constexpr int MinResistance = 1;
 constexpr int MaxResistance = 20;
-constexpr int UnsampledRecords = 20;
 constexpr int ShownSpeedCap = 100;
 constexpr double MetresPerCount = 0.6;
 constexpr int ModeTipDelayMs = 2500;
@@ -74,9 +70,16 @@ const char *const DisconnectedPicture = ":/DependFile/Source/signal/deviceDiscon
 
 } // namespace
 
+
 GameDisplayPage::GameDisplayPage(QWidget *parent)
+    : GameDisplayPage(Devices::instance(), parent)
+{
+}
+
+GameDisplayPage::GameDisplayPage(Devices *devices, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::GameDisplayPage)
+    , m_owner(devices->owner())
 {
     // The page's pictures live in the static library.
     Q_INIT_RESOURCE(runpage);
@@ -84,6 +87,7 @@ GameDisplayPage::GameDisplayPage(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Window);
     setAttribute(Qt::WA_TranslucentBackground);
 
+    m_gameLink = new GameDataLink(devices->gameSocket(), this);
     initGameSocket();
     createAnimations();
     m_directionGroup = new QButtonGroup(this);
@@ -113,7 +117,8 @@ GameDisplayPage::GameDisplayPage(QWidget *parent)
     m_readouts = new ReadoutRefresh(this);
     createTimers();
     createRecordWatch();
-    connectSources();
+    connectSources(devices);
+    connectOwner();
     applyLanguagePictures();
 }
 
@@ -141,15 +146,6 @@ void GameDisplayPage::createAnimations()
 
 void GameDisplayPage::createTimers()
 {
-    m_heartTimer = new QTimer(this);
-    m_heartTimer->setInterval(HeartIntervalMs);
-    connect(m_heartTimer, &QTimer::timeout, this, &GameDisplayPage::slotHeartTimer);
-    m_heartTimer->start();
-
-    m_countDownTimer = new QTimer(this);
-    m_countDownTimer->setInterval(CountDownIntervalMs);
-    connect(m_countDownTimer, &QTimer::timeout, this, &GameDisplayPage::slotCountDownTimer);
-
     m_speedHoldTimer = new QTimer(this);
     m_speedHoldTimer->setInterval(200);
     connect(m_speedHoldTimer, &QTimer::timeout, this, &GameDisplayPage::slotSpeedHoldTick);
@@ -158,7 +154,7 @@ void GameDisplayPage::createTimers()
     connect(m_forceHoldTimer, &QTimer::timeout, this, &GameDisplayPage::slotForceHoldTick);
 }
 
-void GameDisplayPage::connectSources()
+void GameDisplayPage::connectSources(Devices *devices)
 {
     IceModule *hub = IceModule::getInstance();
     connect(hub, &IceModule::signalSetBicycleParam, this, &GameDisplayPage::slotSetBicycleParam);
@@ -166,39 +162,50 @@ void GameDisplayPage::connectSources()
     connect(hub, &IceModule::signalSetFesAParam, this, &GameDisplayPage::slotSetChannelAData);
     // The device link hands out what its frames carry once its transport's
     // read handler has returned.
-    CCommunicateAPI *link = CCommunicateAPI::getInstance();
+    CCommunicateAPI *link = devices->trainerApi();
     connect(link, &CCommunicateAPI::signalRealTimeRecord, this, &GameDisplayPage::slotReceiveData);
-    connect(link, &CCommunicateAPI::signalAliveReceived, this, &GameDisplayPage::slotAliveReceived);
     connect(link, &CCommunicateAPI::signalVersionReceived, this, &GameDisplayPage::slotVersionReceived);
+    connect(link, &CCommunicateAPI::signalAliveVerdict, this, &GameDisplayPage::slotAliveVerdict);
     connect(ui->back1_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(ui->back2_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
-    connect(m_quitBySpeedDialog, &QuitBySpeedDialog::signalClosed, this, &GameDisplayPage::slotSpeedDialogClosed);
+    connect(m_spasmDialog, &SpasmTipsDialog::signalResumeConfirmed, this,
+            [this](uint8_t) { m_owner->resumeAfterSpasm(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &GameDisplayPage::slotAboutToQuit);
 }
 
-void GameDisplayPage::setTimerIntervals(int heartMs, int countDownMs)
+// Queued, also when the owner runs on this thread: what it tells is handled
+// after its own handling of the record has returned.
+void GameDisplayPage::connectOwner()
 {
-    m_heartTimer->setInterval(heartMs);
-    m_countDownTimer->setInterval(countDownMs);
+    const auto queued = Qt::QueuedConnection;
+    connect(m_owner, &MotionOwner::signalStateChanged, this, &GameDisplayPage::slotMotionState, queued);
+    connect(m_owner, &MotionOwner::signalRefused, this, &GameDisplayPage::slotRefused, queued);
+    connect(m_owner, &MotionOwner::signalTrainingTick, this, &GameDisplayPage::slotTrainingTick, queued);
+    connect(m_owner, &MotionOwner::signalTrainingStopped, this, &GameDisplayPage::slotTrainingStopped, queued);
+    connect(m_owner, &MotionOwner::signalSpasm, this, &GameDisplayPage::slotSpasm, queued);
+    connect(m_owner, &MotionOwner::signalDirectionChanged, this, &GameDisplayPage::slotDirectionChanged, queued);
+    connect(m_owner, &MotionOwner::signalOverSpeedPrompt, this, &GameDisplayPage::slotOverSpeedPrompt, queued);
+    connect(m_owner, &MotionOwner::signalOverSpeedRunOut, this, &GameDisplayPage::slotOverSpeedRunOut, queued);
+    connect(m_owner, &MotionOwner::signalTrainerSilent, this, &GameDisplayPage::slotRecordSilenceChanged, queued);
 }
 
-bool GameDisplayPage::isCountingDown() const
+void GameDisplayPage::setRecordSilenceInterval(int ms)
 {
-    return m_countDownTimer->isActive();
+    MotionOwner *owner = m_owner;
+    QMetaObject::invokeMethod(owner, [owner, ms] { owner->setSilenceInterval(ms); }, Qt::QueuedConnection);
+}
+
+void GameDisplayPage::setReadoutRefreshInterval(int ms)
+{
+    m_readouts->setInterval(ms);
 }
 
 // ---------------------------------------------------------------- game link
 
 void GameDisplayPage::initGameSocket()
 {
-    m_gameLink = new GameDataLink(GameDataLink::DefaultConsolePort, GameDataLink::DefaultGamePort, this);
     connect(m_gameLink, &GameDataLink::signalGameStateChanged, this, &GameDisplayPage::signalGameStateChanged);
     connectGameEnd();
-}
-
-void GameDisplayPage::slotReceiveGameData()
-{
-    m_gameLink->slotReceiveGameData();
 }
 
 void GameDisplayPage::sendGameData(ST_GameData &data)
@@ -221,13 +228,6 @@ void GameDisplayPage::sendGameStop()
     m_gameLink->sendGameStop();
 }
 
-void GameDisplayPage::sendGameDataFor(const RealTimeRecord &record)
-{
-    ST_GameData data = GameDataLink::makeGameData(record, m_trainPart, m_session.runState() != E_RUN_STOPPED,
-                                                  int(CurrentUserData::getInstance()->getCurrentUserMsg().ID));
-    sendGameData(data);
-}
-
 // ---------------------------------------------------------------- game ended unasked
 
 void GameDisplayPage::connectGameEnd()
@@ -238,7 +238,7 @@ void GameDisplayPage::connectGameEnd()
 
 bool GameDisplayPage::trainerDriven() const
 {
-    return m_bicycleParam.controlState != E_CONTROL_STOP;
+    return m_runState == E_RUN_RUNNING || m_runState == E_RUN_PAUSED;
 }
 
 void GameDisplayPage::slotGameEndedUnasked()
@@ -251,30 +251,21 @@ void GameDisplayPage::slotGameVanished()
     actOnGameEnd(true);
 }
 
-// Runs from the game link's read handler: the notice shows without a modal
-// loop, and the stop with its report is posted.
+// Runs from the game link's handler: the notice shows without a modal loop,
+// and the stop is asked of the owner, whose answer brings the report.
 void GameDisplayPage::actOnGameEnd(bool vanished)
 {
     const GameEndRule::Actions actions =
         GameEndRule::decide(vanished ? GameEndRule::End::Vanished : GameEndRule::End::Reported, trainerDriven());
     NoticeDialog::showNotice(GameEndRule::noticeTitle(), GameEndRule::noticeText(actions.notice));
-    if (actions.stopTraining)
-        QTimer::singleShot(0, this, &GameDisplayPage::stopForGameEnd);
-    else if (actions.closePage)
+    if (actions.stopTraining) {
+        closeSpasmPrompt();
+        setIdleButtons();
+        ui->start_Btn->hide();
+        m_owner->stopTraining(StopReason::GameEnd);
+    } else if (actions.closePage) {
         m_gameLink->finishEndedGame();
-}
-
-// As the stop button: the trainer gets the stop and the report shows; the
-// stop sent to the game at its end lets the page close (the game is gone).
-void GameDisplayPage::stopForGameEnd()
-{
-    if (!trainerDriven()) {
-        m_gameLink->finishEndedGame();
-        return;
     }
-    closeSpasmPrompt();
-    clearOverSpeedWatch();
-    fullStop();
 }
 
 // ---------------------------------------------------------------- show and set-up
@@ -286,12 +277,12 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->length_Label->setText(QStringLiteral("0.00m"));
     ui->leftBalance_Label->setText(QStringLiteral("50%"));
     ui->rightBalance_Label->setText(QStringLiteral("50%"));
-    m_session.reset();
-    m_spasmRule.reset();
+    m_runState = E_RUN_STOPPED;
+    m_trainingFlag = 0;
+    m_stopAfterSpasmPrompt = false;
     m_trainReport.spasmTimes = 0;
     m_trainReport.upLimpLength = 0;
     m_trainReport.downLimpLength = 0;
-    m_samples.clear();
     ui->user_Btn->setText(CurrentUserData::getInstance()->getCurrentUserMsg().name);
     ui->back1_Btn->show();
     ui->back2_Btn->show();
@@ -299,8 +290,17 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->warnTips_Label->hide();
     m_modeSwitchCount = 0;
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);
-    updateRecordWatch();
+    // A new training: nothing of the last one is counted.
+    m_owner->prepareTraining(planOf(m_bicycleParam));
+    m_owner->pageShown(MotionDriver::Training, true);
     QWidget::showEvent(event);
+}
+
+// Leaving the page while its training runs stops it.
+void GameDisplayPage::hideEvent(QHideEvent *event)
+{
+    m_owner->pageShown(MotionDriver::Training, false);
+    QWidget::hideEvent(event);
 }
 
 void GameDisplayPage::paintEvent(QPaintEvent *event)
@@ -317,6 +317,16 @@ void GameDisplayPage::setIdleButtons()
     ui->stop_Btn->hide();
 }
 
+// While running: pause and stop. While paused: continue (start) and stop, so
+// that a paused training can be ended without moving the motor again.
+void GameDisplayPage::setRunningButtons()
+{
+    const bool paused = m_runState == E_RUN_PAUSED;
+    ui->start_Btn->setVisible(paused);
+    ui->pause_Btn->setVisible(!paused);
+    ui->stop_Btn->show();
+}
+
 // Written at once; what the last records left waiting is set first.
 void GameDisplayPage::resetReadouts()
 {
@@ -331,7 +341,7 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
     ui->direction_Label->setText(param.trainDirection == 1 ? tr("正向") : tr("逆向"));
     m_bicycleParam = param;
     m_trainPart = param.trainLimp;
-    m_session.setTrainMinutes(param.trainTime);
+    m_remainSeconds = param.trainTime * 60;
     m_spasmDialog->setDirection(param.spasmDirection);
     showTrainMode(param.trainMode);
     setControlsByMode(param.trainMode);
@@ -354,6 +364,20 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
         widget->setVisible(balanceShown);
     m_direction = param.trainDirection;
     fillReportPatient();
+    m_owner->prepareTraining(planOf(param));
+}
+
+// What the owner needs of the training: the record, FES cycling or not, and
+// whom and which game the data messages are for.
+TrainingPlan GameDisplayPage::planOf(const ST_BicycleParam &param) const
+{
+    TrainingPlan plan;
+    plan.param = param;
+    plan.param.torqueLevel = IceModule::getInstance()->getTorqueLevel();
+    plan.fesCycling = IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING;
+    plan.patientID = int(CurrentUserData::getInstance()->getCurrentUserMsg().ID);
+    plan.gameID = GameControl::getInstance()->getCurrentGameID();
+    return plan;
 }
 
 void GameDisplayPage::fillReportPatient()
@@ -463,12 +487,6 @@ void GameDisplayPage::slotSetChannelAData(int *data, int size)
 
 // ---------------------------------------------------------------- run control
 
-void GameDisplayPage::sendBicycleParam(quint8 controlState)
-{
-    m_bicycleParam.controlState = controlState;
-    CCommunicateAPI::getInstance()->sendBicycleParam(m_bicycleParam);
-}
-
 void GameDisplayPage::playPrompt(const char *baseName)
 {
     SoundPrompts::play(QString::fromLatin1(baseName));
@@ -476,46 +494,48 @@ void GameDisplayPage::playPrompt(const char *baseName)
 
 void GameDisplayPage::on_start_Btn_clicked()
 {
-    clearOverSpeedWatch();
-    if (m_session.start())
-        m_trainReport.startTimeStr = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const bool resuming = m_runState == E_RUN_PAUSED;
     playPrompt("startTraining");
-    const bool resuming = m_bicycleParam.controlState == E_CONTROL_PAUSE;
     ui->back1_Btn->hide();
     ui->back2_Btn->hide();
-    ui->start_Btn->hide();
-    ui->stop_Btn->show();
-    ui->pause_Btn->show();
-
-    m_bicycleParam.torqueLevel = IceModule::getInstance()->getTorqueLevel();
-    qCDebug(lcTraining).noquote() << QStringLiteral("部位：") << m_bicycleParam.trainLimp;
-    sendBicycleParam(resuming ? E_CONTROL_CONTINUE : E_CONTROL_START);
-    m_countDownTimer->start();
+    m_runState = E_RUN_RUNNING;
+    m_trainingFlag = 1;
+    m_bicycleParam.controlState = resuming ? E_CONTROL_CONTINUE : E_CONTROL_START;
+    setRunningButtons();
+    // A training starts with what the page shows now (and the torque level,
+    // the kind of training, the patient and the game of this moment).
+    if (!resuming)
+        m_owner->prepareTraining(planOf(m_bicycleParam));
+    m_owner->startTraining();
     sendGameStart();
-    updateRecordWatch();
 }
 
 void GameDisplayPage::on_pause_Btn_clicked()
 {
-    m_session.pause();
+    m_runState = E_RUN_PAUSED;
+    m_trainingFlag = 2;
+    m_bicycleParam.controlState = E_CONTROL_PAUSE;
     playPrompt("pauseTraining");
     sendGamePause();
-    m_countDownTimer->stop();
-    m_bicycleParam.trainDirection = m_direction;
-    sendBicycleParam(E_CONTROL_PAUSE);
-    ui->start_Btn->show();
-    ui->stop_Btn->hide();
-    ui->pause_Btn->hide();
+    m_owner->pauseTraining();
+    setRunningButtons();
     resetReadouts();
-    updateRecordWatch();
+    if (m_trainerSilent)
+        showStaleTexts();
 }
 
 void GameDisplayPage::on_stop_Btn_clicked()
 {
-    fullStop();
+    m_runState = E_RUN_STOPPED;
+    ui->start_Btn->hide();
+    ui->stop_Btn->hide();
+    ui->pause_Btn->hide();
+    m_owner->stopTraining(StopReason::Button);
 }
 
-void GameDisplayPage::fullStop()
+// The training's settings go back to the catalogue's parameter row: a saved
+// report stores it as the patient's prescription.
+void GameDisplayPage::updatePrescription()
 {
     GameControl *games = GameControl::getInstance();
     ST_TrainParam row = games->getTrainParam();
@@ -523,23 +543,81 @@ void GameDisplayPage::fullStop()
     row.trainSpeed = labelNumber(ui->upSpeed_Label);
     row.trainResistance = labelNumber(ui->upForce_Label);
     games->setTrainParam(row);
+}
 
-    m_session.stop();
-    updateRecordWatch();
+void GameDisplayPage::slotTrainingStopped(StopReason reason, const ST_TrainReport &figures)
+{
+    m_bicycleParam.controlState = E_CONTROL_STOP;
+    m_runState = E_RUN_STOPPED;
+    const ST_TrainReport patient = m_trainReport;
+    m_trainReport = figures;
+    m_trainReport.ID = patient.ID;
+    m_trainReport.name = patient.name;
+    m_trainReport.sex = patient.sex;
+    m_trainReport.phone = patient.phone;
+    m_trainReport.age = patient.age;
+    m_trainReport.markMsg = patient.markMsg;
+    if (m_spasmPromptPending || m_spasmDialog->isVisible()) {
+        // The third spasm's prompt is read first; the report follows it.
+        m_stopAfterSpasmPrompt = reason == StopReason::ThirdSpasm;
+        if (m_stopAfterSpasmPrompt)
+            return;
+    }
+    showStopped(reason);
+}
+
+void GameDisplayPage::showStopped(StopReason reason)
+{
+    switch (reason) {
+    case StopReason::Button:
+    case StopReason::ThirdSpasm:
+    case StopReason::OverSpeed:
+    case StopReason::GameEnd:
+        showFullStop();
+        break;
+    case StopReason::Countdown:
+        showTimeUp();
+        break;
+    case StopReason::Emergency:
+        // The emergency dialog is up and the game was told to stop.
+        closeSpasmPrompt();
+        ui->start_Btn->hide();
+        ui->stop_Btn->hide();
+        ui->pause_Btn->hide();
+        break;
+    default:
+        setIdleButtons();
+        ui->start_Btn->hide();
+        break;
+    }
+}
+
+// Stop, the third spasm, an over-speed run-out and a game that ended by
+// itself: the report by part and mode, then the game is told to stop and the
+// page closes with it.
+void GameDisplayPage::showFullStop()
+{
+    updatePrescription();
     ui->start_Btn->hide();
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
     playPrompt("stopTraining");
-    sendBicycleParam(E_CONTROL_STOP);
-    m_countDownTimer->stop();
-
     ST_GameData stopData = GameDataLink::makeStopGameData(int(CurrentUserData::getInstance()->getCurrentUserMsg().ID));
     sendGameData(stopData);
-    computeReportFigures();
     showReport(true);
     if (!m_panelsShown)
         open_Btn_clicked();
-    m_session.clearActivePassive();
+    sendGameStop();
+}
+
+// The time ran out: the plain report, no voice, the buttons as they were.
+void GameDisplayPage::showTimeUp()
+{
+    m_remainSeconds = 0;
+    showRemainTime(0);
+    showReport(false);
+    if (!m_panelsShown)
+        open_Btn_clicked();
     sendGameStop();
 }
 
@@ -549,8 +627,7 @@ void GameDisplayPage::showReport(bool byPartAndMode)
         ? TrainReportChooser::pick(m_trainReport.bodyIndex, m_trainReport.trainMode, m_trainReportDialog,
                                    m_reportThreeTwo, m_reportTwoThree, m_reportTwoTwo)
         : m_trainReportDialog;
-    // A stop while a report is still open (the over-speed prompt running out
-    // again behind it) leaves that report to be answered first.
+    // A stop while a report is still open leaves that report to be answered first.
     for (QWidget *report : {static_cast<QWidget *>(m_trainReportDialog), static_cast<QWidget *>(m_reportTwoTwo),
                             static_cast<QWidget *>(m_reportTwoThree), static_cast<QWidget *>(m_reportThreeTwo)}) {
         if (report->isVisible()) {
@@ -561,66 +638,56 @@ void GameDisplayPage::showReport(bool byPartAndMode)
     dialog->setReportData(m_trainReport, 1);
 }
 
+// Before the first start: the trainer is told to stop and the therapist asked.
 void GameDisplayPage::slotBackClicked()
 {
-    sendBicycleParam(E_CONTROL_STOP);
+    m_owner->stopTraining(StopReason::Back);
     m_quitGameDialog->exec();
     if (m_quitGameDialog->getResult() == 1) {
         if (!m_panelsShown)
             open_Btn_clicked();
-        m_countDownTimer->stop();
         sendGameStop();
-    } else if (m_session.runState() != E_RUN_PAUSED && m_session.runState() != E_RUN_STOPPED) {
-        sendBicycleParam(E_CONTROL_START);
     }
 }
 
-void GameDisplayPage::slotCountDownTimer()
+void GameDisplayPage::slotTrainingTick(int remainSeconds, int trainSeconds)
 {
-    const TrainingSession::Tick tick = m_session.tick(labelNumber(ui->upSpeed_Label));
-    if (tick == TrainingSession::Tick::Expired) {
-        m_countDownTimer->stop();
-        return;
-    }
-    qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_session.trainSeconds();
-    m_samples.addResistance(quint8(labelNumber(ui->upForce_Label)));
-    if (tick == TrainingSession::Tick::Counting) {
-        showRemainTime(m_session.remainSeconds());
-        return;
-    }
-    m_countDownTimer->stop();
-    updateRecordWatch();
-    showRemainTime(0);
-    sendBicycleParam(E_CONTROL_STOP);
-    computeReportFigures();
-    showReport(false);
-    if (!m_panelsShown)
-        open_Btn_clicked();
-    m_session.clearActivePassive();
-    m_session.clearTrainSeconds();
-    sendGameStop();
+    Q_UNUSED(trainSeconds)
+    m_remainSeconds = remainSeconds;
+    if (remainSeconds > 0)
+        showRemainTime(remainSeconds);
 }
 
-void GameDisplayPage::slotSpeedDialogClosed()
-{
-    fullStop();
-}
-
-// The event loop has ended: what is sent here is sent once, with no retry and
-// no answer awaited. The device link writes the stop out before the process
-// ends (start-up flushes it).
+// The owner of motion stops the trainer when the console ends; the game is
+// told here.
 void GameDisplayPage::slotAboutToQuit()
 {
-    const quint8 state = m_session.runState();
-    if (state == E_RUN_RUNNING || state == E_RUN_PAUSED) {
-        m_countDownTimer->stop();
-        sendBicycleParam(E_CONTROL_STOP);
-        qCInfo(lcTraining) << "quit during a training: the trainer was sent its stop";
-    }
     if (m_gameLink->isGameRunning()) {
         sendGameStop();
         qCInfo(lcGame) << "quit while a game runs: the game was sent its stop";
     }
+}
+
+void GameDisplayPage::slotMotionState(const MotionState &state)
+{
+    m_motion = state;
+}
+
+// The owner would not start (the emergency button is pressed): the page
+// shows the training as it is.
+void GameDisplayPage::slotRefused(MotionDriver driver, const QString &why)
+{
+    if (driver != MotionDriver::Training)
+        return;
+    qCWarning(lcTraining).noquote() << "the training did not start:" << why;
+    if (m_motion.active == MotionDriver::Training)
+        return;
+    m_runState = m_trainingFlag == 0 ? E_RUN_STOPPED : E_RUN_PAUSED;
+    m_bicycleParam.controlState = m_trainingFlag == 0 ? E_CONTROL_STOP : E_CONTROL_PAUSE;
+    if (m_runState == E_RUN_PAUSED)
+        setRunningButtons();
+    else
+        setIdleButtons();
 }
 
 // ---------------------------------------------------------------- speed, resistance, direction
@@ -636,7 +703,7 @@ bool GameDisplayPage::speedPlusStep()
     if (value >= MaxSpeed)
         return true;
     const int next = value + 1;
-    if (m_session.runState() != E_RUN_RUNNING && next > QuestionSpeed) {
+    if (m_runState != E_RUN_RUNNING && next > QuestionSpeed) {
         // The question takes the touch: a held button would otherwise ask again
         // at every repeat once the answer is given.
         m_speedPlusHeld = m_speedMinusHeld = false;
@@ -649,7 +716,7 @@ bool GameDisplayPage::speedPlusStep()
         }
     }
     ui->upSpeed_Label->setText(QString::number(next));
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_SPEED, next);
+    m_owner->setSpeed(next);
     m_bicycleParam.trainSpeed = quint8(next);
     return true;
 }
@@ -660,7 +727,7 @@ void GameDisplayPage::speedMinusStep()
     if (value <= MinSpeed)
         return;
     ui->upSpeed_Label->setText(QString::number(value - 1));
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_SPEED, value - 1);
+    m_owner->setSpeed(value - 1);
     m_bicycleParam.trainSpeed = quint8(value - 1);
 }
 
@@ -670,7 +737,7 @@ void GameDisplayPage::forcePlusStep()
     if (value >= MaxResistance)
         return;
     ui->upForce_Label->setText(QString::number(value + 1));
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_RESISTANCE, value + 1);
+    m_owner->setResistance(value + 1);
     m_bicycleParam.trainResistance = quint8(value + 1);
 }
 
@@ -680,7 +747,7 @@ void GameDisplayPage::forceMinusStep()
     if (value <= MinResistance)
         return;
     ui->upForce_Label->setText(QString::number(value - 1));
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_RESISTANCE, value - 1);
+    m_owner->setResistance(value - 1);
     m_bicycleParam.trainResistance = quint8(value - 1);
 }
 
@@ -743,17 +810,32 @@ void GameDisplayPage::slotForceHoldTick()
         m_forceHoldTimer->stop();
 }
 
-void GameDisplayPage::toggleDirection()
+// The owner sends the new direction; the page shows it at once.
+void GameDisplayPage::on_forward_Btn_clicked()
 {
-    const quint8 direction = m_direction != 0 ? 0 : 1;
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_DIRECTION, direction);
-    m_bicycleParam.trainDirection = direction;
-    m_direction = direction;
-    ui->direction_Label->setText(direction == 1 ? tr("正向") : tr("逆向"));
+    showDirection(m_direction != 0 ? 0 : 1);
+    m_owner->toggleDirection();
 }
 
-void GameDisplayPage::on_forward_Btn_clicked() { toggleDirection(); }
-void GameDisplayPage::on_backward_Btn_clicked() { toggleDirection(); }
+void GameDisplayPage::on_backward_Btn_clicked()
+{
+    on_forward_Btn_clicked();
+}
+
+void GameDisplayPage::showDirection(quint8 direction)
+{
+    m_direction = direction;
+    m_bicycleParam.trainDirection = direction;
+    ui->direction_Label->setText(direction == 1 ? tr("正向") : tr("逆向"));
+    ui->forward_Btn->setChecked(direction == 1);
+    ui->backward_Btn->setChecked(direction == 0);
+}
+
+void GameDisplayPage::slotDirectionChanged(quint8 direction)
+{
+    if (direction != m_direction)
+        showDirection(direction);
+}
 
 void GameDisplayPage::on_sound_Button_clicked()
 {
@@ -762,20 +844,10 @@ void GameDisplayPage::on_sound_Button_clicked()
 
 // ---------------------------------------------------------------- heartbeat and link
 
-void GameDisplayPage::slotHeartTimer()
+void GameDisplayPage::slotAliveVerdict(bool connected)
 {
-    CCommunicateAPI::getInstance()->sendHeartBeat();
-    const HeartbeatCheck::Verdict verdict = m_heartbeat.tick();
-    if (verdict == HeartbeatCheck::Verdict::None)
-        return;
-    const bool connected = verdict == HeartbeatCheck::Verdict::Connected;
     IceModule::getInstance()->setConnected(connected ? 1 : 0);
     updateLinkPicture(connected);
-}
-
-void GameDisplayPage::slotAliveReceived()
-{
-    m_heartbeat.replyReceived();
 }
 
 void GameDisplayPage::slotVersionReceived(const QString &version)
@@ -845,28 +917,24 @@ void GameDisplayPage::applyLanguagePictures()
 
 // ---------------------------------------------------------------- real-time data
 
+// The readouts and the emergency dialog follow the records; what a record
+// makes the trainer, the boxes and the game do was done by the owner of
+// motion before the record got here.
 void GameDisplayPage::slotReceiveData(const RealTimeRecord &record)
 {
-    m_recordWatch->recordArrived();
-    if (m_session.isTraining()) {
+    if (m_trainingFlag == 1 && m_runState == E_RUN_RUNNING) {
         if (record.frameSize >= RealTimeRecord::TrainingFrameSize)
             handleTrainingData(record);
     } else if (record.frameSize >= RealTimeRecord::IdleFrameSize) {
-        handleIdleData(record);
+        qCDebug(lcRealtime).noquote() << QStringLiteral("急停状态：") << record.emergency;
+        handleEmergency(record, false);
     }
-    watchOverSpeed(record);
-}
-
-void GameDisplayPage::handleIdleData(const RealTimeRecord &record)
-{
-    qCDebug(lcRealtime).noquote() << QStringLiteral("急停状态：") << record.emergency;
-    handleEmergency(record, false);
 }
 
 void GameDisplayPage::handleTrainingData(RealTimeRecord record)
 {
     // While the spasm prompt is open in an upper-and-lower training the lower
-    // crank stands: its speed counts as 0 for everything this record feeds.
+    // crank stands: its readouts show 0.
     if (m_trainPart == E_PART_UPPER_AND_LOWER && spasmPromptOpen()) {
         record.lowerSpeed = 0;
         record.lowerPower = 0;
@@ -881,25 +949,7 @@ void GameDisplayPage::handleTrainingData(RealTimeRecord record)
     m_readouts->setText(ui->leftFootAngle_label, QString::number(record.lowerAngle));
     if (m_trainPart != E_PART_UPPER_VERTICAL)
         showBalance(record);
-    takeSamples(record);
-    if (!handleEmergency(record, true))
-        return;
-    handleSpasm(record);
-    forwardToFes(record);
-}
-
-// In FES cycling every record goes on to each box with a configured muscle,
-// which stimulates by the crank angles and speeds it carries.
-void GameDisplayPage::forwardToFes(const RealTimeRecord &record)
-{
-    if (IceModule::getInstance()->getTrainKind() != E_TRAIN_KIND_FES_CYCLING)
-        return;
-    FesControlDialog *fes = FesControlDialog::getInstance();
-    const ST_FesRealtimeData data = FesFrames::realtimeDataOf(record);
-    for (uint8_t box = 1; box <= FesBoxRegistry::BoxCount; ++box) {
-        if (fes->isMuscleOpen(box))
-            fes->sendRealtimeData(box, data);
-    }
+    handleEmergency(record, true);
 }
 
 void GameDisplayPage::showReadouts(const RealTimeRecord &record)
@@ -907,18 +957,15 @@ void GameDisplayPage::showReadouts(const RealTimeRecord &record)
     const int upper = std::min<int>(record.upperSpeed, ShownSpeedCap);
     const int lower = std::min<int>(record.lowerSpeed, ShownSpeedCap);
     auto lengthText = [](int count) { return QString::number(count * MetresPerCount, 'f', 1) + QLatin1Char('m'); };
-    int measuredSpeed = upper;
     switch (m_trainPart) {
     case E_PART_LOWER:
         m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
         m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
-        measuredSpeed = lower;
         m_readouts->setText(ui->length_Label, lengthText(record.lowerDistance));
         break;
     case E_PART_UPPER_AND_LOWER:
         m_readouts->setText(ui->upRealSpeed_Label, QString::number(upper));
         m_readouts->setText(ui->upRealPower_Label, QString::number(record.upperPower));
-        measuredSpeed = ShownSpeedCap;
         m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
         m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
         // Both limbs pedal: the distance is both cranks' together, as the report gives it.
@@ -930,7 +977,6 @@ void GameDisplayPage::showReadouts(const RealTimeRecord &record)
         m_readouts->setText(ui->length_Label, lengthText(record.upperDistance));
         break;
     }
-    m_session.noteRecord(record.deviceMode, measuredSpeed);
 }
 
 void GameDisplayPage::showBalance(const RealTimeRecord &record)
@@ -947,20 +993,14 @@ void GameDisplayPage::showBalance(const RealTimeRecord &record)
     m_readouts->setText(ui->rightBalance_Label, QStringLiteral("%1%").arg(right));
 }
 
-void GameDisplayPage::takeSamples(const RealTimeRecord &record)
-{
-    if (++s_sampledRecords <= UnsampledRecords)
-        return;
-    m_samples.addBalance(record.upperBalance, record.lowerBalance);
-    m_samples.addSpeed(record.fastestSpeed());
-}
-
-// Returns false when the record must not be handled further.
-bool GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool training)
+// The dialog shows while the trainer reports the button pressed and closes when
+// it is released; the game is told to stop. The trainer and the boxes were
+// stopped by the owner of motion already.
+void GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool training)
 {
     EmergencyRule::Situation situation;
     situation.dialogVisible = m_emergencyDialog->isVisible();
-    situation.trainingStarted = m_bicycleParam.controlState != E_CONTROL_STOP;
+    situation.trainingStarted = trainerDriven();
     situation.pageVisible = isVisible();
     situation.training = training;
     const EmergencyRule::Actions actions = EmergencyRule::decide(record.emergency == 1, situation);
@@ -968,59 +1008,50 @@ bool GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool trainin
     IceModule::getInstance()->setEmergency(actions.pressed ? 1 : 0);
     if (actions.closeDialog)
         m_emergencyDialog->close();
-    if (actions.sendGameData)
-        sendGameDataFor(record);
     if (actions.stopTraining)
         closeSpasmPrompt();
     if (actions.stopGame)
         sendGameStop();
     if (actions.showDialog)
         m_emergencyDialog->show();
-    if (actions.stopTraining)
-        stopForEmergency();
-    return actions.handleRest;
+    if (actions.stopTraining) {
+        m_runState = E_RUN_STOPPED;
+        m_bicycleParam.controlState = E_CONTROL_STOP;
+        ui->start_Btn->hide();
+        ui->stop_Btn->hide();
+        ui->pause_Btn->hide();
+    }
 }
 
-// The controller has stopped the motor by itself: nothing is sent.
-void GameDisplayPage::stopForEmergency()
+void GameDisplayPage::slotSpasm(int count, quint8 resumeDirection, bool stopsTraining)
 {
-    m_countDownTimer->stop();
-    m_session.clearActivePassive();
-    m_bicycleParam.controlState = E_CONTROL_STOP;
+    Q_UNUSED(stopsTraining)
+    m_trainReport.spasmTimes = count;
+    // The controller reverses by itself; the page follows its direction.
+    m_spasmDialog->setDirection(resumeDirection);
+    showDirection(resumeDirection);
+    postSpasmPrompt(count);
 }
 
-void GameDisplayPage::handleSpasm(const RealTimeRecord &record)
-{
-    const std::optional<SpasmRule::Spasm> spasm = m_spasmRule.onRecord(record.spasm == 1, spasmPromptOpen(), m_direction);
-    if (!spasm)
-        return;
-    m_trainReport.spasmTimes = spasm->count;
-    // The controller reverses by itself; the page follows its direction state.
-    m_spasmDialog->setDirection(spasm->resumeDirection);
-    ui->direction_Label->setText(spasm->resumeDirection == 1 ? tr("正向") : tr("逆向"));
-    m_direction = spasm->resumeDirection;
-    ui->forward_Btn->setChecked(m_direction == 1);
-    ui->backward_Btn->setChecked(m_direction == 0);
-    postSpasmPrompt(spasm->count, spasm->stopsTraining);
-}
-
-// The prompt is modal: it opens once the record's handling has returned, from
-// the event loop, and the controller keeps being read while it is open.
-void GameDisplayPage::postSpasmPrompt(int count, bool stopsTraining)
+// The prompt is modal: it opens from the event loop, and the controller keeps
+// being read while it is open.
+void GameDisplayPage::postSpasmPrompt(int count)
 {
     m_spasmPromptPending = true;
-    QTimer::singleShot(0, this, [this, count, stopsTraining] { runSpasmPrompt(count, stopsTraining); });
+    QTimer::singleShot(0, this, [this, count] { runSpasmPrompt(count); });
 }
 
-void GameDisplayPage::runSpasmPrompt(int count, bool stopsTraining)
+void GameDisplayPage::runSpasmPrompt(int count)
 {
     // An emergency in between takes the prompt's place.
     if (m_spasmPromptPending) {
         m_spasmPromptPending = false;
         m_spasmDialog->showSpasmTips(count);
     }
-    if (stopsTraining)
-        fullStop();
+    if (m_stopAfterSpasmPrompt) {
+        m_stopAfterSpasmPrompt = false;
+        showStopped(StopReason::ThirdSpasm);
+    }
 }
 
 bool GameDisplayPage::spasmPromptOpen() const
@@ -1037,28 +1068,20 @@ void GameDisplayPage::closeSpasmPrompt()
     }
 }
 
-void GameDisplayPage::watchOverSpeed(const RealTimeRecord &record)
+void GameDisplayPage::slotOverSpeedPrompt(bool shown)
 {
-    if (!record.carriesSpeeds())
-        return;
-    switch (OverSpeedWatch::onRecord(record.fastestSpeed(), m_quitBySpeedDialog->isVisible())) {
-    case OverSpeedWatch::Action::ShowPrompt:
+    if (shown)
         m_quitBySpeedDialog->startCountDown();
-        break;
-    case OverSpeedWatch::Action::DismissPrompt:
-        if (m_quitBySpeedDialog->isVisible())
-            m_quitBySpeedDialog->stopCountDown();
-        break;
-    case OverSpeedWatch::Action::None:
-        break;
-    }
+    else if (m_quitBySpeedDialog->isVisible())
+        m_quitBySpeedDialog->stopCountDown();
 }
 
-void GameDisplayPage::clearOverSpeedWatch()
+// The motor was stopped; a training's stop brings its report separately.
+void GameDisplayPage::slotOverSpeedRunOut(MotionDriver stopped)
 {
+    Q_UNUSED(stopped)
     if (m_quitBySpeedDialog->isVisible())
         m_quitBySpeedDialog->stopCountDown();
-    OverSpeedWatch::clear();
 }
 
 void GameDisplayPage::showDeviceMode(int code)
@@ -1073,16 +1096,6 @@ void GameDisplayPage::showDeviceMode(int code)
     m_lastDeviceMode = code;
 }
 
-// The report carries the session's counted seconds.
-void GameDisplayPage::computeReportFigures()
-{
-    m_trainReport.trainTime = m_session.trainSeconds();
-    m_trainReport.activeTime = m_session.activeSeconds();
-    m_trainReport.passiveTime = m_session.passiveSeconds();
-    m_samples.computeReportFigures(m_trainPart, labelNumber(ui->upForce_Label), labelNumber(ui->upSpeed_Label),
-                                   m_trainReport);
-}
-
 // ---------------------------------------------------------------- silent trainer
 
 // While a training runs or is paused the controller streams records many times
@@ -1090,49 +1103,20 @@ void GameDisplayPage::computeReportFigures()
 // readouts would keep their last values as if the patient still pedalled: they
 // show "--" in grey instead, and a notice over the game says what to check,
 // until records arrive again. The controls stay as they are: stop still ends
-// the training and shows its report.
+// the training and shows its report (the stop is kept and sent as soon as the
+// link is back).
 //
 // The countdown goes on meanwhile. The remaining time is the patient's time on
 // the trainer, which passes whether or not the link reports it (a passive
 // training may well go on driving the limbs); a training that lost its link
 // still ends on time, and after a short break (a loose plug) it goes on where
-// it should be. The seconds are counted by the last mode the controller
-// reported.
+// it should be.
 void GameDisplayPage::createRecordWatch()
 {
-    m_recordWatch = new RecordSilenceWatch(this);
-    connect(m_recordWatch, &RecordSilenceWatch::signalSilenceChanged, this,
-            &GameDisplayPage::slotRecordSilenceChanged);
     // The notice lies over the game between the panels; a double click there
     // still slides the panels.
     ui->trainerSilent_Frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui->trainerSilent_Frame->hide();
-}
-
-void GameDisplayPage::setRecordSilenceInterval(int ms)
-{
-    m_recordWatch->setSilenceInterval(ms);
-}
-
-bool GameDisplayPage::trainerSilent() const
-{
-    return m_recordWatch->isSilent();
-}
-
-void GameDisplayPage::setReadoutRefreshInterval(int ms)
-{
-    m_readouts->setInterval(ms);
-}
-
-// After every change of the run state: records are expected while a training
-// runs or is paused and has time left.
-void GameDisplayPage::updateRecordWatch()
-{
-    const quint8 state = m_session.runState();
-    m_recordWatch->setWatching((state == E_RUN_RUNNING || state == E_RUN_PAUSED) && m_session.remainSeconds() > 0);
-    // A pause meanwhile wrote its zero readouts: they are no more current.
-    if (m_recordWatch->isSilent())
-        showStaleTexts();
 }
 
 QList<QLabel *> GameDisplayPage::liveReadouts() const
@@ -1162,9 +1146,9 @@ void GameDisplayPage::setStaleLook(bool stale)
 
 void GameDisplayPage::slotRecordSilenceChanged(bool silent)
 {
+    m_trainerSilent = silent;
     if (silent) {
-        qCWarning(lcTraining) << "no real-time record from the trainer for" << m_recordWatch->silenceInterval()
-                              << "ms during the training";
+        qCWarning(lcTraining) << "no real-time record from the trainer during the training";
         m_readouts->flush();
         for (QLabel *label : liveReadouts())
             m_liveTexts.insert(label, label->text());
@@ -1176,13 +1160,13 @@ void GameDisplayPage::slotRecordSilenceChanged(bool silent)
     }
     setStaleLook(false);
     ui->trainerSilent_Frame->hide();
-    if (m_recordWatch->isWatching()) {
+    if (trainerDriven()) {
         // The records are back: the one that ended the silence fills the
         // readouts of a running training; a paused one shows its usual zeros.
         qCInfo(lcTraining) << "real-time records from the trainer again";
         for (auto it = m_liveTexts.constBegin(); it != m_liveTexts.constEnd(); ++it)
             it.key()->setText(it.value());
-        if (m_session.runState() == E_RUN_PAUSED)
+        if (m_runState == E_RUN_PAUSED)
             resetReadouts();
     }
     m_liveTexts.clear();

@@ -1,11 +1,9 @@
 #ifndef GAMEDISPLAYPAGE_H
 #define GAMEDISPLAYPAGE_H
 
-#include "comm/heartbeatcheck.h"
 #include "comm/realtimerecord.h"
 #include "data/datarecords.h"
-#include "training/spasmrule.h"
-#include "training/trainingsamples.h"
+#include "training/motiontypes.h"
 #include "training/trainingsession.h"
 #include "training/trainingtypes.h"
 
@@ -24,11 +22,12 @@ class QButtonGroup;
 class QLabel;
 class QPropertyAnimation;
 class QTimer;
+class Devices;
 class EmergencyStopDialog;
 class GameDataLink;
+class MotionOwner;
 class QuitBySpeedDialog;
 class ReadoutRefresh;
-class RecordSilenceWatch;
 class QuitGameDialog;
 class SoundDialog;
 class SpasmTipsDialog;
@@ -40,27 +39,22 @@ struct ST_GameData;
 
 // The page patients train on. It lies over the embedded game window: the game
 // shows through, two side panels with readouts and controls slide in and out.
-// It drives the trainer (start, pause, stop, live speed, resistance and
-// direction), times the training, acts on the controller's real-time data and
-// safety events (emergency stop, spasm, over-speed), keeps the game informed and
-// fills the training report. The rules that decide (run state and time
-// accounting, emergency, spasm, over-speed, link check) are small classes of
-// their own; the page shows and asks. A prompt or report raised by a record is
-// opened after the record's handling has returned, so the controller keeps
-// being read while it is open.
+// It shows and asks: start, pause, stop, speed, resistance and direction are
+// asked of the owner of motion (MotionOwner), which drives the trainer, runs
+// the countdown, counts the spasms and the report's samples, and sends every
+// record on to the game and the FES boxes on the device thread. The page shows
+// the live readouts, the remaining time, the safety dialogs (emergency stop,
+// spasm, over-speed) and the report, and tells the game to start, pause and
+// stop. A prompt or report raised by the owner is opened from the event loop,
+// so the trainer keeps being read while it is open.
 class GameDisplayPage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int HeartIntervalMs = 1000;
-    static constexpr int CountDownIntervalMs = 1000;
-
     explicit GameDisplayPage(QWidget *parent = nullptr);
+    // Over the console's device side (the process-wide one without it).
+    explicit GameDisplayPage(Devices *devices, QWidget *parent = nullptr);
     ~GameDisplayPage() override;
-
-    // The heartbeat's and the countdown's clocks (the constants above unless a
-    // test sets them); the behaviour they drive stays the same.
-    void setTimerIntervals(int heartMs, int countDownMs);
 
     // The game link operations the page owns.
     void initGameSocket();
@@ -70,26 +64,28 @@ public:
     void sendGameStop();
 
     // State read by the main window and by tests.
-    quint8 runState() const { return m_session.runState(); }
-    quint8 trainingFlag() const { return m_session.trainingFlag(); }
+    quint8 runState() const { return m_runState; }
+    quint8 trainingFlag() const { return m_trainingFlag; }
     const ST_BicycleParam &bicycleParam() const { return m_bicycleParam; }
     const ST_TrainReport &trainReport() const { return m_trainReport; }
-    int remainSeconds() const { return m_session.remainSeconds(); }
+    int remainSeconds() const { return m_remainSeconds; }
     bool panelsShown() const { return m_panelsShown; }
-    bool isCountingDown() const;
+    // A training runs (not paused): the owner counts its seconds down.
+    bool isCountingDown() const { return m_runState == E_RUN_RUNNING; }
     GameDataLink *gameLink() const { return m_gameLink; }
     QuitBySpeedDialog *overSpeedDialog() const { return m_quitBySpeedDialog; }
+    MotionOwner *owner() const { return m_owner; }
+    // What the owner of motion last told.
+    const MotionState &motionState() const { return m_motion; }
 
     // How long the trainer may send no record, while a training runs or is
     // paused, before the page shows it silent (RecordSilenceWatch's default
     // unless a test sets it).
     void setRecordSilenceInterval(int ms);
-    bool trainerSilent() const;
+    bool trainerSilent() const { return m_trainerSilent; }
 
     // How often the live readouts show the latest record's values
     // (ReadoutRefresh's default, ten times a second, unless a test sets it).
-    // Every record still goes on to the game and the FES boxes, and is
-    // checked for emergency, spasm and over-speed, as it arrives.
     void setReadoutRefreshInterval(int ms);
 
 signals:
@@ -101,17 +97,14 @@ public slots:
     void slotSetChannelAData(int *data, int size);
     // One real-time record from the controller (decoded by the device link).
     void slotReceiveData(const RealTimeRecord &record);
-    void slotAliveReceived();
     void slotVersionReceived(const QString &version);
-    void slotHeartTimer();
-    void slotCountDownTimer();
+    // Every fourth heartbeat: whether the controller answered.
+    void slotAliveVerdict(bool connected);
     void slotBackClicked();
-    void slotSpeedDialogClosed();
-    void slotReceiveGameData();
     void open_Btn_clicked();
     void close_Btn_clicked();
-    // The console is going: a training that runs or is paused is stopped at
-    // the trainer, a running game is told to stop. Nothing is asked, no report.
+    // The console is going: a running game is told to stop (the owner of
+    // motion stops the trainer). Nothing is asked, no report.
     void slotAboutToQuit();
 
 private slots:
@@ -139,9 +132,19 @@ private slots:
     // The game ended without being asked to stop.
     void slotGameEndedUnasked();
     void slotGameVanished();
+    // What the owner of motion tells.
+    void slotMotionState(const MotionState &state);
+    void slotRefused(MotionDriver driver, const QString &why);
+    void slotTrainingTick(int remainSeconds, int trainSeconds);
+    void slotTrainingStopped(StopReason reason, const ST_TrainReport &figures);
+    void slotSpasm(int count, quint8 resumeDirection, bool stopsTraining);
+    void slotDirectionChanged(quint8 direction);
+    void slotOverSpeedPrompt(bool shown);
+    void slotOverSpeedRunOut(MotionDriver stopped);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -150,7 +153,8 @@ private:
     // Construction.
     void createAnimations();
     void createTimers();
-    void connectSources();
+    void connectSources(Devices *devices);
+    void connectOwner();
     // Set-up from the training record.
     void showTrainMode(int mode);
     void setControlsByMode(int mode);
@@ -158,72 +162,68 @@ private:
     void fitLeftPanel();
     void showRemainTime(int seconds);
     void fillReportPatient();
+    TrainingPlan planOf(const ST_BicycleParam &param) const;
     // Controls.
     bool speedPlusStep();
     void speedMinusStep();
     void forcePlusStep();
     void forceMinusStep();
-    void toggleDirection();
-    void sendBicycleParam(quint8 controlState);
+    void showDirection(quint8 direction);
     void resetReadouts();
     void setIdleButtons();
+    void setRunningButtons();
     void playPrompt(const char *baseName);
     void showReport(bool byPartAndMode);
-    void fullStop();
-    void postSpasmPrompt(int count, bool stopsTraining);
-    void runSpasmPrompt(int count, bool stopsTraining);
+    // What the page does when its training has stopped.
+    void showStopped(StopReason reason);
+    void showFullStop();
+    void showTimeUp();
+    void updatePrescription();
+    void postSpasmPrompt(int count);
+    void runSpasmPrompt(int count);
     bool spasmPromptOpen() const;
     void closeSpasmPrompt();
     void updateLinkPicture(bool connected);
     void applyLanguagePictures();
-    // Real-time data and safety events.
+    // Real-time data.
     void handleTrainingData(RealTimeRecord record);
-    void handleIdleData(const RealTimeRecord &record);
-    bool handleEmergency(const RealTimeRecord &record, bool training);
-    void stopForEmergency();
-    void handleSpasm(const RealTimeRecord &record);
-    void forwardToFes(const RealTimeRecord &record);
-    void watchOverSpeed(const RealTimeRecord &record);
-    void clearOverSpeedWatch();
+    void handleEmergency(const RealTimeRecord &record, bool training);
     void showReadouts(const RealTimeRecord &record);
     void showBalance(const RealTimeRecord &record);
-    void takeSamples(const RealTimeRecord &record);
     void showDeviceMode(int code);
-    void computeReportFigures();
-    void sendGameDataFor(const RealTimeRecord &record);
     // A trainer that sends no records.
     void createRecordWatch();
-    void updateRecordWatch();
     QList<QLabel *> liveReadouts() const;
     void showStaleTexts();
     void setStaleLook(bool stale);
     // A game that ends without being asked to stop.
     void connectGameEnd();
     void actOnGameEnd(bool vanished);
-    void stopForGameEnd();
-    // A training runs or is paused: the last run command was not a stop.
+    // A training runs or is paused.
     bool trainerDriven() const;
 
     static int labelNumber(const QLabel *label);
 
     Ui::GameDisplayPage *ui;
+    MotionOwner *m_owner = nullptr;
+    MotionState m_motion;
     ST_BicycleParam m_bicycleParam;
     ST_TrainReport m_trainReport;
     quint8 m_trainPart = 0;
     quint8 m_direction = 1;
-    TrainingSession m_session;
-    SpasmRule m_spasmRule;
-    HeartbeatCheck m_heartbeat;
+    quint8 m_runState = E_RUN_STOPPED;
+    quint8 m_trainingFlag = 0;
+    int m_remainSeconds = 0;
+    bool m_trainerSilent = false;
     // A spasm prompt was posted and has not shown yet.
     bool m_spasmPromptPending = false;
+    // The third spasm's prompt is up: the stop shows once it is answered.
+    bool m_stopAfterSpasmPrompt = false;
     int m_lastDeviceMode = 1;
     int m_modeSwitchCount = 0;
     QString m_modeTipText;
-    TrainingSamples m_samples;
     bool m_panelsShown = true;
 
-    QTimer *m_heartTimer = nullptr;
-    QTimer *m_countDownTimer = nullptr;
     QTimer *m_speedHoldTimer = nullptr;
     QTimer *m_forceHoldTimer = nullptr;
     bool m_speedPlusHeld = false;
@@ -236,7 +236,6 @@ private:
     QButtonGroup *m_directionGroup = nullptr;
     QList<QLabel *> m_fesLabels;
     GameDataLink *m_gameLink = nullptr;
-    RecordSilenceWatch *m_recordWatch = nullptr;
     ReadoutRefresh *m_readouts = nullptr;
     // What the live readouts showed when the records stopped.
     QHash<QLabel *, QString> m_liveTexts;
@@ -250,10 +249,6 @@ private:
     TrainReportTwoTwo *m_reportTwoTwo = nullptr;
     TrainReportTwoThree *m_reportTwoThree = nullptr;
     TrainReportThreeTwo *m_reportThreeTwo = nullptr;
-
-    // Process-wide: the records handled while training (the first 20 after
-    // program start are not sampled).
-    static int s_sampledRecords;
 };
 
 #endif // GAMEDISPLAYPAGE_H

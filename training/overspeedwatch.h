@@ -3,8 +3,8 @@
 
 // Watches the crank speeds for runaway: more than 40 records in a row above
 // 99 r/min raise the over-speed prompt, whose countdown then stops the
-// training; one record at 99 or below dismisses the prompt and starts the
-// count again. The count lives for the whole process.
+// motor; one record at 99 or below dismisses the prompt and starts the count
+// again. The owner of motion keeps the one watch of the process.
 class OverSpeedWatch
 {
 public:
@@ -14,12 +14,12 @@ public:
     enum class Action { None, ShowPrompt, DismissPrompt };
 
     // fastestSpeed: the larger of the two crank speeds of a record.
-    static Action onRecord(int fastestSpeed, bool promptVisible);
-    static void clear() { s_count = 0; }
-    static int count() { return s_count; }
+    Action onRecord(int fastestSpeed, bool promptVisible);
+    void clear() { m_count = 0; }
+    int count() const { return m_count; }
 
 private:
-    static int s_count;
+    int m_count = 0;
 };
 
 #endif // OVERSPEEDWATCH_H

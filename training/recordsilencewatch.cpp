@@ -1,10 +1,14 @@
 #include "training/recordsilencewatch.h"
 
-RecordSilenceWatch::RecordSilenceWatch(QObject *parent)
+#include "comm/clock.h"
+
+RecordSilenceWatch::RecordSilenceWatch(Clock *clock, QObject *parent)
     : QObject(parent)
+    , m_clock(clock)
+    , m_check(clock->createTimer(this))
 {
-    m_check.setSingleShot(true);
-    connect(&m_check, &QTimer::timeout, this, &RecordSilenceWatch::slotCheck);
+    m_check->setSingleShot(true);
+    connect(m_check, &ClockTimer::timeout, this, &RecordSilenceWatch::slotCheck);
 }
 
 void RecordSilenceWatch::setWatching(bool watching)
@@ -13,11 +17,11 @@ void RecordSilenceWatch::setWatching(bool watching)
         return;
     m_watching = watching;
     if (watching) {
-        m_sinceRecord.start();
-        m_check.start(m_silenceMs);
+        m_lastRecordMs = m_clock->nowMs();
+        m_check->start(m_silenceMs);
         return;
     }
-    m_check.stop();
+    m_check->stop();
     setSilent(false);
 }
 
@@ -27,9 +31,9 @@ void RecordSilenceWatch::recordArrived()
 {
     if (!m_watching)
         return;
-    m_sinceRecord.start();
+    m_lastRecordMs = m_clock->nowMs();
     if (m_silent) {
-        m_check.start(m_silenceMs);
+        m_check->start(m_silenceMs);
         setSilent(false);
     }
 }
@@ -38,11 +42,11 @@ void RecordSilenceWatch::slotCheck()
 {
     if (!m_watching)
         return;
-    const qint64 quietMs = m_sinceRecord.elapsed();
+    const qint64 quietMs = m_clock->nowMs() - m_lastRecordMs;
     if (quietMs >= m_silenceMs)
         setSilent(true);
     else
-        m_check.start(int(m_silenceMs - quietMs));
+        m_check->start(int(m_silenceMs - quietMs));
 }
 
 void RecordSilenceWatch::setSilent(bool silent)

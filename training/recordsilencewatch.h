@@ -1,9 +1,10 @@
 #ifndef RECORDSILENCEWATCH_H
 #define RECORDSILENCEWATCH_H
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
+
+class Clock;
+class ClockTimer;
 
 // Whether the controller's real-time records keep arriving while a training
 // runs or is paused. The controller streams many records a second; once none
@@ -18,7 +19,7 @@ public:
     // Short enough that the run page shows a silent trainer within two seconds.
     static constexpr int DefaultSilenceMs = 1500;
 
-    explicit RecordSilenceWatch(QObject *parent = nullptr);
+    explicit RecordSilenceWatch(Clock *clock, QObject *parent = nullptr);
 
     void setSilenceInterval(int ms) { m_silenceMs = ms; }
     int silenceInterval() const { return m_silenceMs; }
@@ -39,8 +40,9 @@ private slots:
 private:
     void setSilent(bool silent);
 
-    QTimer m_check;
-    QElapsedTimer m_sinceRecord;
+    Clock *m_clock;
+    ClockTimer *m_check;
+    qint64 m_lastRecordMs = 0;
     int m_silenceMs = DefaultSilenceMs;
     bool m_watching = false;
     bool m_silent = false;

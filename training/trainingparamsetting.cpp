@@ -3,7 +3,9 @@
 
 #include "app/logcategories.h"
 #include "app/mainwindowpagecontrol.h"
+#include "app/devices.h"
 #include "comm/ccommunicateapi.h"
+#include "training/motionowner.h"
 #include "settings/paramtipsdialog.h"
 #include "training/icemodule.h"
 
@@ -227,7 +229,8 @@ void TrainingParamSetting::sendHeight(int value)
     qCDebug(lcTraining) << "发送时间：" << QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
     if (IceModule::getInstance()->isEmergency())
         return;
-    CCommunicateAPI::getInstance()->sendControlCommand(SUB_HEIGHT, value);
+    // The owner of motion refuses while something else drives the trainer.
+    Devices::instance()->owner()->moveHeight(value);
 }
 
 void TrainingParamSetting::on_upSpeedPlus_Btn_pressed()

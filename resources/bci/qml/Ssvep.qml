@@ -39,8 +39,12 @@ Rectangle {
 
     // How long the trainer moves the chosen limbs after a recognised target, s.
     property int trainSeconds: 60
-    // 0 not started, 1 stimulating, 2 paused.
+    // 0 not started, 1 running (stimulating or moving), 2 paused.
     property int phase: 0
+    // The page is on screen: targets count only then (the console sets it).
+    property bool pageShown: false
+    // Why the console ended the training, shown until the next start.
+    property string stoppedText: ""
     property bool connecting: false
     property string received: ""
 
@@ -78,25 +82,38 @@ Rectangle {
             clientSocket.writeBytes(getIntArr(line + "\n"))
     }
 
-    // Lines may arrive split or several at once.
+    // Lines may arrive split or several at once. Of the targets that come
+    // together only the last counts: a flood of them costs one decision.
     function takeLines(text) {
         received += text
-        var end = received.indexOf("\n")
-        while (end >= 0) {
-            handleLine(received.substring(0, end).trim())
-            received = received.substring(end + 1)
-            end = received.indexOf("\n")
+        var end = received.lastIndexOf("\n")
+        if (end < 0)
+            return
+        var lines = received.substring(0, end).split("\n")
+        received = received.substring(end + 1)
+        var target = -1
+        for (var i = 0; i < lines.length; ++i) {
+            var line = lines[i].trim()
+            if (line.indexOf("TARGET") === 0)
+                target = parseInt(line.substring(6))
+            else
+                handleLine(line)
         }
+        if (target >= 0 && target <= 2)
+            takeTarget(target)
+    }
+
+    // A recognised target moves the trainer only while the training runs and
+    // its page is on screen.
+    function takeTarget(target) {
+        if (bStimulate && pageShown && phase === 1)
+            ssvepHit(target)
     }
 
     function handleLine(line) {
         var fields = line.split(" ")
         if (fields[0] === "STATUS") {
             bci.deviceStatus(fields[1] === "1")
-        } else if (fields[0] === "TARGET") {
-            var target = parseInt(fields[1])
-            if (bStimulate && target >= 0 && target <= 2)
-                ssvepHit(target)
         } else if (fields[0] === "IMPEDANCE" && fields.length === 11) {
             popimpedance.lastReport = Date.now()
             for (var i = 1; i <= 10; ++i)
@@ -109,8 +126,10 @@ Rectangle {
     function startStimulate() {
         bStimulate = true
         phase = 1
+        stoppedText = ""
         tip.opacity = 1
         animationTip.restart()
+        bci.armTraining(true)
         send("START")
     }
 
@@ -124,8 +143,12 @@ Rectangle {
     }
 
     // The recognised target: the trainer moves those limbs; the targets rest
-    // meanwhile and flicker again a moment after the movement.
+    // meanwhile and flicker again a moment after the movement. A paused or
+    // stopped training, or a page not on screen, starts nothing (the test
+    // buttons included).
     function ssvepHit(index) {
+        if (phase !== 1 || !pageShown)
+            return
         hitIndex = index
         stopStimulate()
         bci.startTrain(index, trainSeconds)
@@ -137,10 +160,9 @@ Rectangle {
         if (phase === 1) {
             stopStimulate()
             stimulateTimer.stop()
-            if (hitTimer.running) {
-                hitTimer.stop()
-                bci.pauseTrain()
-            }
+            hitTimer.stop()
+            // Paused: no movement and no target moves the trainer until 继续.
+            bci.pauseTrain()
             phase = 2
         } else if (phase === 2) {
             if (hitIndex >= 0) {
@@ -153,6 +175,41 @@ Rectangle {
         } else {
             startStimulate()
         }
+    }
+
+    // The stop control: whatever moves or flickers ends, and the training
+    // starts again only with 开始训练.
+    function stopTraining() {
+        endTraining()
+        bci.stopTrain()
+    }
+
+    function endTraining() {
+        hitTimer.stop()
+        stimulateTimer.stop()
+        if (bStimulate)
+            stopStimulate()
+        bci.armTraining(false)
+        clearHit()
+        phase = 0
+    }
+
+    // The console ended the movement and the stimulation (the emergency
+    // button, a lost link, an over-speed): the scene shows it and waits for
+    // the therapist.
+    function cancelledByConsole(reason) {
+        endTraining()
+        stoppedText = reason === 5 ? qsTr("急停按钮已按下，训练已停止")
+                    : reason === 10 ? qsTr("训练器连接中断，训练已停止")
+                    : reason === 4 ? qsTr("速度过快，训练已停止")
+                    : qsTr("训练已停止")
+    }
+
+    // The page left the screen: nothing goes on behind it.
+    function onPageHidden() {
+        pageShown = false
+        if (phase !== 0)
+            endTraining()
     }
 
     // Leaving the program: stops what runs; true when the link program was told.
@@ -215,6 +272,11 @@ Rectangle {
 
     BCIManager {
         id: bci
+    }
+
+    Connections {
+        target: bci
+        function onSignalCancelled(reason) { cancelledByConsole(reason) }
     }
 
     // Looks for the link program until it answers, and again when it goes.
@@ -453,6 +515,45 @@ Rectangle {
             anchors.fill: parent
             onClicked: onMainButton()
         }
+    }
+
+    Rectangle {
+        id: stopButton
+        objectName: "stopButton"
+        x: mainButton.x - width - 30
+        y: 847
+        width: Math.max(200, stopText.implicitWidth + 60)
+        height: 88
+        radius: 44
+        visible: phase !== 0
+        color: stopArea.pressed ? "#C62828" : "#E53935"
+        Text {
+            id: stopText
+            objectName: "stopButtonText"
+            anchors.centerIn: parent
+            text: qsTr("停止")
+            font.pixelSize: 30
+            font.family: uiFont
+            font.bold: true
+            color: "white"
+        }
+        MouseArea {
+            id: stopArea
+            anchors.fill: parent
+            onClicked: stopTraining()
+        }
+    }
+
+    Text {
+        objectName: "stoppedText"
+        anchors.horizontalCenter: mainButton.horizontalCenter
+        anchors.bottom: mainButton.top
+        anchors.bottomMargin: 12
+        visible: stoppedText !== "" && phase === 0
+        text: stoppedText
+        font.pixelSize: 24
+        font.family: uiFont
+        color: red
     }
 
     Rectangle {
