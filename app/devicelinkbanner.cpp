@@ -101,7 +101,10 @@ void DeviceLinkBanner::showTroubles()
         hide();
         return;
     }
-    setText(lines.join(QLatin1Char('\n')));
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (text != this->text())
+        qCInfo(lcApp).noquote() << "link notice shown:" << text;
+    setText(text);
     resize(Width, lines.size() > 1 ? 2 * Height - 16 : Height);
     show();
     raise();

@@ -12,6 +12,7 @@
 #include "bci/bcimanager.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/configreader.h"
+#include "comm/trainerlink.h"
 #include "data/cdatabaseinterface.h"
 #include "data/databaselocation.h"
 #include "data/databasestartcheck.h"
@@ -127,6 +128,10 @@ void StartUp::showLinkTroubles(Devices *devices, DeviceLinkBanner *banner)
     CCommunicateAPI *trainer = devices->trainerApi();
     QObject::connect(trainer, &CCommunicateAPI::signalLinkChanged, banner, &DeviceLinkBanner::slotTrainerLinkChanged);
     QObject::connect(trainer, &CCommunicateAPI::signalOpenTrouble, banner, &DeviceLinkBanner::slotTrainerOpenTrouble);
+    // The port was tried while the device side was built.
+    TrainerLink *link = devices->trainer();
+    if (link->hasTransport() && link->lastOpenTrouble() >= 0)
+        banner->slotTrainerOpenTrouble(link->lastOpenTrouble());
     QObject::connect(devices->fesHub(), &FesHubLink::signalLinkChanged, banner, &DeviceLinkBanner::slotFesLinkChanged,
                      Qt::QueuedConnection);
     QObject::connect(devices->fesHub(), &FesHubLink::signalOpenTrouble, banner,

@@ -26,6 +26,9 @@ public:
     // command on the line. The channels are the transport's own QIODevice
     // children (serial port, socket). True when nothing is left unwritten.
     virtual bool flush(int timeoutMs);
+    // The last failed attempt to open the channel (OpenTrouble), -1 when
+    // none failed since it was last up.
+    virtual int lastOpenTrouble() const { return -1; }
     // The bytes still waiting in the open channels.
     virtual qint64 bytesToWrite() const;
 

@@ -26,7 +26,8 @@ CSerialportInterface::CSerialportInterface(Clock *clock, QObject *parent)
     connect(m_link, &SerialLink::signalLinkChanged, this, &CSerialportInterface::slotLinkChanged);
     connect(m_link, &SerialLink::signalErrorText, this, &CCommunicationInterface::signalDisplayError);
     connect(m_link, &SerialLink::signalTrouble, this, [this](SerialLink::Trouble trouble) {
-        emit signalOpenTrouble(trouble == SerialLink::Trouble::ConfigInvalid ? TroubleConfigInvalid : TroubleOpenFailed);
+        m_lastTrouble = trouble == SerialLink::Trouble::ConfigInvalid ? TroubleConfigInvalid : TroubleOpenFailed;
+        emit signalOpenTrouble(m_lastTrouble);
     });
     initCommunication();
 }
@@ -83,6 +84,8 @@ void CSerialportInterface::slotBytes(const QByteArray &bytes)
 
 void CSerialportInterface::slotLinkChanged(bool open)
 {
+    if (open)
+        m_lastTrouble = -1;
     // A reopened port starts a fresh stream.
     m_frameCutter.clear();
     emit signalLinkChanged(open);

@@ -27,6 +27,7 @@ public:
     bool isLinkUp() const override;
     bool flush(int timeoutMs) override;
     qint64 bytesToWrite() const override;
+    int lastOpenTrouble() const override { return m_lastTrouble; }
 
     bool isOpen() const;
     bool isReconnecting() const;
@@ -41,6 +42,7 @@ private slots:
 private:
     SerialLink *m_link;
     FrameCutter m_frameCutter;
+    int m_lastTrouble = -1;
 };
 
 #endif // CSERIALPORTINTERFACE_H

@@ -180,7 +180,7 @@ void SerialLink::startReconnect()
         return;
     m_reconnectTimer->start();
     m_failedReopens = 0;
-    qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行") << m_name;
+    qCDebug(lcComm).noquote() << QStringLiteral("定时器开始运行");
     const OpenResult result = openPort();
     if (result != OpenResult::Opened)
         tellTrouble(result);
@@ -189,7 +189,7 @@ void SerialLink::startReconnect()
 void SerialLink::slotReconnectTick()
 {
     if (m_port->isOpen()) {
-        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开成功") << m_name;
+        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开成功");
         m_reconnectTimer->stop();
         emit signalErrorText(QString());
         return;
@@ -198,7 +198,7 @@ void SerialLink::slotReconnectTick()
     // A device away for hours must not fill the log: the first failed attempt
     // is written, then one line for every ReopenLogEvery attempts.
     if (!m_port->isOpen() && m_failedReopens++ % ReopenLogEvery == 0)
-        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << m_name << "(attempt" << m_failedReopens
+        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << "(" << m_name << "attempt" << m_failedReopens
                                   << ")";
 }
 

@@ -95,6 +95,11 @@ void TrainerLink::slotHeartTimer()
         emit signalAliveVerdict(verdict == HeartbeatCheck::Verdict::Connected);
 }
 
+int TrainerLink::lastOpenTrouble() const
+{
+    return m_transport ? m_transport->lastOpenTrouble() : -1;
+}
+
 void TrainerLink::slotLinkChanged(bool up)
 {
     if (up && !m_pendingStops.isEmpty()) {

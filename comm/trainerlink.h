@@ -52,6 +52,9 @@ public:
     bool hasTransport() const { return m_transport != nullptr; }
     CCommunicationInterface *transport() const { return m_transport; }
     bool isLinkUp() const;
+    // The last failed attempt to open the channel (CCommunicationInterface::
+    // OpenTrouble), -1 when none failed since it was last up.
+    int lastOpenTrouble() const;
     // A stop is waiting for the link to come back.
     bool hasPendingStop() const { return !m_pendingStops.isEmpty(); }
 

@@ -47,6 +47,6 @@ void SpasmTipsDialog::retranslateForm()
 void SpasmTipsDialog::on_confirm_Btn_clicked()
 {
     stopSound();
-    emit signalResumeConfirmed(m_direction);
+    emit signalResumeConfirmed(int(m_direction));
     close();
 }

@@ -36,7 +36,7 @@ public:
 
 signals:
     // Confirmed: the trainer may resume in this direction.
-    void signalResumeConfirmed(uint8_t direction);
+    void signalResumeConfirmed(int direction);
 
 protected:
     void retranslateForm() override;

@@ -279,11 +279,10 @@ void TestBciScene::absentLinkProgram()
     for (const QList<QVariant> &signal : status)
         QVERIFY(!signal.first().toBool());
 
-    // The controls answer; a test target still moves the trainer.
+    // The controls answer; a test target still moves the trainer while the
+    // training runs.
     QMetaObject::invokeMethod(scene, "onMainButton");
     QVERIFY(scene->property("bStimulate").toBool());
-    QMetaObject::invokeMethod(scene, "onMainButton");
-    QVERIFY(!scene->property("bStimulate").toBool());
     const int from = m_sim->logSize();
     QMetaObject::invokeMethod(scene, "ssvepHit", Q_ARG(QVariant, 2));
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 4 part 2"), 5000, from));

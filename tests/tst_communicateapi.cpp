@@ -1,4 +1,5 @@
 #include "comm/ccommunicateapi.h"
+#include "comm/ccommunicationinterface.h"
 #include "comm/configreader.h"
 #include "framehelpers.h"
 #include "modalanswerer.h"
@@ -254,22 +255,27 @@ void TestCommunicateApi::withoutTransportNothingHappens()
     QVERIFY(frames.isEmpty());
 }
 
+// A port that will not open is told through the link's signals, never in a
+// box that would hold the operator's taps; the link keeps looking for it.
 void TestCommunicateApi::linkErrorsRelayed()
 {
     TestInstallDir dir;
     useSerial(dir, dir.filePath(QStringLiteral("no-such-port")));
     ModalAnswerer answerer;
-    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
     CCommunicateAPI api;
-    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 5000);
+    QSignalSpy troubles(&api, &CCommunicateAPI::signalOpenTrouble);
     QSignalSpy changes(&api, &CCommunicateAPI::signalCommunicateChanged);
     api.reinitCommunication();
+    QTRY_COMPARE_WITH_TIMEOUT(troubles.size(), 1, 5000);
+    QCOMPARE(troubles.first().at(0).toInt(), int(CCommunicationInterface::TroubleOpenFailed));
     QStringList texts;
     for (const QList<QVariant> &args : changes)
         texts << args.at(0).toString();
     QVERIFY2(texts.contains(QStringLiteral("DeviceNotFoundError")), qPrintable(texts.join(',')));
     QVERIFY(!texts.contains(QStringLiteral("NotOpenError")));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QStringLiteral("串口打开失败")), 2, 5000);
+    QTest::qWait(500);
+    QCOMPARE(answerer.seen().size(), 0);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 QTEST_MAIN(TestCommunicateApi)

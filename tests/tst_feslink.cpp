@@ -8,6 +8,7 @@
 #include "fes/bleitem.h"
 #include "fes/fescontroldialog.h"
 #include "ptypair.h"
+#include "settings/noticedialog.h"
 #include "rawdevice.h"
 #include "simulatorprocess.h"
 #include "testinstalldir.h"
@@ -79,14 +80,27 @@ QString buttonText(BLEItem *item)
     return item->findChild<QAbstractButton *>(QStringLiteral("connectBLE_Btn"))->text();
 }
 
-QMessageBox *shownWarning()
+// The warning the link dialog shows the service engineer (a notice in the
+// console's style, never a box that holds the link).
+NoticeDialog *shownWarning()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (box && box->isVisible())
-            return box;
+        auto *notice = qobject_cast<NoticeDialog *>(widget);
+        if (notice && notice->isVisible())
+            return notice;
     }
     return nullptr;
+}
+
+// What opening the link sends: every channel of every box off (a console
+// that crashed may have left one on), then the scan.
+QList<QByteArray> openingFrames()
+{
+    QList<QByteArray> frames;
+    for (int box = 1; box <= 4; ++box)
+        for (int channel = 1; channel <= 2; ++channel)
+            frames << frame(QByteArray::fromHex("72") + char(box) + char(channel) + char(0));
+    return frames << QByteArray::fromHex("AA047B0000017C55");
 }
 
 } // namespace
@@ -151,8 +165,8 @@ void TestFesLink::init()
 
 void TestFesLink::cleanup()
 {
-    if (QMessageBox *box = shownWarning())
-        box->hide();
+    if (NoticeDialog *notice = shownWarning())
+        notice->close();
     m_link.reset();
     m_hub.reset();
     m_dir.reset();
@@ -162,9 +176,11 @@ void TestFesLink::openLink()
 {
     QVERIFY(m_link->openFesLink());
     QVERIFY(m_link->isLinkOpen());
-    // Opening asks the hub for its boxes.
-    const QList<QByteArray> sent = sentFrames(2000);
-    QCOMPARE(sent, QList<QByteArray>{QByteArray::fromHex("AA047B0000017C55")});
+    // Opening switches every channel off and asks the hub for its boxes.
+    QList<QByteArray> sent = sentFrames(2000);
+    for (int i = 0; i < 10 && sent.size() < openingFrames().size(); ++i)
+        sent += sentFrames(200);
+    QCOMPARE(sent, openingFrames());
 }
 
 void TestFesLink::find(const QList<QByteArray> &addresses)
@@ -210,14 +226,14 @@ void TestFesLink::openingFailsWithoutAPort()
     // ports decides which warning the therapist gets, never a silent failure.
     QVERIFY(m_dir->useSerialLinks(QString(), m_dir->filePath(QStringLiteral("noSuchPort"))));
     const bool otherPorts = m_link->refreshSerialPorts();
-    if (QMessageBox *box = shownWarning())
-        box->hide();
+    if (NoticeDialog *notice = shownWarning())
+        notice->close();
+    QTRY_VERIFY(!shownWarning());
     QVERIFY(!m_link->openFesLink());
-    QMessageBox *box = shownWarning();
-    QVERIFY(box);
-    QCOMPARE(box->windowTitle(), QStringLiteral("警告"));
-    QCOMPARE(box->text(), otherPorts ? QStringLiteral("FES串口打开失败") : QStringLiteral("FES无可用串口"));
-    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Retry));
+    NoticeDialog *notice = shownWarning();
+    QVERIFY(notice);
+    QCOMPARE(notice->title(), QStringLiteral("警告"));
+    QCOMPARE(notice->text(), otherPorts ? QStringLiteral("FES串口打开失败") : QStringLiteral("FES无可用串口"));
     QVERIFY(!m_link->isLinkOpen());
 }
 
@@ -234,6 +250,10 @@ void TestFesLink::portButtonClosesAndReopens()
     button->click();
     QVERIFY(m_link->isLinkOpen());
     QCOMPARE(button->text(), QStringLiteral("关闭"));
+    QList<QByteArray> reopened = sentFrames(2000);
+    for (int i = 0; i < 10 && reopened.size() < openingFrames().size(); ++i)
+        reopened += sentFrames(200);
+    QCOMPARE(reopened, openingFrames());
     m_link->findChild<QAbstractButton *>(QStringLiteral("scanDevice_Btn"))->click();
     QCOMPARE(sentFrames(2000), QList<QByteArray>{QByteArray::fromHex("AA047B0000017C55")});
 

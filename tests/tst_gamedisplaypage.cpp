@@ -139,6 +139,8 @@ void TestGameDisplayPage::startTraining(ST_BicycleParam param)
 
 void TestGameDisplayPage::passSeconds(int seconds)
 {
+    // What was asked of the device side is done first.
+    QTest::qWait(20);
     for (int second = 0; second < seconds; ++second)
         m_clock->advance(1000);
     QTest::qWait(20);

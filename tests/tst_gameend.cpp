@@ -318,8 +318,8 @@ void TestGameEnd::deadGameLeavesTheTrainingUsable()
     // The therapist reads the notice, closes it, and stops the training.
     closeNotices();
     runPageButton("stop_Btn")->click();
-    QVERIFY(m_sim->log().mid(logFrom).contains(QStringLiteral("EVENT stop")));
-    QCOMPARE(m_closer->count(ReportClass), 1);
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT stop"), 5000, logFrom));
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(ReportClass), 1, 5000);
     QVERIFY(trainingClosed());
     QCOMPARE(m_closer->count(QStringLiteral("NoticeDialog"), QStringLiteral("noticeMsg_Label"), QStringLiteral("报告保存成功")), 1);
 }

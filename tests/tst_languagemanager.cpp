@@ -7,7 +7,7 @@ namespace {
 
 QString serialWarningTitle()
 {
-    return QCoreApplication::translate("CSerialportInterface", "警告");
+    return QCoreApplication::translate("FesControlDialog", "警告");
 }
 
 // A standard box's button, as Qt names it.

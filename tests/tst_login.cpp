@@ -120,10 +120,14 @@ void TestLogin::openFesLink()
     m_fesHub = std::make_unique<PtyPair>(m_dir->filePath(QStringLiteral("ttyFesLogin")));
     QVERIFY(m_fesHub->isOpen());
     QVERIFY(m_dir->useSerialLinks(QString(), m_fesHub->linkPath()));
+    // Closed first: the link of the last test may have found this one's port.
+    FesControlDialog::getInstance()->refreshSerialPorts();
     QVERIFY(FesControlDialog::getInstance()->openFesLink());
     FesControlDialog::getInstance()->hide();
-    // The scan that opening sends.
-    QCOMPARE(m_fesHub->readAtLeast(8, 2000), QByteArray::fromHex("AA047B0000017C55"));
+    // What opening sends: every channel switched off (8 frames), then the scan.
+    const QByteArray opening = m_fesHub->readAtLeast(9 * 8, 2000);
+    QVERIFY2(opening.endsWith(QByteArray::fromHex("AA047B0000017C55")), opening.toHex(' ').constData());
+    QCOMPARE(opening.count(QByteArray::fromHex("AA0472")), 8);
 }
 
 bool TestLogin::fesSwitchedOff()

@@ -25,6 +25,7 @@
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <QApplication>
@@ -332,31 +333,31 @@ void TestPromptDialogs::spasmMessages()
 void TestPromptDialogs::spasmConfirmResumes_data()
 {
     QTest::addColumn<int>("direction");
-    QTest::addColumn<QString>("frame");
 
-    QTest::newRow("forward") << 1 << controllerLine("AB 04 02 10 01 00 00 CD");
-    QTest::newRow("reverse") << 0 << controllerLine("AB 04 02 10 00 00 00 CD");
+    QTest::newRow("forward") << 1;
+    QTest::newRow("reverse") << 0;
 }
 
+// The confirm hands the stored direction on, once, to whoever sends the
+// resume (the owner of motion, which sends it while the training runs).
 void TestPromptDialogs::spasmConfirmResumes()
 {
     QFETCH(int, direction);
-    QFETCH(QString, frame);
 
     SpasmTipsDialog dialog;
     dialog.setDirection(uint8_t(direction));
-    const int from = controllerLogMark();
-    QVERIFY(from >= 0);
-    bool sentBeforeConfirm = true;
-    whenModal(&dialog, [this, &dialog, &sentBeforeConfirm, from] {
+    QSignalSpy confirmed(&dialog, &SpasmTipsDialog::signalResumeConfirmed);
+    int confirmedBefore = -1;
+    whenModal(&dialog, [&dialog, &confirmed, &confirmedBefore] {
         QTest::qWait(100);
-        sentBeforeConfirm = m_sim->log().indexOf(QLatin1String("RX AB 04 02 10"), from) >= 0;
+        confirmedBefore = confirmed.count();
         QTest::mouseClick(button(&dialog, "confirm_Btn"), Qt::LeftButton);
     });
     dialog.showSpasmTips(2);
     QVERIFY(!dialog.isVisible());
-    QVERIFY(!sentBeforeConfirm);
-    QVERIFY2(m_sim->waitForLog(frame, 5000, from), qPrintable(m_sim->log().mid(from)));
+    QCOMPARE(confirmedBefore, 0);
+    QCOMPARE(confirmed.count(), 1);
+    QCOMPARE(confirmed.first().at(0).toInt(), direction);
 }
 
 // A spasm reported while the prompt is open changes its message; one confirm closes it.

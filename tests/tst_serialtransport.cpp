@@ -1,3 +1,4 @@
+#include "app/devicelinkbanner.h"
 #include "comm/configreader.h"
 #include "comm/cserialportinterface.h"
 #include "framehelpers.h"
@@ -5,10 +6,12 @@
 #include "ptypair.h"
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
+#include "xserver.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -106,10 +109,10 @@ private slots:
     void reconnectsAfterCablePulled();
     void deviceGoneCostsOneLine_data();
     void deviceGoneCostsOneLine();
-    void retriesWhileTheBoxIsLeftOpen();
-    void boxStaysAboveLaterWindows();
-    void openFailureBoxes_data();
-    void openFailureBoxes();
+    void nothingBlocksWhileTheDeviceIsAway();
+    void troubleStripStaysAboveAndLetsTapsThrough();
+    void openFailuresTold_data();
+    void openFailuresTold();
     void writesDroppedWhileClosed();
 };
 
@@ -182,28 +185,35 @@ void TestSerialTransport::reconnectsAfterSimulatorUnplug()
     port.setReconnectInterval(QuickRetryMs);
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
+    QSignalSpy troubles(&port, &CCommunicationInterface::signalOpenTrouble);
+    QSignalSpy links(&port, &CCommunicationInterface::signalLinkChanged);
     QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), 5000);
 
     sim.command(QStringLiteral("unplug"));
     QVERIFY(sim.waitForLog(QStringLiteral("EVENT unplugged")));
     port.sendData(HeartBeat);
     QTRY_VERIFY_WITH_TIMEOUT(port.isReconnecting(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QStringLiteral("串口打开失败")), 1, 5000);
+    QCOMPARE(links.first().at(0).toBool(), false);
 
-    // Once the box is answered, a few retries pass silently; then the device
-    // is plugged in again.
-    QTRY_VERIFY_WITH_TIMEOUT(!visibleBox() && failedAttempts(errors) >= 5, 5000);
-    QCOMPARE(answerer.seen().size(), 1);
+    // The loss is told once; the retries pass silently, and no box waits for
+    // an answer. Then the device is plugged in again.
+    QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 5, 5000);
+    QCOMPARE(troubles.size(), 1);
+    QCOMPARE(troubles.first().at(0).toInt(), int(CCommunicationInterface::TroubleOpenFailed));
+    QCOMPARE(answerer.seen().size(), 0);
     sim.command(QStringLiteral("replug"));
     QVERIFY(sim.waitForLog(QStringLiteral("EVENT replugged")));
     QTRY_VERIFY_WITH_TIMEOUT(!port.isReconnecting(), 5000);
     QVERIFY(port.isOpen());
     QCOMPARE(errors.last().at(0).toString(), QString());
 
+    QCOMPARE(links.last().at(0).toBool(), true);
+
     frames.clear();
     port.sendData(HeartBeat);
     QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, Alive), 5000);
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().size(), 0);
+    QCOMPARE(troubles.size(), 1);
 }
 
 void TestSerialTransport::reconnectsAfterCablePulled()
@@ -214,18 +224,18 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     useSerialPort(dir, cable.linkPath());
 
     ModalAnswerer answerer;
-    answerer.setDelay(1500); // the box stays up across reconnect ticks and further errors
     CSerialportInterface port;
     port.setReconnectInterval(QuickRetryMs);
     QVERIFY(port.isOpen());
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
+    QSignalSpy troubles(&port, &CCommunicationInterface::signalOpenTrouble);
 
     cable.write(QByteArray::fromHex("BA03010203"));
     cable.write(QByteArray::fromHex("04DC"));
     QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 1, 5000);
 
-    // Pulling the cable must neither flood errors nor stack boxes.
+    // Pulling the cable must neither flood errors nor tell the loss twice.
     QTest::ignoreMessage(QtDebugMsg, "定时器开始运行");
     cable.unplug();
     port.sendData(HeartBeat);
@@ -234,16 +244,15 @@ void TestSerialTransport::reconnectsAfterCablePulled()
     // Each retry clears the error and then finds no device; nothing else repeats.
     QVERIFY2(errors.size() <= 2 * failedAttempts(errors) + 4,
              qPrintable(QStringLiteral("%1 error signals for %2 retries").arg(errors.size()).arg(failedAttempts(errors))));
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen().first().text, QStringLiteral("串口打开失败"));
-    QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Retry));
+    QCOMPARE(troubles.size(), 1);
+    QCOMPARE(answerer.seen().size(), 0);
 
     QVERIFY(cable.replug());
     QTRY_VERIFY_WITH_TIMEOUT(!port.isReconnecting(), 5000);
     QCOMPARE(errors.last().at(0).toString(), QString());
     port.sendData(HeartBeat);
     QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(troubles.size(), 1);
 }
 
 void TestSerialTransport::deviceGoneCostsOneLine_data()
@@ -307,50 +316,41 @@ void TestSerialTransport::deviceGoneCostsOneLine()
     QTRY_VERIFY_WITH_TIMEOUT(hasFrame(frames, Alive), 5000);
 }
 
-void TestSerialTransport::retriesWhileTheBoxIsLeftOpen()
+// The device goes away and comes back while nobody touches anything: the
+// link never waits for an answer (no box holds the screen), the retries go on,
+// and asking it to open again meanwhile only tells the trouble once more.
+void TestSerialTransport::nothingBlocksWhileTheDeviceIsAway()
 {
     TestInstallDir dir;
     PtyPair cable(uniqueLink(dir, "walkaway"));
     QVERIFY(cable.isOpen());
     useSerialPort(dir, cable.linkPath());
 
-    // Nobody answers the box while the device is away and comes back.
     ModalAnswerer answerer;
-    answerer.setDelay(60000);
-    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
     CSerialportInterface port;
     const int retryMs = 500;
     port.setReconnectInterval(retryMs);
     QVERIFY(port.isOpen());
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QSignalSpy frames(&port, &CCommunicationInterface::signalReadyRead);
+    QSignalSpy troubles(&port, &CCommunicationInterface::signalOpenTrouble);
 
     cable.unplug();
     port.sendData(HeartBeat);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleBox(), 5000);
-    QMessageBox *box = visibleBox();
-    QCOMPARE(box->windowTitle(), QStringLiteral("警告"));
-    QCOMPARE(box->text(), QStringLiteral("串口打开失败"));
-    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Retry));
-    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
-
-    // The retries go on while the box is up, for seconds; asking the link to
-    // open again meanwhile does not stack a second box.
     QTRY_VERIFY_WITH_TIMEOUT(failedAttempts(errors) >= 4, 10 * retryMs);
+    QVERIFY(!visibleBox());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(troubles.size(), 1);
     QVERIFY(!port.initCommunication());
-    QCOMPARE(visibleBox(), box);
+    QCOMPARE(troubles.size(), 2);
     QVERIFY(port.isReconnecting());
-    QCOMPARE(answerer.seen().size(), 1);
 
-    // The device comes back: the port opens at the next retry and the box
-    // closes by itself, still unanswered.
+    // The device comes back: the port opens at the next retry.
     QVERIFY(cable.replug());
     QTRY_VERIFY_WITH_TIMEOUT(port.isOpen(), 2 * retryMs + 500);
-    QVERIFY(!visibleBox());
     QTRY_VERIFY_WITH_TIMEOUT(!port.isReconnecting(), 5000);
     QCOMPARE(errors.last().at(0).toString(), QString());
-    QVERIFY(answered.isEmpty());
-    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().size(), 0);
 
     // Frames flow both ways again.
     const QByteArray frame = QByteArray::fromHex("BA0301020304DC");
@@ -360,62 +360,65 @@ void TestSerialTransport::retriesWhileTheBoxIsLeftOpen()
     QCOMPARE(cable.readAtLeast(HeartBeat.size(), 5000), HeartBeat);
 }
 
-// At start-up the box appears while the main window is being built; the login
-// and the main window come later and would bury it where no window manager
-// keeps it on top, while it blocks the main window.
-void TestSerialTransport::boxStaysAboveLaterWindows()
+// The strip that tells a lost link comes above the windows shown after it
+// (no window manager keeps it there), yet a tap on its place reaches the
+// button under it: it can never keep the therapist from the stop button.
+void TestSerialTransport::troubleStripStaysAboveAndLetsTapsThrough()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("the stacking of windows needs a real X server");
-    TestInstallDir dir;
-    dir.writeConfig(QStringLiteral("<serialPort portName=\"%1\" baud=\"9600\"/>").arg(dir.filePath("none")));
-    QVERIFY(ConfigReader::getInstance()->readConfigFile());
-
-    CSerialportInterface port;
-    QTRY_VERIFY_WITH_TIMEOUT(visibleBox(), 5000);
-    QMessageBox *box = visibleBox();
-    const QPoint centre = box->geometry().center();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+    XServer x;
+    QVERIFY(x.isValid());
+    DeviceLinkBanner strip;
+    strip.slotTrainerOpenTrouble(CCommunicationInterface::TroubleOpenFailed);
+    QVERIFY(strip.isVisible());
+    QVERIFY(strip.text().contains(QStringLiteral("串口打开失败")));
+    QTRY_VERIFY_WITH_TIMEOUT(x.mappedStack().contains(strip.winId()), 5000);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QDialog login;
-    login.setWindowFlags(login.windowFlags() | Qt::FramelessWindowHint);
-    login.setWindowModality(Qt::WindowModal);
-    login.setGeometry(screen);
-    login.show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
     QWidget mainWindow;
     mainWindow.setGeometry(screen);
+    auto *stop = new QPushButton(QStringLiteral("stop"), &mainWindow);
+    stop->setGeometry(strip.geometry().adjusted(100, 10, -100, -10));
+    int taps = 0;
+    QObject::connect(stop, &QPushButton::clicked, [&taps] { ++taps; });
     mainWindow.show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), box, 5000);
+    QDialog later;
+    later.setWindowFlags(later.windowFlags() | Qt::FramelessWindowHint);
+    later.setGeometry(QRect(0, 0, screen.width(), strip.geometry().top() - 10));
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QTRY_VERIFY_WITH_TIMEOUT(x.topmost() == strip.winId(), 5000);
 
-    // An application-modal dialog that comes later takes the input, and the top.
-    QDialog question;
-    question.setWindowModality(Qt::ApplicationModal);
-    question.setGeometry(screen);
-    question.show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::topLevelAt(centre), &question, 5000);
-    QCoreApplication::processEvents();
-    QCOMPARE(QApplication::topLevelAt(centre), &question);
+    x.tap(strip.geometry().center());
+    QTRY_COMPARE_WITH_TIMEOUT(taps, 1, 5000);
+
+    // The link is back: the strip goes.
+    strip.slotTrainerLinkChanged(true);
+    QVERIFY(!strip.isVisible());
 }
 
-void TestSerialTransport::openFailureBoxes_data()
+void TestSerialTransport::openFailuresTold_data()
 {
     QTest::addColumn<QString>("portName");
     QTest::addColumn<QString>("baud");
-    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<int>("trouble");
     QTest::addColumn<QString>("errorText");
 
-    QTest::newRow("no such device") << "missing-port" << "115200" << "串口打开失败" << "DeviceNotFoundError";
-    QTest::newRow("empty port name") << "" << "115200" << "获取串口配置失败" << "";
-    QTest::newRow("baud 0") << "missing-port" << "0" << "获取串口配置失败" << "";
+    QTest::newRow("no such device") << "missing-port" << "115200" << int(CCommunicationInterface::TroubleOpenFailed)
+                                    << "DeviceNotFoundError";
+    QTest::newRow("empty port name") << "" << "115200" << int(CCommunicationInterface::TroubleConfigInvalid) << "";
+    QTest::newRow("baud 0") << "missing-port" << "0" << int(CCommunicationInterface::TroubleConfigInvalid) << "";
 }
 
-void TestSerialTransport::openFailureBoxes()
+// A port that cannot be opened is told (what to check depends on why), and
+// told again at each further attempt made on purpose; no box waits for an
+// answer. A port that is missing is looked for again every second.
+void TestSerialTransport::openFailuresTold()
 {
     QFETCH(QString, portName);
     QFETCH(QString, baud);
-    QFETCH(QString, boxText);
+    QFETCH(int, trouble);
     QFETCH(QString, errorText);
 
     TestInstallDir dir;
@@ -424,25 +427,21 @@ void TestSerialTransport::openFailureBoxes()
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
 
     ModalAnswerer answerer;
-    QSignalSpy answered(&answerer, &ModalAnswerer::answered);
     CSerialportInterface port;
     QVERIFY(!port.isOpen());
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 5000);
-    QCOMPARE(answerer.seen().first().text, boxText);
-    QCOMPARE(answerer.seen().first().title, QStringLiteral("警告"));
-    QCOMPARE(answerer.seen().first().buttons, QMessageBox::StandardButtons(QMessageBox::Retry));
-
-    // Once answered, a further failed open shows the box again.
-    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, 5000);
+    QCOMPARE(port.isReconnecting(), trouble == CCommunicationInterface::TroubleOpenFailed);
+    QSignalSpy troubles(&port, &CCommunicationInterface::signalOpenTrouble);
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     QVERIFY(!port.initCommunication());
+    QCOMPARE(troubles.size(), 1);
+    QCOMPARE(troubles.first().at(0).toInt(), trouble);
     QStringList texts;
     for (const QList<QVariant> &args : errors)
         texts << args.at(0).toString();
     if (!errorText.isEmpty())
         QVERIFY2(texts.contains(errorText), qPrintable(texts.join(',')));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 2, 5000);
-    QCOMPARE(answerer.seen().last().text, boxText);
+    QTest::qWait(300);
+    QCOMPARE(answerer.seen().size(), 0);
 }
 
 void TestSerialTransport::writesDroppedWhileClosed()
@@ -452,11 +451,12 @@ void TestSerialTransport::writesDroppedWhileClosed()
     QVERIFY(ConfigReader::getInstance()->readConfigFile());
     ModalAnswerer answerer;
     CSerialportInterface port;
+    port.setReconnectInterval(60000);
     QSignalSpy errors(&port, &CCommunicationInterface::signalDisplayError);
     port.sendData(HeartBeat);
     QTest::qWait(100);
     QVERIFY(errors.isEmpty());
-    QVERIFY(!port.isReconnecting());
+    QVERIFY(!port.isOpen());
 }
 
 QTEST_MAIN(TestSerialTransport)

@@ -287,8 +287,8 @@ void TestStartUp::storedEnglishInForceAtStart()
 
     const Run run = runToEnd(harness);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QStringLiteral("BOX Warning|Failed to open the serial port")), qPrintable(run.out));
-    QVERIFY2(run.err.contains(QStringLiteral("current language index: 1")), qPrintable(run.err));
+    // The strip that tells the unopened port speaks English from the start.
+    QVERIFY2(run.err.contains(QStringLiteral("link notice shown: Failed to open the serial port")), qPrintable(run.err));
 
     // The first copy runs until it is asked to end, once the second was refused.
     QProcess first;
@@ -297,8 +297,8 @@ void TestStartUp::storedEnglishInForceAtStart()
     first.setProcessEnvironment(env);
     first.start(harness, QStringList());
     QVERIFY(first.waitForStarted());
-    QByteArray firstOut;
-    QTRY_VERIFY_WITH_TIMEOUT((firstOut += first.readAllStandardOutput()).contains("BOX "), 10000);
+    QByteArray firstErr;
+    QTRY_VERIFY_WITH_TIMEOUT((firstErr += first.readAllStandardError()).contains("running the event loop"), 10000);
     const Run second = runToEnd(harness);
     QVERIFY2(second.out.contains(QStringLiteral("BOX Warning|The program is already running")), qPrintable(second.out));
     QCOMPARE(second.exitCode, 0);

@@ -169,7 +169,7 @@ void GameDisplayPage::connectSources(Devices *devices)
     connect(ui->back1_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(ui->back2_Btn, &QPushButton::clicked, this, &GameDisplayPage::slotBackClicked);
     connect(m_spasmDialog, &SpasmTipsDialog::signalResumeConfirmed, this,
-            [this](uint8_t) { m_owner->resumeAfterSpasm(); });
+            [this](int) { m_owner->resumeAfterSpasm(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &GameDisplayPage::slotAboutToQuit);
 }
 
@@ -495,6 +495,7 @@ void GameDisplayPage::playPrompt(const char *baseName)
 void GameDisplayPage::on_start_Btn_clicked()
 {
     const bool resuming = m_runState == E_RUN_PAUSED;
+    m_startWasResume = resuming;
     playPrompt("startTraining");
     ui->back1_Btn->hide();
     ui->back2_Btn->hide();
@@ -527,6 +528,9 @@ void GameDisplayPage::on_pause_Btn_clicked()
 void GameDisplayPage::on_stop_Btn_clicked()
 {
     m_runState = E_RUN_STOPPED;
+    // No record is expected of a stopped training.
+    if (m_trainerSilent)
+        slotRecordSilenceChanged(false);
     ui->start_Btn->hide();
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
@@ -682,9 +686,10 @@ void GameDisplayPage::slotRefused(MotionDriver driver, const QString &why)
     qCWarning(lcTraining).noquote() << "the training did not start:" << why;
     if (m_motion.active == MotionDriver::Training)
         return;
-    m_runState = m_trainingFlag == 0 ? E_RUN_STOPPED : E_RUN_PAUSED;
-    m_bicycleParam.controlState = m_trainingFlag == 0 ? E_CONTROL_STOP : E_CONTROL_PAUSE;
-    if (m_runState == E_RUN_PAUSED)
+    m_runState = m_startWasResume ? E_RUN_PAUSED : E_RUN_STOPPED;
+    m_trainingFlag = m_startWasResume ? 2 : 0;
+    m_bicycleParam.controlState = m_startWasResume ? E_CONTROL_PAUSE : E_CONTROL_STOP;
+    if (m_startWasResume)
         setRunningButtons();
     else
         setIdleButtons();
@@ -922,7 +927,9 @@ void GameDisplayPage::applyLanguagePictures()
 // motion before the record got here.
 void GameDisplayPage::slotReceiveData(const RealTimeRecord &record)
 {
-    if (m_trainingFlag == 1 && m_runState == E_RUN_RUNNING) {
+    // Once started, the readouts follow the cranks until the page closes
+    // (after a stop or an emergency they show them coming to rest).
+    if (m_trainingFlag == 1) {
         if (record.frameSize >= RealTimeRecord::TrainingFrameSize)
             handleTrainingData(record);
     } else if (record.frameSize >= RealTimeRecord::IdleFrameSize) {

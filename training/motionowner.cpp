@@ -41,11 +41,6 @@ ST_BicycleParam bciParam(int part)
     return param;
 }
 
-bool movesMotor(MotionDriver driver)
-{
-    return driver == MotionDriver::Training || driver == MotionDriver::Bci || driver == MotionDriver::Lift;
-}
-
 } // namespace
 
 MotionOwner::MotionOwner(TrainerLink *trainer, FesHubLink *fes, GameSocket *game, Clock *clock, QObject *parent)
@@ -100,11 +95,12 @@ void MotionOwner::pageShown(MotionDriver driver, bool shown)
 {
     post([this, driver, shown] {
         if (shown) {
-            if (!m_shown.contains(driver))
-                m_shown.append(driver);
+            ++m_shown[driver];
             return;
         }
-        m_shown.removeAll(driver);
+        m_shown[driver] = qMax(0, m_shown.value(driver) - 1);
+        if (isShown(driver))
+            return;
         if (driver == MotionDriver::Bci)
             m_bciArmed = false;
         if (m_state.active == driver) {

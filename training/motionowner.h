@@ -8,6 +8,7 @@
 #include "training/overspeedwatch.h"
 #include "training/trainingrun.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -145,7 +146,7 @@ private:
     void publishState();
     bool refuse(MotionDriver driver, const QString &why);
     bool mayStart(MotionDriver driver);
-    bool isShown(MotionDriver driver) const { return m_shown.contains(driver); }
+    bool isShown(MotionDriver driver) const { return m_shown.value(driver) > 0; }
     void stopOtherDriver(MotionDriver starting);
     void act(MotionRule::Situation situation, StopReason reason);
     void apply(const MotionRule::Actions &actions, MotionDriver driver, StopReason reason);
@@ -182,7 +183,8 @@ private:
     GameSocket *m_game;
     Clock *m_clock;
     MotionState m_state;
-    QList<MotionDriver> m_shown;
+    // How many of each driver's pages are on screen.
+    QHash<MotionDriver, int> m_shown;
 
     // The training.
     TrainingRun m_run;

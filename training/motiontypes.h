@@ -3,6 +3,7 @@
 
 #include "training/trainingtypes.h"
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 
@@ -49,6 +50,11 @@ struct MotionState
     bool trainerLinkUp = false; // the controller's channel is open
     bool fesLinkUp = false;     // the FES hub's line is open
 };
+
+inline uint qHash(MotionDriver driver, uint seed = 0)
+{
+    return ::qHash(uint(driver), seed);
+}
 
 Q_DECLARE_METATYPE(MotionDriver)
 Q_DECLARE_METATYPE(StopReason)

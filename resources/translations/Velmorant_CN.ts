@@ -280,20 +280,9 @@
       <source>游戏未能启动，请检查游戏的安装后重试。</source>
       <translation>游戏未能启动，请检查游戏的安装后重试。</translation>
     </message>
-  </context>
-  <context>
-    <name>CSerialportInterface</name>
     <message>
-      <source>警告</source>
-      <translation>警告</translation>
-    </message>
-    <message>
-      <source>串口打开失败</source>
-      <translation>串口打开失败</translation>
-    </message>
-    <message>
-      <source>获取串口配置失败</source>
-      <translation>获取串口配置失败</translation>
+      <source>速度已超99r/min，训练器已停止。请查看患者和训练器。</source>
+      <translation>速度已超99r/min，训练器已停止。请查看患者和训练器。</translation>
     </message>
   </context>
   <context>
@@ -603,6 +592,29 @@
     <message>
       <source>确认</source>
       <translation>确认</translation>
+    </message>
+  </context>
+  <context>
+    <name>DeviceLinkBanner</name>
+    <message>
+      <source>获取串口配置失败：请检查配置文件中训练器的串口设置。</source>
+      <translation>获取串口配置失败：请检查配置文件中训练器的串口设置。</translation>
+    </message>
+    <message>
+      <source>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</source>
+      <translation>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</translation>
+    </message>
+    <message>
+      <source>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</source>
+      <translation>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</translation>
+    </message>
+    <message>
+      <source>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</source>
+      <translation>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</translation>
+    </message>
+    <message>
+      <source>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</source>
+      <translation>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</translation>
     </message>
   </context>
   <context>
@@ -1677,6 +1689,26 @@
       <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
       <translation>未连接脑电连接程序，请检查脑电设备和连接程序</translation>
     </message>
+    <message>
+      <source>急停按钮已按下，训练已停止</source>
+      <translation>急停按钮已按下，训练已停止</translation>
+    </message>
+    <message>
+      <source>训练器连接中断，训练已停止</source>
+      <translation>训练器连接中断，训练已停止</translation>
+    </message>
+    <message>
+      <source>速度过快，训练已停止</source>
+      <translation>速度过快，训练已停止</translation>
+    </message>
+    <message>
+      <source>训练已停止</source>
+      <translation>训练已停止</translation>
+    </message>
+    <message>
+      <source>停止</source>
+      <translation>停止</translation>
+    </message>
   </context>
   <context>
     <name>StartUp</name>
@@ -1699,6 +1731,14 @@
     <message>
       <source>程序无法启动：单实例保护创建失败。</source>
       <translation>程序无法启动：单实例保护创建失败。</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</source>
+      <translation>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</translation>
     </message>
   </context>
   <context>

@@ -280,20 +280,9 @@
       <source>游戏未能启动，请检查游戏的安装后重试。</source>
       <translation>The game did not start. Check the game installation and try again.</translation>
     </message>
-  </context>
-  <context>
-    <name>CSerialportInterface</name>
     <message>
-      <source>警告</source>
-      <translation>Warning</translation>
-    </message>
-    <message>
-      <source>串口打开失败</source>
-      <translation>Failed to open the serial port</translation>
-    </message>
-    <message>
-      <source>获取串口配置失败</source>
-      <translation>Failed to read the serial port configuration</translation>
+      <source>速度已超99r/min，训练器已停止。请查看患者和训练器。</source>
+      <translation>The speed was above 99 r/min: the trainer was stopped. Please check the patient and the trainer.</translation>
     </message>
   </context>
   <context>
@@ -603,6 +592,29 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>确认</source>
       <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
+    <name>DeviceLinkBanner</name>
+    <message>
+      <source>获取串口配置失败：请检查配置文件中训练器的串口设置。</source>
+      <translation>Failed to read the serial port configuration: check the trainer's serial port in the configuration file.</translation>
+    </message>
+    <message>
+      <source>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</source>
+      <translation>Failed to open the serial port: check the trainer's serial cable and power. The console reconnects by itself.</translation>
+    </message>
+    <message>
+      <source>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</source>
+      <translation>The link to the trainer is lost: check the serial cable and the trainer's power. The console reconnects by itself.</translation>
+    </message>
+    <message>
+      <source>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</source>
+      <translation>Failed to open the FES serial port: check the stimulation hub's cable. The console reconnects by itself.</translation>
+    </message>
+    <message>
+      <source>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</source>
+      <translation>The link to the stimulation hub is lost: stimulation has stopped. The console reconnects by itself.</translation>
     </message>
   </context>
   <context>
@@ -1677,6 +1689,26 @@ Copies the patients, training records, training reports and training parameters 
       <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
       <translation>EEG link program not connected: check the EEG device and the link program</translation>
     </message>
+    <message>
+      <source>急停按钮已按下，训练已停止</source>
+      <translation>Emergency stop pressed: the training has stopped</translation>
+    </message>
+    <message>
+      <source>训练器连接中断，训练已停止</source>
+      <translation>The link to the trainer is lost: the training has stopped</translation>
+    </message>
+    <message>
+      <source>速度过快，训练已停止</source>
+      <translation>Speed too high: the training has stopped</translation>
+    </message>
+    <message>
+      <source>训练已停止</source>
+      <translation>The training has stopped</translation>
+    </message>
+    <message>
+      <source>停止</source>
+      <translation>Stop</translation>
+    </message>
   </context>
   <context>
     <name>StartUp</name>
@@ -1699,6 +1731,14 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>程序无法启动：单实例保护创建失败。</source>
       <translation>The program cannot start: the single-instance guard could not be created.</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</source>
+      <translation>The trainer was still moving when the console started: it was sent a stop. Please check the patient and the trainer.</translation>
     </message>
   </context>
   <context>

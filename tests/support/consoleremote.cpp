@@ -17,6 +17,11 @@
 //   tap    CLASS WIDGET           taps the middle of a widget
 //   cell   CLASS TABLE ROW COL    taps a cell of a table
 //   qml    CLASS ITEM             taps an item of the declarative scene inside it
+//   scene  CLASS PROPERTY         answers a property of the declarative scene's root inside it
+//   sceneset CLASS PROPERTY N     sets a whole-number property of that root
+//   freeze MS                     holds the console's GUI thread for MS milliseconds (a
+//                                 database that does not answer, a flood of input); the
+//                                 answer comes after it
 //   where  CLASS NAME             answers a widget's place on the screen and its window
 //   screen FILE                   saves the whole screen
 //   front                         brings the console's windows above every other
@@ -50,6 +55,7 @@
 #include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QSet>
@@ -254,6 +260,20 @@ private:
             return tapCell(childOf<QTableWidget>(within, a.value(1)), a.value(2).toInt(), a.value(3).toInt());
         if (command.verb == QLatin1String("qml"))
             return tapSceneItem(childOf<QQuickWidget>(within, QString()), a.value(1));
+        if (command.verb == QLatin1String("scene") || command.verb == QLatin1String("sceneset")) {
+            auto *view = childOf<QQuickWidget>(within, QString());
+            QQuickItem *root = view ? view->rootObject() : nullptr;
+            if (!root)
+                return false;
+            if (command.verb == QLatin1String("sceneset"))
+                root->setProperty(qPrintable(a.value(1)), a.value(2).toInt());
+            result = root->property(qPrintable(a.value(1))).toString();
+            return true;
+        }
+        if (command.verb == QLatin1String("freeze")) {
+            QThread::msleep(static_cast<unsigned long>(within.toInt()));
+            return true;
+        }
         if (command.verb == QLatin1String("where")) {
             auto *widget = childOf<QWidget>(within, a.value(1));
             if (!widget)

@@ -38,9 +38,19 @@ bool RemoteConsole::start(const QString &installDir, const QStringList &environm
 
 bool RemoteConsole::run(const QString &command)
 {
+    post(command);
+    return wait(command);
+}
+
+void RemoteConsole::post(const QString &command)
+{
+    m_process.write(command.toUtf8() + '\n');
+}
+
+bool RemoteConsole::wait(const QString &command)
+{
     m_lastText.clear();
     m_lastError.clear();
-    m_process.write(command.toUtf8() + '\n');
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < AnswerMs) {
@@ -55,6 +65,7 @@ bool RemoteConsole::run(const QString &command)
             }
             if (line.startsWith(QStringLiteral("REMOTE note "))) {
                 qWarning().noquote() << line;
+                m_notes << line.mid(12);
                 continue;
             }
             if (line.startsWith(QStringLiteral("REMOTE fail "))) {
@@ -85,4 +96,12 @@ int RemoteConsole::terminate()
         }
     }
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1000;
+}
+
+void RemoteConsole::kill()
+{
+    if (!isRunning())
+        return;
+    m_process.kill();
+    m_process.waitForFinished(5000);
 }

@@ -24,11 +24,20 @@ public:
     // answer's text (of "text") is kept in lastText, a failure's reason in
     // lastError.
     bool run(const QString &command);
+    // Sends a command without waiting for its answer (one that holds the
+    // console, as freeze does); wait() takes its answer later.
+    void post(const QString &command);
+    bool wait(const QString &command);
+    // The remote hand's notes ("REMOTE note ..."): a click that did not reach
+    // its button and was pressed directly.
+    QStringList notes() const { return m_notes; }
     QString lastText() const { return m_lastText; }
     QString lastError() const { return m_lastError; }
     // Ends the console as the system does (SIGTERM) and waits; its exit code,
     // or -1000 when it had crashed or did not end.
     int terminate();
+    // Ends the console as a crash would (SIGKILL), nothing written out.
+    void kill();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
@@ -37,6 +46,7 @@ private:
     QString m_lastText;
     QString m_lastError;
     QString m_errorFile;
+    QStringList m_notes;
 };
 
 #endif // REMOTECONSOLE_H

@@ -51,6 +51,7 @@ bool EegLinkSimulator::start(QString *error)
 void EegLinkSimulator::registerHandlers()
 {
     m_handlers.insert(QStringLiteral("target"), [this](const QStringList &args) { return sendTargetEvent(args); });
+    m_handlers.insert(QStringLiteral("flood"), [this](const QStringList &args) { return sendFloodEvent(args); });
     m_handlers.insert(QStringLiteral("status"), [this](const QStringList &args) { return setStatusEvent(args); });
     m_handlers.insert(QStringLiteral("impedance"),
                       [this](const QStringList &args) { return setImpedanceEvent(args); });
@@ -171,6 +172,29 @@ bool EegLinkSimulator::sendTargetEvent(const QStringList &args)
     if (args.size() != 1 || !ok || target < 0 || target >= EegLinkMessages::TargetCount)
         return false;
     send(EegLinkMessages::target(target));
+    return true;
+}
+
+// A link program gone wrong: the same target many times in one write, logged
+// as one line.
+bool EegLinkSimulator::sendFloodEvent(const QStringList &args)
+{
+    bool countOk = false;
+    bool targetOk = false;
+    const int count = args.value(0).toInt(&countOk);
+    const int target = args.value(1).toInt(&targetOk);
+    if (args.size() != 2 || !countOk || !targetOk || count < 1 || count > MaxFloodLines || target < 0
+        || target >= EegLinkMessages::TargetCount)
+        return false;
+    const QString line = EegLinkMessages::target(target);
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines << line;
+    if (m_server.sendToAll(lines.join(QLatin1Char('\n'))) > 0)
+        m_log.text(QStringLiteral("TX"), QStringLiteral("%1 x%2").arg(line).arg(count));
+    else
+        m_log.event(QStringLiteral("no client for: ") + line);
     return true;
 }
 

@@ -24,6 +24,8 @@ class EegLinkSimulator : public QObject
 
 public:
     static constexpr int ImpedanceIntervalMs = 1000;
+    // The most lines one flood event sends.
+    static constexpr int MaxFloodLines = 100000;
 
     explicit EegLinkSimulator(const EegSimOptions &options, QObject *parent = nullptr);
 
@@ -43,6 +45,7 @@ private:
     void sendNextTarget();
     void sendImpedance();
     void send(const QString &line);
+    bool sendFloodEvent(const QStringList &args);
 
     bool sendTargetEvent(const QStringList &args);
     bool setStatusEvent(const QStringList &args);

@@ -60,6 +60,8 @@ void HubSimulator::registerHandlers()
     });
     registerBoxEvent(QStringLiteral("on"), [this](int box, QList<QByteArray> *) { return m_model.switchOn(box); });
     m_handlers.insert(QStringLiteral("battery"), [this](const QStringList &args) { return setBattery(args); });
+    m_handlers.insert(QStringLiteral("unplug"), [this](const QStringList &args) { return args.isEmpty() && unplug(); });
+    m_handlers.insert(QStringLiteral("replug"), [this](const QStringList &args) { return args.isEmpty() && replug(); });
     m_handlers.insert(QStringLiteral("garbage"), [this](const QStringList &args) { return sendGarbage(args); });
     m_handlers.insert(QStringLiteral("quit"), [](const QStringList &args) {
         if (!args.isEmpty())
@@ -111,6 +113,33 @@ void HubSimulator::onBytes(const QByteArray &bytes)
             break;
         }
     }
+}
+
+// The hub's cable is pulled: the console's end of the line goes away, the
+// boxes keep their state (a box that stimulated goes on until it is told).
+bool HubSimulator::unplug()
+{
+    if (!m_pty.isOpen()) {
+        m_log.event(QStringLiteral("already unplugged"));
+        return true;
+    }
+    m_pty.close();
+    m_log.event(QStringLiteral("unplugged"));
+    return true;
+}
+
+bool HubSimulator::replug()
+{
+    if (m_pty.isOpen()) {
+        m_log.event(QStringLiteral("already plugged in at %1").arg(m_pty.device()));
+        return true;
+    }
+    QString error;
+    if (m_pty.open(&error))
+        m_log.event(QStringLiteral("replugged %1").arg(m_pty.device()));
+    else
+        m_log.event(QStringLiteral("replug failed: %1").arg(error));
+    return true;
 }
 
 void HubSimulator::sendPayloads(const QList<QByteArray> &payloads)

@@ -35,6 +35,8 @@ private:
     void sendPayloads(const QList<QByteArray> &payloads);
     bool sendGarbage(const QStringList &args);
     bool setBattery(const QStringList &args);
+    bool unplug();
+    bool replug();
 
     HubSimOptions m_options;
     SimLog m_log;
