@@ -144,6 +144,13 @@ void GameDataLink::initGameSocket()
     connect(m_socket, &QUdpSocket::readyRead, this, &GameDataLink::slotReceiveGameData);
 }
 
+void GameDataLink::setAwaitingLaunchedGame(bool awaiting)
+{
+    if (awaiting)
+        m_unawaitedStartLogged = false;
+    m_awaitingLaunchedGame = awaiting;
+}
+
 bool GameDataLink::isBound() const
 {
     return m_socket->state() == QAbstractSocket::BoundState;
@@ -205,6 +212,11 @@ void GameDataLink::parseGameData(const QByteArray &datagram)
     }
     switch (reportID(datagram)) {
     case MsgGameRunning:
+        if (!m_awaitingLaunchedGame.exchange(false)) {
+            if (!m_unawaitedStartLogged.exchange(true))
+                qCWarning(lcGame) << "a game said it runs while none the console launched is awaited: ignored";
+            break;
+        }
         m_gameRunning = true;
         m_endedUnasked = false;
         emit signalGameStateChanged(1);

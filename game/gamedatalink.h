@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 
 class QHostAddress;
@@ -21,6 +22,10 @@ class QUdpSocket;
 //
 // Only datagrams from 127.0.0.1 are taken, and a report only when it is a JSON
 // object whose "MsgID" key appears once, with the string "3" or "4" exactly.
+// A "3" counts only while the console waits for a game it launched itself
+// (setAwaitingLaunchedGame): any local program can send one, and it would open
+// the run page past the set-up. Any other "3" is ignored; the first since the
+// last launch is logged.
 // The end of a game the console did not ask to stop (a "4" without a pending
 // stop, or a process or window gone) is not closed by the link itself: the run
 // page decides (signalGameEndedUnasked, signalGameVanished), and the page then
@@ -50,6 +55,10 @@ public:
                           QObject *parent = nullptr);
 
     bool isGameRunning() const { return m_gameRunning; }
+    // The console waits for the game it launched to say it runs: from the
+    // launch until the game said so (which takes the wait), was given up or
+    // ended.
+    void setAwaitingLaunchedGame(bool awaiting);
     // How long a stop may go unanswered before the game is taken as ended;
     // takes effect at the next stop sent to a running game.
     void setGameEndTimeoutMs(int ms);
@@ -130,6 +139,9 @@ private:
     const quint16 m_gamePort;
     bool m_gameRunning = false;
     bool m_endedUnasked = false;
+    std::atomic<bool> m_awaitingLaunchedGame{false};
+    // An unawaited "3" was logged since the last launch.
+    std::atomic<bool> m_unawaitedStartLogged{false};
     // Datagrams dropped since the last warning about them.
     int m_foreignDropped = 0;
     QElapsedTimer m_foreignWarning;

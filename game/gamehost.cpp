@@ -74,6 +74,7 @@ void GameHost::startGame()
     m_searchTimer->start(SearchIntervalMs);
     m_startTimeout->start();
     m_livenessTimer->start();
+    emit signalAwaitingGame(true);
     startGameProcess(game.path + game.gameName);
 }
 
@@ -100,6 +101,7 @@ void GameHost::giveUpStart()
     m_searchTimer->stop();
     m_startTimeout->stop();
     m_livenessTimer->stop();
+    emit signalAwaitingGame(false);
     QTimer::singleShot(0, this, &GameHost::signalGameDidNotStart);
 }
 
@@ -171,6 +173,7 @@ void GameHost::gameRunning()
 {
     m_gameRunning = true;
     m_startTimeout->stop();
+    emit signalAwaitingGame(false);
 }
 
 void GameHost::gameEnded()
@@ -179,6 +182,7 @@ void GameHost::gameEnded()
     m_searchTimer->stop();
     m_startTimeout->stop();
     m_livenessTimer->stop();
+    emit signalAwaitingGame(false);
 }
 
 void GameHost::watchGameEnd()

@@ -91,6 +91,9 @@ signals:
     void signalGameGone();
     // The game's window was embedded and the host shown.
     void signalWindowEmbedded();
+    // true at a launch, false once the launched game said it runs, was given
+    // up or ended: only while it is awaited may a game say that it runs.
+    void signalAwaitingGame(bool awaiting);
 
 private slots:
     void slotStartTimeout();

@@ -9,6 +9,7 @@
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
+#include "messagekeeper.h"
 #include "platform/gamewindowfinder.h"
 #include "processstate.h"
 #include "settings/noticedialog.h"
@@ -199,6 +200,9 @@ QStringList mapPlaces(const XStructureLog &log, WId window, WId host)
     }
     return places;
 }
+
+// The link's word on a "3" while no game it launched is awaited.
+const QString UnawaitedStart = QStringLiteral("a game said it runs while none the console launched is awaited: ignored");
 
 const QString NotStarted = QStringLiteral("游戏未能启动，请检查游戏的安装后重试。");
 
@@ -516,6 +520,8 @@ void TestGameWindow::gameWithoutWindowGivesUp()
 void TestGameWindow::leftoverGameOfDeadConsoleIsEnded()
 {
     writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/\" gameName=\"demo-game-2\"/>"));
+    MessageKeeper::install();
+    const auto stopKeeping = qScopeGuard([] { MessageKeeper::uninstall(); });
     QProcess console;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LAUNCH_AND_DIE"), QStringLiteral("2"));
@@ -532,11 +538,11 @@ void TestGameWindow::leftoverGameOfDeadConsoleIsEnded()
     QVERIFY(!isProcessGone(oldGame));
     const WId oldWindow = waitForWindow(2);
     QCOMPARE(m_finder.windowProcessId(oldWindow), oldGame);
-    // This console heard the old game say "3" (it listens where the dead one
-    // did); a console started afresh would not have.
-    QTRY_VERIFY_WITH_TIMEOUT(link()->isGameRunning(), 10000);
-    link()->declareGameEnded();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 5000);
+    // The old game says "3" to this console too (it listens where the dead one
+    // did), which launched no game: the run page stays hidden.
+    QTRY_VERIFY_WITH_TIMEOUT(MessageKeeper::messages().contains(UnawaitedStart), 10000);
+    QVERIFY(!link()->isGameRunning());
+    QVERIFY(!m_window->gameDisplayPage()->isVisible());
 
     QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
     startFromCatalogue(2);
