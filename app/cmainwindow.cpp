@@ -85,6 +85,8 @@ void CMainWindow::connectGameHost()
     connect(m_gameHost, &GameHost::signalWindowEmbedded, this, &CMainWindow::slotGameWindowEmbedded);
     connect(link, &GameDataLink::signalStopPending, m_gameHost, &GameHost::watchGameEnd);
     connect(m_gameHost, &GameHost::signalGameGone, link, &GameDataLink::gameGone);
+    // Only the game launched here may open the run page.
+    connect(m_gameHost, &GameHost::signalAwaitingGame, link, &GameDataLink::setAwaitingLaunchedGame);
 }
 
 void CMainWindow::connectPages()

@@ -36,6 +36,7 @@
 #include "dialogcloser.h"
 #include "fes/fescontroldialog.h"
 #include "framehelpers.h"
+#include "game/gamedatalink.h"
 #include "modalanswerer.h"
 #include "testinstalldir.h"
 #include "trainingparams.h"
@@ -483,6 +484,8 @@ int main(int argc, char **argv)
     IceModule::getInstance()->setTrainKind(E_TRAIN_KIND_FES_CYCLING);
     GameDisplayPage page;
     page.show();
+    // The game stands in for one the console launched: its "3" counts.
+    page.gameLink()->setAwaitingLaunchedGame(true);
     // The set-up page hands the training to the shown run page.
     IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb(60));
     auto *startButton = page.findChild<QPushButton *>(QStringLiteral("start_Btn"));

@@ -144,6 +144,13 @@ int GameDataLink::gameEndTimeoutMs() const
     return m_gameEndTimeout->interval();
 }
 
+void GameDataLink::setAwaitingLaunchedGame(bool awaiting)
+{
+    if (awaiting)
+        m_unawaitedStartLogged = false;
+    m_awaitingLaunchedGame = awaiting;
+}
+
 bool GameDataLink::isBound() const
 {
     return m_socket->isBound();
@@ -179,6 +186,13 @@ void GameDataLink::parseGameData(const QByteArray &datagram)
     }
     switch (reportID(datagram)) {
     case MsgGameRunning:
+        if (!m_awaitingLaunchedGame) {
+            if (!m_unawaitedStartLogged)
+                qCWarning(lcGame) << "a game said it runs while none the console launched is awaited: ignored";
+            m_unawaitedStartLogged = true;
+            break;
+        }
+        m_awaitingLaunchedGame = false;
         m_gameRunning = true;
         m_endedUnasked = false;
         emit signalGameStateChanged(1);

@@ -19,6 +19,10 @@ class QTimer;
 //
 // Only datagrams from 127.0.0.1 are taken, and a report only when it is a JSON
 // object whose "MsgID" key appears once, with the string "3" or "4" exactly.
+// A "3" counts only while the console waits for a game it launched itself
+// (setAwaitingLaunchedGame): any local program can send one, and it would open
+// the run page past the set-up. Any other "3" is ignored; the first since the
+// last launch is logged.
 // The end of a game the console did not ask to stop (a "4" without a pending
 // stop, or a process or window gone) is not closed by the link itself: the run
 // page decides (signalGameEndedUnasked, signalGameVanished), and the page then
@@ -47,6 +51,10 @@ public:
     explicit GameDataLink(GameSocket *socket, QObject *parent = nullptr);
 
     bool isGameRunning() const { return m_gameRunning; }
+    // The console waits for the game it launched to say it runs: from the
+    // launch until the game said so (which takes the wait), was given up or
+    // ended.
+    void setAwaitingLaunchedGame(bool awaiting);
     // How long a stop may go unanswered before the game is taken as ended;
     // takes effect at the next stop sent to a running game.
     void setGameEndTimeoutMs(int ms);
@@ -126,6 +134,9 @@ private:
     QTimer *m_gameEndTimeout;
     bool m_gameRunning = false;
     bool m_endedUnasked = false;
+    bool m_awaitingLaunchedGame = false;
+    // An unawaited "3" was logged since the last launch.
+    bool m_unawaitedStartLogged = false;
 };
 
 #endif // GAMEDATALINK_H

@@ -6,6 +6,7 @@
 #include "game/leftovergames.h"
 #include "platform/gameprocesslauncher.h"
 #include "platform/gamewindowfinder.h"
+#include "platform/processlookup.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -73,6 +74,7 @@ void GameHost::startGame()
     m_searchTimer->start(SearchIntervalMs);
     m_startTimeout->start();
     m_livenessTimer->start();
+    emit signalAwaitingGame(true);
     startGameProcess(game.path + game.gameName);
 }
 
@@ -99,6 +101,7 @@ void GameHost::giveUpStart()
     m_searchTimer->stop();
     m_startTimeout->stop();
     m_livenessTimer->stop();
+    emit signalAwaitingGame(false);
     QTimer::singleShot(0, this, &GameHost::signalGameDidNotStart);
 }
 
@@ -126,6 +129,7 @@ void GameHost::embed(WId window)
 {
     dropEmbedding();
     m_embeddedWindow = QWindow::fromWinId(window);
+    m_embeddedOwner = ownerOf(window);
     m_container = QWidget::createWindowContainer(m_embeddedWindow, m_hostDialog);
     GameWindowFinder::keepOnConsoleExit(window);
     auto *layout = new QGridLayout;
@@ -141,8 +145,18 @@ void GameHost::embed(WId window)
     emit signalWindowEmbedded();
 }
 
-// The previous game's wrappers go; a window that still lives is handed back
-// to the desktop, or it would be destroyed with its container.
+// The process a window belongs to: as the window says, else the game
+// launched last.
+qint64 GameHost::ownerOf(WId window)
+{
+    const qint64 named = m_finder->windowProcessId(window);
+    return named > 0 ? named : m_launcher->processId();
+}
+
+// The previous game's wrappers go; its window, when that game still lives, is
+// handed back to the desktop, or it would be destroyed with its container. A
+// window that has only its id from it (another client's, perhaps the new
+// game's) is left as it is.
 void GameHost::dropEmbedding()
 {
     const WId window = embeddedId();
@@ -150,6 +164,7 @@ void GameHost::dropEmbedding()
     if (live)
         GameWindowFinder::detachToDesktop(window);
     delete m_container; // and with it the window's wrapper
+    m_embeddedOwner = 0;
     if (live)
         GameWindowFinder::showOnDesktop(window);
 }
@@ -158,6 +173,7 @@ void GameHost::gameRunning()
 {
     m_gameRunning = true;
     m_startTimeout->stop();
+    emit signalAwaitingGame(false);
 }
 
 void GameHost::gameEnded()
@@ -166,6 +182,7 @@ void GameHost::gameEnded()
     m_searchTimer->stop();
     m_startTimeout->stop();
     m_livenessTimer->stop();
+    emit signalAwaitingGame(false);
 }
 
 void GameHost::watchGameEnd()
@@ -176,7 +193,12 @@ void GameHost::watchGameEnd()
 bool GameHost::hasLiveWindow()
 {
     const WId window = embeddedId();
-    return window != 0 && m_finder->windowExists(window);
+    if (window == 0 || !m_finder->windowExists(window))
+        return false;
+    if (m_embeddedOwner <= 0)
+        return true;
+    const qint64 named = m_finder->windowProcessId(window);
+    return !ProcessLookup::isGone(m_embeddedOwner) && (named == 0 || named == m_embeddedOwner);
 }
 
 void GameHost::releaseGame()

@@ -27,6 +27,12 @@ class QTimer;
 // window does not appear within the start timeout is given up; and from the
 // launch until the game has ended, a game whose process or window is gone is
 // reported, so that the run page can act.
+//
+// The X server hands the window ids of a client that has gone to the next
+// client, often the next game: the embedded window is taken as the embedded
+// game's only while its owner still lives and owns it, so that a new game's
+// window with the old one's id is embedded like any other, never handed to
+// the desktop first.
 class GameHost : public QObject
 {
     Q_OBJECT
@@ -67,7 +73,10 @@ public:
     void watchGameEnd();
     // Ends the catalogue's games left running (before a game starts).
     void endLeftoverGames();
-    // Whether an embedded game window still exists.
+    // Whether the embedded window still exists and is still the embedded
+    // game's: its owner (the process the window named when it was embedded,
+    // else the game launched) lives, and the window names no other process.
+    // A window whose owner cannot be told counts as long as it exists.
     bool hasLiveWindow();
     // The console is going: an embedded window goes back to the desktop
     // rather than being destroyed with the host.
@@ -82,6 +91,9 @@ signals:
     void signalGameGone();
     // The game's window was embedded and the host shown.
     void signalWindowEmbedded();
+    // true at a launch, false once the launched game said it runs, was given
+    // up or ended: only while it is awaited may a game say that it runs.
+    void signalAwaitingGame(bool awaiting);
 
 private slots:
     void slotStartTimeout();
@@ -92,6 +104,7 @@ private:
     void giveUpStart();
     void embed(WId window);
     void dropEmbedding();
+    qint64 ownerOf(WId window);
     WId embeddedId() const { return m_embeddedWindow ? m_embeddedWindow->winId() : 0; }
 
     GameProcessLauncher *m_launcher;
@@ -102,6 +115,8 @@ private:
     QTimer *m_livenessTimer;
     QPointer<QWindow> m_embeddedWindow;
     QPointer<QWidget> m_container; // owns the window's wrapper
+    // The process the embedded window belongs to; 0 when it cannot be told.
+    qint64 m_embeddedOwner = 0;
     // The game said it runs since its launch.
     bool m_gameRunning = false;
     // The embedded window is the current game's (not the one before it).

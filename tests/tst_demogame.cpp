@@ -211,6 +211,8 @@ void TestDemoGame::consoleLinkStartsAndEndsTheGame()
     TestInstallDir dir;
     GameDataLink link;
     QVERIFY(link.isBound());
+    // As the console launching it, the link waits for the game to say it runs.
+    link.setAwaitingLaunchedGame(true);
     QSignalSpy states(&link, &GameDataLink::signalGameStateChanged);
     QProcess game;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

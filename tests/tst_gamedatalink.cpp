@@ -78,10 +78,13 @@ private:
 QStringList LogCatcher::s_lines;
 
 // The link on a free console port, with the test playing the game on a
-// socket of its own.
+// socket of its own; unless told otherwise, the console has launched the game
+// and waits for it to say that it runs.
 struct GameFixture
 {
-    explicit GameFixture(quint16 consolePort = freeUdpPort())
+    enum Start { Launched, NotLaunched };
+
+    explicit GameFixture(Start start = Launched, quint16 consolePort = freeUdpPort())
         : consolePort(consolePort)
     {
         // The console's port was free a moment ago; the game's own socket
@@ -92,7 +95,12 @@ struct GameFixture
         } while (game.localPort() == consolePort);
         link = std::make_unique<GameDataLink>(consolePort, game.localPort());
         states = std::make_unique<QSignalSpy>(link.get(), &GameDataLink::signalGameStateChanged);
+        if (start == Launched)
+            launch();
     }
+
+    // The console launches the game (again).
+    void launch() { link->setAwaitingLaunchedGame(true); }
 
     void tell(const QByteArray &datagram)
     {
@@ -147,6 +155,8 @@ private slots:
     void endStillReportedWhenGameRestartsWithinDelay();
     void endWithoutStopLeftToThePage();
     void endWhileNoGameRunsIgnored();
+    void runningOnlyFromTheLaunchedGame_data();
+    void runningOnlyFromTheLaunchedGame();
     void goneGameEndsOrVanishes();
     void unparsableDatagramLoggedAndIgnored();
     void stopSentOnceWithoutGame();
@@ -357,14 +367,15 @@ void TestGameDataLink::foreignFloodLoggedSparingly()
     QCOMPARE(LogCatcher::countContaining(QStringLiteral("not sent from 127.0.0.1")), 1);
 }
 
-// The ordinary road: the console's stop is answered with "4", and a "3" within
-// the delay does not hold back the end.
+// The ordinary road: the console's stop is answered with "4", and a "3" of a
+// game launched again within the delay does not hold back the end.
 void TestGameDataLink::endStillReportedWhenGameRestartsWithinDelay()
 {
     GameFixture fixture;
     fixture.link->parseGameData(GameRunning);
     fixture.link->sendGameStop();
     fixture.link->parseGameData(GameEnded);
+    fixture.launch();
     fixture.link->parseGameData(GameRunning);
     QCOMPARE(fixture.stateChanges(), (QList<int>{1, 1}));
     QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 1, 0}), WaitMs);
@@ -419,6 +430,54 @@ void TestGameDataLink::endWhileNoGameRunsIgnored()
     QTest::qWait(GameDataLink::GameEndDelayMs + 300);
     QCOMPARE(fixture.stateChanges(), (QList<int>{1, 0}));
     QVERIFY(unasked.isEmpty());
+}
+
+// Any program on the computer can send "3"; it counts only while the console
+// waits for the game it launched, from the launch until that game said it
+// runs, was given up or ended. Ignored ones are logged once, however many come.
+void TestGameDataLink::runningOnlyFromTheLaunchedGame_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("taken");
+    const QString launch = QStringLiteral("launch");
+    const QString played = QStringLiteral("played");
+    QTest::newRow("nothing launched") << QStringList() << false;
+    QTest::newRow("launched") << QStringList{launch} << true;
+    QTest::newRow("launch given up") << QStringList{launch, QStringLiteral("give up")} << false;
+    QTest::newRow("the game said it runs and ended") << QStringList{launch, played} << false;
+    QTest::newRow("launched again") << QStringList{launch, played, launch} << true;
+}
+
+void TestGameDataLink::runningOnlyFromTheLaunchedGame()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, taken);
+    GameFixture fixture(GameFixture::NotLaunched);
+    QList<int> states;
+    for (const QString &step : before) {
+        if (step == QLatin1String("launch")) {
+            fixture.launch();
+        } else if (step == QLatin1String("give up")) {
+            fixture.link->setAwaitingLaunchedGame(false);
+        } else {
+            // The game says it runs, is stopped and answers.
+            fixture.tell(GameRunning);
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
+            fixture.link->sendGameStop();
+            fixture.tell(GameEnded);
+            states << 1 << 0;
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), states, WaitMs);
+        }
+    }
+
+    LogCatcher log;
+    for (int i = 0; i < 3; ++i)
+        fixture.tell(GameRunning);
+    fixture.tell(QByteArray("not JSON")); // read after the three
+    QTRY_COMPARE_WITH_TIMEOUT(LogCatcher::countContaining(QStringLiteral("jsonError.error")), 1, WaitMs);
+    QCOMPARE(fixture.link->isGameRunning(), taken);
+    QCOMPARE(fixture.stateChanges(), states + (taken ? QList<int>{1} : QList<int>()));
+    QCOMPARE(LogCatcher::countContaining(QStringLiteral("none the console launched is awaited")), 1);
 }
 
 // The game host's word that the game's process or window went: the answer to
@@ -525,6 +584,7 @@ void TestGameDataLink::answeredStopNotTakenAsEndedLater()
     fixture.tell(GameEnded);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.stateChanges(), (QList<int>{1, 0}), WaitMs);
 
+    fixture.launch();
     fixture.tell(GameRunning);
     QTRY_VERIFY_WITH_TIMEOUT(fixture.link->isGameRunning(), WaitMs);
     QTest::qWait(EndTimeoutMs + 500);
@@ -544,7 +604,7 @@ void TestGameDataLink::bindFailureLoggedAndSendingStillWorks()
     QUdpSocket holder;
     QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), 0, QUdpSocket::DontShareAddress));
     QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("游戏服务端口%1绑定失败").arg(holder.localPort())));
-    GameFixture fixture(holder.localPort());
+    GameFixture fixture(GameFixture::Launched, holder.localPort());
     QVERIFY(!fixture.link->isBound());
     fixture.link->sendGameStart();
     QTRY_VERIFY_WITH_TIMEOUT(fixture.hasReceived(1), WaitMs);
@@ -558,6 +618,7 @@ void TestGameDataLink::defaultPorts()
              "the game port 12000 is taken");
     QTest::ignoreMessage(QtDebugMsg, "游戏服务端口2100");
     GameDataLink link;
+    link.setAwaitingLaunchedGame(true);
     QSignalSpy states(&link, &GameDataLink::signalGameStateChanged);
     QVERIFY(link.isBound());
     QCOMPARE(link.gameEndTimeoutMs(), 5000);

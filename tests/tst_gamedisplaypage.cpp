@@ -662,6 +662,8 @@ void TestGameDisplayPage::gameEndWithoutStop()
 
     QSignalSpy states(m_page.get(), &GameDisplayPage::signalGameStateChanged);
     IceModule::getInstance()->setBicycleParam(passiveLowerLimb());
+    // The console launched the game, which says it runs.
+    m_page->gameLink()->setAwaitingLaunchedGame(true);
     const QByteArray running("{\"MsgID\":\"3\"}");
     m_game->writeDatagram(running, QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultConsolePort);
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, 5000);

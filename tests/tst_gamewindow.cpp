@@ -9,11 +9,13 @@
 #include "game/gamecontrol.h"
 #include "game/gamedatalink.h"
 #include "game/gamehost.h"
+#include "messagekeeper.h"
 #include "platform/gamewindowfinder.h"
 #include "processstate.h"
 #include "settings/noticedialog.h"
 #include "testinstalldir.h"
 #include "training/gamedisplaypage.h"
+#include "xstructurelog.h"
 
 #include <QDialog>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <QX11Info>
@@ -141,6 +144,66 @@ void closeNotices()
     }
 }
 
+// A compositing manager of the test's own, as the console's start script runs
+// one; its X errors go to its standard error.
+class Compositor
+{
+public:
+    explicit Compositor(const QString &program)
+    {
+        m_process.start(program, {QStringLiteral("-n")});
+    }
+    ~Compositor()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    // It has taken the screen's compositing selection.
+    bool isCompositing() const
+    {
+        xcb_connection_t *connection = QX11Info::connection();
+        const char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (!atom)
+            return false;
+        xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        const bool owned = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+        std::free(atom);
+        return owned;
+    }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QByteArray errors()
+    {
+        m_errors += m_process.readAllStandardError();
+        return m_errors;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_errors;
+};
+
+// Where the window was mapped, in order: "root" or "host".
+QStringList mapPlaces(const XStructureLog &log, WId window, WId host)
+{
+    QStringList places;
+    for (const XStructureLog::Event &event : log.events(window)) {
+        if (event.type != XCB_MAP_NOTIFY)
+            continue;
+        places << (event.where == log.root() ? QStringLiteral("root")
+                                             : event.where == host ? QStringLiteral("host") : QStringLiteral("other"));
+    }
+    return places;
+}
+
+// The link's word on a "3" while no game it launched is awaited.
+const QString UnawaitedStart = QStringLiteral("a game said it runs while none the console launched is awaited: ignored");
+
 const QString NotStarted = QStringLiteral("游戏未能启动，请检查游戏的安装后重试。");
 
 } // namespace
@@ -155,6 +218,8 @@ private slots:
     void lookupByClassAndTitle();
     void windowFoundOnFirstTickStopsTheSearch();
     void secondLaunchReplacesTheEmbedding();
+    void reusedWindowIdEmbeddedWithOneMap_data();
+    void reusedWindowIdEmbeddedWithOneMap();
     void gameRoadFromLaunchToHome();
     void killedGameReturnsHomeAfterStop();
     void gameIgnoringStopIsTakenAsEnded();
@@ -307,6 +372,71 @@ void TestGameWindow::secondLaunchReplacesTheEmbedding()
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 10000);
 }
 
+void TestGameWindow::reusedWindowIdEmbeddedWithOneMap_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("no compositor") << false;
+    QTest::newRow("xcompmgr") << true;
+}
+
+// The X server hands a client that has gone its window ids to the next client
+// that connects, here the next game: its window has the id of the window
+// embedded before. The new window is embedded like any other: the game shows
+// it on the root, the console maps it once, into the host, and never on the
+// root over the run page (where it would flash, and a compositor mapping,
+// unmapping and mapping it at once fails).
+void TestGameWindow::reusedWindowIdEmbeddedWithOneMap()
+{
+    QFETCH(bool, composited);
+    std::unique_ptr<Compositor> compositor;
+    if (composited) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+        if (program.isEmpty())
+            QSKIP("xcompmgr is not installed (scripts/setup.sh installs it)");
+        compositor = std::make_unique<Compositor>(program);
+        QTRY_VERIFY_WITH_TIMEOUT(compositor->isCompositing(), 10000);
+    }
+    // Connected before the games, so that neither takes a slot one of them left.
+    XStructureLog log;
+    QVERIFY(log.isValid());
+    QCOMPARE(m_finder.findWindow(WindowClass, GameHost::windowTitle(1)), WId(0));
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    writeCatalogue(QStringLiteral("<game ID=\"1\" path=\"./games/\" gameName=\"demo-game-1\"/>"));
+    QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
+    startFromCatalogue(1);
+    QVERIFY(waitForEmbedding(embedded, true));
+    const WId oldWindow = host()->embeddedWindow()->winId();
+    const qint64 oldGame = host()->processId();
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isProcessGone(oldGame) && !m_finder.windowExists(oldWindow), 10000);
+
+    const WId hostWindow = m_window->gameHostDialog()->windowHandle()->winId();
+    log.watch(log.root());
+    log.watch(hostWindow);
+    log.read();
+    log.clear();
+    embedded.clear();
+    startFromCatalogue(1);
+    QVERIFY(waitForEmbedding(embedded, true));
+    const WId newWindow = host()->embeddedWindow()->winId();
+    QVERIFY(host()->processId() != oldGame);
+    QVERIFY2(newWindow == oldWindow, "the new game's window did not get the old one's id: nothing was tested");
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(newWindow), 5000);
+    log.read();
+    const QStringList places = mapPlaces(log, newWindow, hostWindow);
+    const bool shownByTheGame = places == QStringList{QStringLiteral("root"), QStringLiteral("host")};
+    const bool foundBeforeShown = places == QStringList{QStringLiteral("host")};
+    QVERIFY2(shownByTheGame || foundBeforeShown, qPrintable(log.describe(newWindow)));
+
+    link()->sendGameStop();
+    QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 10000);
+    if (compositor) {
+        QVERIFY(compositor->isRunning());
+        QVERIFY2(!compositor->errors().contains("error"), compositor->errors().constData());
+    }
+}
+
 void TestGameWindow::gameRoadFromLaunchToHome()
 {
     writeCatalogue(QStringLiteral("<game ID=\"3\" path=\"./games/\" gameName=\"demo-game-3\"/>"));
@@ -390,6 +520,8 @@ void TestGameWindow::gameWithoutWindowGivesUp()
 void TestGameWindow::leftoverGameOfDeadConsoleIsEnded()
 {
     writeCatalogue(QStringLiteral("<game ID=\"2\" path=\"./games/\" gameName=\"demo-game-2\"/>"));
+    MessageKeeper::install();
+    const auto stopKeeping = qScopeGuard([] { MessageKeeper::uninstall(); });
     QProcess console;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LAUNCH_AND_DIE"), QStringLiteral("2"));
@@ -406,11 +538,11 @@ void TestGameWindow::leftoverGameOfDeadConsoleIsEnded()
     QVERIFY(!isProcessGone(oldGame));
     const WId oldWindow = waitForWindow(2);
     QCOMPARE(m_finder.windowProcessId(oldWindow), oldGame);
-    // This console heard the old game say "3" (it listens where the dead one
-    // did); a console started afresh would not have.
-    QTRY_VERIFY_WITH_TIMEOUT(link()->isGameRunning(), 10000);
-    link()->declareGameEnded();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_window->gameDisplayPage()->isVisible(), 5000);
+    // The old game says "3" to this console too (it listens where the dead one
+    // did), which launched no game: the run page stays hidden.
+    QTRY_VERIFY_WITH_TIMEOUT(MessageKeeper::messages().contains(UnawaitedStart), 10000);
+    QVERIFY(!link()->isGameRunning());
+    QVERIFY(!m_window->gameDisplayPage()->isVisible());
 
     QSignalSpy embedded(host(), &GameHost::signalWindowEmbedded);
     startFromCatalogue(2);

@@ -3,6 +3,10 @@
 #include "comm/configreader.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
+#include "game/gamedatalink.h"
+#include "game/gamehost.h"
+#include "messagekeeper.h"
+#include "settings/noticedialog.h"
 #include "testinstalldir.h"
 #include "dialogcloser.h"
 #include "training/armorleg.h"
@@ -11,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -25,6 +30,8 @@ private slots:
     void navigation();
     void unknownPageChangesNothing();
     void gameStateShowsAndClosesRunPage();
+    void runPageOpensOnlyForTheLaunchedGame_data();
+    void runPageOpensOnlyForTheLaunchedGame();
     void currentPatientShownInTitle();
     void showCompletedOnShow();
     void setUpHandsTheRecordToTheRunPage();
@@ -33,6 +40,10 @@ private slots:
 
 private:
     void perform(const QString &step);
+    // A datagram to the console's game port from a program of the computer.
+    void tellConsole(const QByteArray &datagram);
+    // Every datagram told so far has been read.
+    bool consoleHasRead();
     QAbstractButton *button(const char *page, const char *name) const;
 
     QStackedWidget *stack() const { return m_window->findChild<QStackedWidget *>(QStringLiteral("stackedWidget")); }
@@ -40,6 +51,8 @@ private:
 
     std::unique_ptr<TestInstallDir> m_dir;
     std::unique_ptr<CMainWindow> m_window;
+    QUdpSocket m_sender;
+    int m_unreadable = 0;
 };
 
 void TestMainWindow::initTestCase()
@@ -50,10 +63,13 @@ void TestMainWindow::initTestCase()
     QVERIFY(m_dir->openDatabase());
     m_window = std::make_unique<CMainWindow>();
     m_window->show();
+    QVERIFY(m_sender.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    MessageKeeper::install();
 }
 
 void TestMainWindow::cleanupTestCase()
 {
+    MessageKeeper::uninstall();
     m_window.reset();
 }
 
@@ -111,6 +127,82 @@ void TestMainWindow::gameStateShowsAndClosesRunPage()
     // The game's end brings the user home, with the title bar hidden.
     QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
     QVERIFY(!title()->isVisible());
+}
+
+void TestMainWindow::tellConsole(const QByteArray &datagram)
+{
+    m_sender.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), GameDataLink::DefaultConsolePort);
+}
+
+// A datagram that is no JSON, told after the others, has been read: so have they.
+bool TestMainWindow::consoleHasRead()
+{
+    tellConsole(QByteArray("not JSON"));
+    ++m_unreadable;
+    return QTest::qWaitFor(
+        [this] { return MessageKeeper::messages().filter(QStringLiteral("jsonError.error")).size() == m_unreadable; },
+        5000);
+}
+
+// Any program on the computer can send "3" to the console's game port: it opens
+// the run page only while the console waits for the game it launched, not on
+// the home page, after a launch was given up or after the game has ended.
+void TestMainWindow::runPageOpensOnlyForTheLaunchedGame_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("home page, nothing launched") << "" << false;
+    QTest::newRow("during a launch") << "launch" << true;
+    QTest::newRow("launch given up") << "give up" << false;
+    QTest::newRow("after the game ended") << "played" << false;
+}
+
+void TestMainWindow::runPageOpensOnlyForTheLaunchedGame()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, taken);
+    GameDisplayPage *runPage = m_window->gameDisplayPage();
+    GameDataLink *link = runPage->gameLink();
+    QVERIFY(link->isBound());
+    GameHost *host = m_window->gameHost();
+    auto *control = MainWindowPageControl::getInstance();
+    control->switchPage(MAIN_PAGE);
+    if (!before.isEmpty())
+        control->switchPage(BICYCLE_PARAM_PAGE);
+    if (before == QLatin1String("give up")) {
+        host->setStartTimeoutMs(300);
+        control->switchPage(GAME_START);
+        QSignalSpy givenUp(host, &GameHost::signalGameDidNotStart);
+        QVERIFY(givenUp.wait(5000));
+        host->setStartTimeoutMs(GameHost::DefaultStartTimeoutMs);
+    } else if (before == QLatin1String("launch")) {
+        control->switchPage(GAME_START);
+    } else if (before == QLatin1String("played")) {
+        control->switchPage(GAME_START);
+        tellConsole(QByteArray("{\"MsgID\":\"3\"}"));
+        QTRY_VERIFY_WITH_TIMEOUT(runPage->isVisible(), 5000);
+        link->sendGameStop();
+        tellConsole(QByteArray("{\"MsgID\":\"4\"}"));
+        QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 5000);
+        QCOMPARE(stack()->currentWidget()->objectName(), QStringLiteral("Main_Page"));
+    }
+    const QString page = stack()->currentWidget()->objectName();
+
+    tellConsole(QByteArray("{\"MsgID\":\"3\"}"));
+    QVERIFY(consoleHasRead());
+    QCOMPARE(runPage->isVisible(), taken);
+    QCOMPARE(link->isGameRunning(), taken);
+    QCOMPARE(stack()->currentWidget()->objectName(), page);
+
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *notice = qobject_cast<NoticeDialog *>(widget))
+            notice->close();
+    }
+    if (taken) {
+        link->sendGameStop();
+        tellConsole(QByteArray("{\"MsgID\":\"4\"}"));
+        QTRY_VERIFY_WITH_TIMEOUT(!runPage->isVisible(), 5000);
+    }
 }
 
 void TestMainWindow::currentPatientShownInTitle()
