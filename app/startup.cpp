@@ -111,12 +111,15 @@ QString StartUp::instanceKey()
 Devices *StartUp::startDevices()
 {
     Devices *devices = Devices::instance();
-    QObject::connect(
-        devices->owner(), &MotionOwner::signalMotionAtStartup, qApp,
-        [] {
+    MotionOwner *owner = devices->owner();
+    // The first records may have come before anybody listened: asked once
+    // now and at every word, told once.
+    const auto tell = [owner] {
+        if (owner->takeMotionAtStartup())
             NoticeDialog::showNotice(tr("提示"), tr("控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。"));
-        },
-        Qt::QueuedConnection);
+    };
+    QObject::connect(owner, &MotionOwner::signalMotionAtStartup, qApp, tell, Qt::QueuedConnection);
+    tell();
     return devices;
 }
 

@@ -56,18 +56,29 @@ QQuickItem *eyeTrainWidget::scene() const
 
 void eyeTrainWidget::showEvent(QShowEvent *event)
 {
-    BCIManager::getInstance()->motionOwner()->pageShown(MotionDriver::Bci, true);
-    if (QQuickItem *root = scene())
-        root->setProperty("pageShown", true);
+    tellShown(true);
     QWidget::showEvent(event);
 }
 
 void eyeTrainWidget::hideEvent(QHideEvent *event)
 {
-    if (QQuickItem *root = scene())
-        QMetaObject::invokeMethod(root, "onPageHidden");
-    BCIManager::getInstance()->motionOwner()->pageShown(MotionDriver::Bci, false);
+    tellShown(false);
     QWidget::hideEvent(event);
+}
+
+// Once per change: a window's own show and hide events (mapped, unmapped)
+// come on top of the page's.
+void eyeTrainWidget::tellShown(bool shown)
+{
+    if (shown == m_toldShown)
+        return;
+    m_toldShown = shown;
+    QQuickItem *root = scene();
+    if (root && shown)
+        root->setProperty("pageShown", true);
+    else if (root)
+        QMetaObject::invokeMethod(root, "onPageHidden");
+    BCIManager::getInstance()->motionOwner()->pageShown(MotionDriver::Bci, shown);
 }
 
 void eyeTrainWidget::changeEvent(QEvent *event)

@@ -34,7 +34,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void tellShown(bool shown);
+
     std::unique_ptr<Ui::eyeTrainWidget> ui;
+    bool m_toldShown = false;
 };
 
 #endif // EYETRAINWIDGET_H

@@ -18,9 +18,12 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 
 using QMLTcpSockets::QIntPtr;
 using QMLTcpSockets::TcpServer;
@@ -72,6 +75,7 @@ private slots:
     void writeBytes_data();
     void writeBytes();
     void receivedBytesAreUnsigned();
+    void floodHandedOnInPieces();
     void serverHandsConnectionsOver();
 
     void commandFile_data();
@@ -198,6 +202,30 @@ void TestBci::receivedBytesAreUnsigned()
     link.serverEnd->write(QByteArray("\xff\x80\x01", 3));
     QTRY_VERIFY(!received.isEmpty());
     QCOMPARE(received.first().first().value<QList<int>>(), (QList<int>{255, 128, 1}));
+}
+
+// A flood from the link program is handed on in pieces of at most 4 KiB, one
+// per turn of the event loop: what else waits (a safety record, a tap) runs
+// between them, and nothing is lost.
+void TestBci::floodHandedOnInPieces()
+{
+    Connected link;
+    QVERIFY(link.connect());
+    QList<int> pieces;
+    int piecesBeforeOther = -1;
+    connect(&link.client, &TcpSocket::bytesReceived, this, [&](const QList<int> &bytes) {
+        pieces << bytes.size();
+        if (pieces.size() == 1)
+            QTimer::singleShot(0, this, [&] { piecesBeforeOther = pieces.size(); });
+    });
+    QByteArray flood;
+    for (int i = 0; i < 10000; ++i)
+        flood += "TARGET 1\n";
+    link.serverEnd->write(flood);
+    const auto total = [&pieces] { return std::accumulate(pieces.begin(), pieces.end(), 0); };
+    QTRY_COMPARE_WITH_TIMEOUT(total(), flood.size(), 10000);
+    QVERIFY2(*std::max_element(pieces.begin(), pieces.end()) <= 4096, qPrintable(QString::number(pieces.size())));
+    QVERIFY(piecesBeforeOther >= 1 && piecesBeforeOther < pieces.size());
 }
 
 void TestBci::serverHandsConnectionsOver()

@@ -63,6 +63,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void recognisedTargetMovesTheTrainer();
+    void targetFloodCostsOneDecision();
     void impedancePopupColoursTheElectrodes();
     void pagesInBothLanguages();
     void leavingTellsTheLinkProgram();
@@ -142,6 +143,29 @@ void TestBciScene::recognisedTargetMovesTheTrainer()
     const int paused = m_sim->logSize();
     QMetaObject::invokeMethod(scene, "onMainButton");
     QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT pause"), 5000, paused));
+}
+
+// A link program gone wrong floods the scene with targets: the lines that come
+// together cost one decision (the last target of them), and the trainer one
+// start.
+void TestBciScene::targetFloodCostsOneDecision()
+{
+    QQuickItem *scene = m_page->scene();
+    QMetaObject::invokeMethod(scene, "stopTraining");
+    QMetaObject::invokeMethod(scene, "startStimulate");
+    QVERIFY(scene->property("bStimulate").toBool());
+    const int from = m_sim->logSize();
+    QString flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += QStringLiteral("TARGET %1\n").arg(i % 3);
+    QMetaObject::invokeMethod(scene, "takeLines", Q_ARG(QVariant, flood));
+    QVERIFY(m_sim->waitForLog(QStringLiteral("EVENT start mode 0 part 1"), 5000, from));
+    QTest::qWait(500);
+    QCOMPARE(m_sim->log().mid(from).count(QStringLiteral("EVENT start")), 1);
+    QCOMPARE(scene->property("hitIndex").toInt(), 1);
+    // Paused again, as the pages below expect the scene.
+    QMetaObject::invokeMethod(scene, "onMainButton");
+    QCOMPARE(scene->property("phase").toInt(), 2);
 }
 
 void TestBciScene::impedancePopupColoursTheElectrodes()

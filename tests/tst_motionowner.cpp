@@ -635,23 +635,25 @@ void TestMotionOwner::stopKeptWhileTrainerLinkDown()
 
 void TestMotionOwner::trainerMovingAtStartIsStopped_data()
 {
-    QTest::addColumn<int>("speed");
     QTest::addColumn<int>("afterMs");
+    QTest::addColumn<int>("movingMs");
     QTest::addColumn<bool>("driverFirst");
     QTest::addColumn<bool>("stopped");
 
-    QTest::newRow("moving at start") << 10 << 0 << false << true;
+    QTest::newRow("moving at start") << 0 << 4000 << false << true;
     QTest::newRow("standing at start") << 0 << 0 << false << false;
-    QTest::newRow("moving long after start") << 10 << 11000 << false << false;
-    QTest::newRow("moving once a driver started") << 10 << 0 << true << false;
+    QTest::newRow("coasting to rest at start") << 0 << 1500 << false << false;
+    QTest::newRow("moving long after start") << MotionOwner::StartupWatchMs << 4000 << false << false;
+    QTest::newRow("moving once a driver started") << 0 << 4000 << true << false;
 }
 
 // A console that crashed may have left the trainer running: the first
-// records tell, and the trainer is stopped and the therapist told.
+// records tell, and the trainer is stopped and the therapist told. One that
+// coasts to rest after its last stop is left alone.
 void TestMotionOwner::trainerMovingAtStartIsStopped()
 {
-    QFETCH(int, speed);
     QFETCH(int, afterMs);
+    QFETCH(int, movingMs);
     QFETCH(bool, driverFirst);
     QFETCH(bool, stopped);
     Rig &rig = *m_rig;
@@ -664,7 +666,12 @@ void TestMotionOwner::trainerMovingAtStartIsStopped()
     }
     rig.feed(RealTimeFrame());
     rig.clock.advance(afterMs);
-    rig.feed(RealTimeFrame().lowerSpeed(speed));
+    for (int ms = 0; ms <= 5000; ms += 500) {
+        rig.feed(RealTimeFrame().lowerSpeed(ms < movingMs ? 10 : 0));
+        if (ms < MotionOwner::StartupMotionMs)
+            QCOMPARE(told.count(), 0);
+        rig.clock.advance(500);
+    }
     QCOMPARE(told.count(), stopped ? 1 : 0);
     QCOMPARE(controlsOf(rig.trainerFrames()).contains(E_CONTROL_STOP), stopped);
 }

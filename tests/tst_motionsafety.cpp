@@ -7,8 +7,8 @@
 // widgets by their names with real pointer clicks (the remote hand loaded
 // into it); what the trainer and the hub received is read from their logs.
 //
-// The steps share one console and run in order; the last two end it (a quit
-// during a BCI movement, a crash during a training and the next start).
+// Each step has a console of its own, started and logged in afresh (the
+// simulators stay), so that one step's trouble does not hide the next.
 
 #include "remoteconsole.h"
 #include "simulatorprocess.h"
@@ -75,6 +75,8 @@ class TestMotionSafety : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
     void pausedTrainingCanBeStopped();
     void stopWhileTrainerUnplugged();
     void overSpeedWithoutTrainingAndUnderEmergency();
@@ -97,6 +99,8 @@ private:
     bool discardReport();
     bool startFesCycling();
     bool enterBciScene(int trainSeconds);
+    // Until the scene's root property reads value (a tap lands a moment after it is sent).
+    bool sceneReads(const QString &property, const QString &value);
     QString consoleLog() const;
 
     QTemporaryDir m_dir;
@@ -104,12 +108,19 @@ private:
     std::unique_ptr<SimulatorProcess> m_hub;
     std::unique_ptr<SimulatorProcess> m_eeg;
     std::unique_ptr<RemoteConsole> m_console;
+    // The console of this step has its FES-cycling channel set up.
+    bool m_fesCyclingSetUp = false;
 };
 
 void TestMotionSafety::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(m_dir.isValid());
+    // The installation (logs included) stays for a look when asked.
+    if (qEnvironmentVariableIsSet("VELMORANT_KEEP_TEST_DIR")) {
+        m_dir.setAutoRemove(false);
+        qInfo().noquote() << "installation kept at" << m_dir.path();
+    }
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedChannels);
     install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VELMORANT_BINARY_DIR),
@@ -132,9 +143,26 @@ void TestMotionSafety::initTestCase()
     QVERIFY(cmd.open(QIODevice::WriteOnly | QIODevice::Truncate));
     cmd.write("tools/eeg-link-sim --port 0\n");
     cmd.close();
+}
 
+void TestMotionSafety::init()
+{
     QVERIFY(startConsole());
     QVERIFY(logIn());
+}
+
+// Whatever a step left behind: the console ends, the devices are back to rest.
+void TestMotionSafety::cleanup()
+{
+    if (m_console && m_console->isRunning() && m_console->terminate() != 0)
+        qWarning() << "the console did not end in order";
+    for (const char *line : {"emergency off", "overspeed off", "replug"})
+        m_trainer->command(QLatin1String(line));
+    // The console's end switched the boxes off; a therapist switches them on.
+    for (const char *line : {"replug", "on 1", "on 2", "on 3", "on 4"})
+        m_hub->command(QLatin1String(line));
+    // The cranks come to rest.
+    QTest::qWait(1500);
 }
 
 void TestMotionSafety::cleanupTestCase()
@@ -148,6 +176,7 @@ void TestMotionSafety::cleanupTestCase()
 
 bool TestMotionSafety::startConsole()
 {
+    m_fesCyclingSetUp = false;
     m_console = std::make_unique<RemoteConsole>();
     return m_console->start(path(QString()), {QStringLiteral("DEMO_GAME_LOG=") + path(QStringLiteral("game.log"))});
 }
@@ -204,27 +233,28 @@ bool TestMotionSafety::discardReport()
         && m_console->run(QStringLiteral("gone GameDisplayPage")) && m_console->run(QStringLiteral("shown TrainManager"));
 }
 
-// An FES-cycling training of the lower limbs with box A's first channel on
-// the left quadriceps (set up once, kept by the page), started.
+// An FES-cycling training of the lower limbs with box A's second channel on
+// the left quadriceps (set up once, kept by the page), started. (The first
+// channel's switch was set for pure FES, which the page keeps for both.)
 bool TestMotionSafety::startFesCycling()
 {
     if (!home() || !m_console->run(QStringLiteral("click TrainManager fesBicycleTrain_Btn"))
         || !m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button"))
         || !m_console->run(QStringLiteral("click ArmOrLeg next_Btn")) || !m_console->run(QStringLiteral("shown FesSetting")))
         return false;
-    if (m_console->run(QStringLiteral("text FesSetting muscle_Label"))
-        && m_hub->log().indexOf(QStringLiteral("EVENT crank box 1 ch 1")) < 0) {
+    if (m_console->run(QStringLiteral("text FesSetting muscle_Label")) && !m_fesCyclingSetUp) {
         const int from = m_hub->logSize();
-        const bool set = m_console->run(QStringLiteral("tap FesSetting channelA1_Widget"))
+        const bool set = m_console->run(QStringLiteral("tap FesSetting channelA2_Widget"))
             && m_console->run(QStringLiteral("shown ChannelDialog"))
             && m_console->run(QStringLiteral("click ChannelDialog switch_Btn"))
             && m_console->run(QStringLiteral("click ChannelDialog guSiTouL_Btn"))
             && m_console->run(QStringLiteral("click ChannelDialog maxCurrentPlus_Btn"))
             && m_console->run(QStringLiteral("click ChannelDialog confirm_Btn"))
             && m_console->run(QStringLiteral("gone ChannelDialog"))
-            && m_hub->waitForLog(QStringLiteral("EVENT crank box 1 ch 1"), DeviceMs, from);
+            && m_hub->waitForLog(QStringLiteral("EVENT crank box 1 ch 2"), DeviceMs, from);
         if (!set)
             return false;
+        m_fesCyclingSetUp = true;
     }
     const int from = m_trainer->logSize();
     const int hubFrom = m_hub->logSize();
@@ -253,6 +283,16 @@ bool TestMotionSafety::enterBciScene(int trainSeconds)
     return m_console->lastText() == QLatin1String("true")
         && m_console->run(QStringLiteral("sceneset eyeTrainWidget trainSeconds %1").arg(trainSeconds))
         && m_console->run(QStringLiteral("sceneset eyeTrainWidget responseTime 1"));
+}
+
+bool TestMotionSafety::sceneReads(const QString &property, const QString &value)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (m_console->run(QStringLiteral("scene eyeTrainWidget ") + property) && m_console->lastText() == value)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- trainings
@@ -301,6 +341,9 @@ void TestMotionSafety::stopWhileTrainerUnplugged()
 void TestMotionSafety::overSpeedWithoutTrainingAndUnderEmergency()
 {
     QVERIFY(home());
+    // Past the console's first seconds, when a trainer moving on its own is
+    // stopped as one left running by a console that crashed.
+    QTest::qWait(15000);
     int from = m_trainer->logSize();
     m_trainer->command(QStringLiteral("overspeed on"));
     REMOTE("shown QuitBySpeedDialog");
@@ -369,7 +412,14 @@ void TestMotionSafety::pureFesUnderEmergency()
 // hub is back every channel of every box is switched off first.
 void TestMotionSafety::fesHubPulledAndBack()
 {
+    QVERIFY(home());
+    REMOTE("click TrainManager fesTrain_Btn");
     REMOTE("shown FesSetting");
+    REMOTE("tap FesSetting channelA1_Widget");
+    REMOTE("shown ChannelOnlyDialog");
+    REMOTE("click ChannelOnlyDialog switch_Btn");
+    REMOTE("click ChannelOnlyDialog confirm_Btn");
+    REMOTE("gone ChannelOnlyDialog");
     int from = m_hub->logSize();
     REMOTE("click FesSetting OK_Btn");
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), DeviceMs, from));
@@ -435,6 +485,8 @@ void TestMotionSafety::fesCyclingThirdSpasmAndEmergency()
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
     REMOTE("gone GameDisplayPage");
+    // The set-up page takes a second start only once its waiting screen's time is over.
+    QTest::qWait(5000);
 }
 
 // The GUI thread held for seconds (a database that does not answer, a flood
@@ -476,22 +528,23 @@ void TestMotionSafety::bciPausedStartsNothingAndStops()
 {
     QVERIFY(enterBciScene(30));
     REMOTE("qml eyeTrainWidget mainButton");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("1")));
     REMOTE("qml eyeTrainWidget mainButton");
-    REMOTE("expect eyeTrainWidget mainButtonText 继续");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("2")));
     int from = m_trainer->logSize();
     REMOTE("qml eyeTrainWidget testButton1");
     QTest::qWait(HumanMs);
     QCOMPARE(countOf(m_trainer->log(), QStringLiteral("EVENT start"), from), 0);
 
     REMOTE("qml eyeTrainWidget mainButton");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("1")));
     m_eeg->command(QStringLiteral("target 1"));
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode 0 part 1"), DeviceMs, from));
     QTest::qWait(HumanMs);
     from = m_trainer->logSize();
     REMOTE("qml eyeTrainWidget stopButton");
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from));
-    REMOTE("scene eyeTrainWidget phase");
-    QCOMPARE(m_console->lastText(), QStringLiteral("0"));
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("0")));
 }
 
 // Leaving the scene during a movement stops the trainer at once, and the
@@ -500,6 +553,7 @@ void TestMotionSafety::bciLeftPageStopsAndStaysStopped()
 {
     QVERIFY(enterBciScene(30));
     REMOTE("qml eyeTrainWidget mainButton");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("1")));
     int from = m_trainer->logSize();
     m_eeg->command(QStringLiteral("target 0"));
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode 0 part 0"), DeviceMs, from));
@@ -520,13 +574,13 @@ void TestMotionSafety::bciEmergencyCancels()
 {
     QVERIFY(enterBciScene(3));
     REMOTE("qml eyeTrainWidget mainButton");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("1")));
     int from = m_trainer->logSize();
     m_eeg->command(QStringLiteral("target 2"));
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode 4 part 2"), DeviceMs, from));
     m_trainer->command(QStringLiteral("emergency on"));
     REMOTE("shown EmergencyStopDialog");
-    REMOTE("scene eyeTrainWidget phase");
-    QCOMPARE(m_console->lastText(), QStringLiteral("0"));
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("0")));
     REMOTE("scene eyeTrainWidget stoppedText");
     QCOMPARE(m_console->lastText(), QStringLiteral("急停按钮已按下，训练已停止"));
     QTest::qWait(HumanMs);
@@ -548,9 +602,9 @@ void TestMotionSafety::bciEmergencyCancels()
 // before the console is gone, and the boxes are switched off.
 void TestMotionSafety::quitDuringBciMovement()
 {
-    REMOTE("shown eyeTrainWidget");
-    REMOTE("sceneset eyeTrainWidget trainSeconds 60");
+    QVERIFY(enterBciScene(60));
     REMOTE("qml eyeTrainWidget mainButton");
+    QVERIFY(sceneReads(QStringLiteral("phase"), QStringLiteral("1")));
     const int from = m_trainer->logSize();
     const int hubFrom = m_hub->logSize();
     m_eeg->command(QStringLiteral("target 1"));
@@ -564,8 +618,6 @@ void TestMotionSafety::quitDuringBciMovement()
 // console stops it as soon as it hears it, and tells the therapist.
 void TestMotionSafety::crashedConsoleLeavesNoMotion()
 {
-    QVERIFY(startConsole());
-    QVERIFY(logIn());
     QVERIFY(startLowerLimbTraining(QStringLiteral("passive1_Button")));
     QTest::qWait(HumanMs);
     m_console->kill();

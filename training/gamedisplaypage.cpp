@@ -292,14 +292,18 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);
     // A new training: nothing of the last one is counted.
     m_owner->prepareTraining(planOf(m_bicycleParam));
-    m_owner->pageShown(MotionDriver::Training, true);
+    if (!m_toldShown)
+        m_owner->pageShown(MotionDriver::Training, true);
+    m_toldShown = true;
     QWidget::showEvent(event);
 }
 
 // Leaving the page while its training runs stops it.
 void GameDisplayPage::hideEvent(QHideEvent *event)
 {
-    m_owner->pageShown(MotionDriver::Training, false);
+    if (m_toldShown)
+        m_owner->pageShown(MotionDriver::Training, false);
+    m_toldShown = false;
     QWidget::hideEvent(event);
 }
 

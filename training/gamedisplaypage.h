@@ -215,6 +215,8 @@ private:
     quint8 m_trainingFlag = 0;
     int m_remainSeconds = 0;
     bool m_trainerSilent = false;
+    // The owner was told this page is on screen.
+    bool m_toldShown = false;
     // The last start tapped resumed a pause (for a start the owner refuses).
     bool m_startWasResume = false;
     // A spasm prompt was posted and has not shown yet.

@@ -549,12 +549,19 @@ void MotionOwner::watchStartupMotion(const RealTimeRecord &record)
         m_startupWatch = false;
         return;
     }
-    if (record.fastestSpeed() == 0)
+    if (record.fastestSpeed() == 0) {
+        m_movingSinceMs = -1;
+        return;
+    }
+    if (m_movingSinceMs < 0)
+        m_movingSinceMs = m_clock->nowMs();
+    if (m_clock->nowMs() - m_movingSinceMs < StartupMotionMs)
         return;
     m_startupWatch = false;
     qCWarning(lcTraining) << "the trainer moves at" << record.fastestSpeed()
                           << "r/min with nothing of this console driving it: it is sent a stop";
     sendMotorStop(MotionDriver::None);
+    m_motionAtStartup = true;
     emit signalMotionAtStartup();
 }
 

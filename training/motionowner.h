@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class Clock;
@@ -50,8 +51,10 @@ public:
     static constexpr int OverSpeedRunOutMs = 6000;
     static constexpr int TreatmentMinuteMs = 60000;
     // The first records after start-up tell whether the trainer still moves
-    // from an earlier console (one that crashed).
-    static constexpr int StartupWatchMs = 10000;
+    // from an earlier console (one that crashed): moving all along for
+    // StartupMotionMs (not coasting to rest) within StartupWatchMs.
+    static constexpr int StartupWatchMs = 15000;
+    static constexpr int StartupMotionMs = 3000;
     // The records the training samples leave out after the program started.
     static constexpr int UnsampledRecords = 20;
 
@@ -95,6 +98,10 @@ public:
     // of it written out (at most flushMs) before this returns. Blocks the
     // caller until done.
     void shutDown(int flushMs);
+
+    // Whether the trainer was found moving at start-up and nobody was told
+    // yet; true once (from any thread).
+    bool takeMotionAtStartup() { return m_motionAtStartup.exchange(false); }
 
     // For tests on the owner's thread.
     MotionState state() const { return m_state; }
@@ -212,6 +219,8 @@ private:
     // Start-up: records before the watch ended, and when the first came.
     bool m_startupWatch = true;
     qint64 m_firstRecordMs = -1;
+    qint64 m_movingSinceMs = -1;
+    std::atomic<bool> m_motionAtStartup{false};
 };
 
 #endif // MOTIONOWNER_H

@@ -412,10 +412,24 @@ private:
         return true;
     }
 
+    // An item by its object name, among the items of the scene (a
+    // repeater's items are the scene's, not the repeater's children).
+    static QQuickItem *sceneItem(QQuickItem *item, const QString &name)
+    {
+        if (!item || item->objectName() == name)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = sceneItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     static bool tapSceneItem(QQuickWidget *view, const QString &name)
     {
         QQuickItem *root = view && view->isVisible() ? view->rootObject() : nullptr;
-        auto *item = root ? root->findChild<QQuickItem *>(name) : nullptr;
+        auto *item = root ? sceneItem(root, name) : nullptr;
         if (!item || !item->isVisible() || !item->isEnabled())
             return false;
         const QPointF middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
