@@ -26,7 +26,8 @@
 #include "training/emergencyrule.h"
 #include "training/icemodule.h"
 #include "training/motionowner.h"
-#include "training/readoutrefresh.h"
+#include "training/runpagereadouts.h"
+#include "training/setpointstepper.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,9 +48,7 @@ constexpr int MaxSpeed = 55;
 constexpr int QuestionSpeed = 30;
 constexpr int MinResistance = 1;
 constexpr int MaxResistance = 20;
-constexpr int ShownSpeedCap = 100;
 constexpr double MetresPerCount = 0.6;
-constexpr int ModeTipDelayMs = 2500;
 
 const QPoint LeftPanelIn(0, 120);
 const QPoint LeftPanelOut(-430, 120);
@@ -88,7 +87,8 @@ GameDisplayPage::GameDisplayPage(Devices *devices, QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
 
     m_gameLink = new GameDataLink(devices->gameSocket(), this);
-    initGameSocket();
+    connect(m_gameLink, &GameDataLink::signalGameStateChanged, this, &GameDisplayPage::signalGameStateChanged);
+    connectGameEnd();
     createAnimations();
     m_directionGroup = new QButtonGroup(this);
     m_directionGroup->setExclusive(true);
@@ -111,12 +111,10 @@ GameDisplayPage::GameDisplayPage(Devices *devices, QWidget *parent)
     ui->pause_Btn->hide();
     ui->heart_GroupBox->hide();
     ui->debug_GroupBox->hide();
-    ui->warnTips_Label->hide();
     fitLeftPanel();
 
-    m_readouts = new ReadoutRefresh(this);
-    createTimers();
-    createRecordWatch();
+    createReadouts();
+    createSetpoints();
     connectSources(devices);
     connectOwner();
     applyLanguagePictures();
@@ -144,14 +142,39 @@ void GameDisplayPage::createAnimations()
     m_rightAnimation->setDuration(1000);
 }
 
-void GameDisplayPage::createTimers()
+// Speed (2 to 55 r/min, asking above 30 before a training runs) and
+// resistance (1 to 20), sent through the owner of motion.
+void GameDisplayPage::createSetpoints()
 {
-    m_speedHoldTimer = new QTimer(this);
-    m_speedHoldTimer->setInterval(200);
-    connect(m_speedHoldTimer, &QTimer::timeout, this, &GameDisplayPage::slotSpeedHoldTick);
-    m_forceHoldTimer = new QTimer(this);
-    m_forceHoldTimer->setInterval(200);
-    connect(m_forceHoldTimer, &QTimer::timeout, this, &GameDisplayPage::slotForceHoldTick);
+    m_speed = new SetpointStepper(ui->upSpeed_Label, MinSpeed, MaxSpeed, this);
+    m_speed->setQuestion(QuestionSpeed, tr("设定速度已超30r/min，确认使用该速度训练吗？"),
+                         [this] { return m_runState != E_RUN_RUNNING; });
+    m_speed->setSend([this](int rpm) {
+        m_owner->setSpeed(rpm);
+        m_bicycleParam.trainSpeed = quint8(rpm);
+    });
+    m_resistance = new SetpointStepper(ui->upForce_Label, MinResistance, MaxResistance, this);
+    m_resistance->setSend([this](int level) {
+        m_owner->setResistance(level);
+        m_bicycleParam.trainResistance = quint8(level);
+    });
+}
+
+void GameDisplayPage::createReadouts()
+{
+    RunPageReadouts::Labels labels;
+    labels.upperSpeed = ui->upRealSpeed_Label;
+    labels.lowerSpeed = ui->downRealSpeed_Label;
+    labels.upperPower = ui->upRealPower_Label;
+    labels.lowerPower = ui->downRealPower_Label;
+    labels.leftBalance = ui->leftBalance_Label;
+    labels.rightBalance = ui->rightBalance_Label;
+    labels.length = ui->length_Label;
+    labels.upperAngle = ui->leftHandAngle_label;
+    labels.lowerAngle = ui->leftFootAngle_label;
+    labels.modeTip = ui->warnTips_Label;
+    labels.silentNotice = ui->trainerSilent_Frame;
+    m_readouts = new RunPageReadouts(labels, this);
 }
 
 void GameDisplayPage::connectSources(Devices *devices)
@@ -197,35 +220,7 @@ void GameDisplayPage::setRecordSilenceInterval(int ms)
 
 void GameDisplayPage::setReadoutRefreshInterval(int ms)
 {
-    m_readouts->setInterval(ms);
-}
-
-// ---------------------------------------------------------------- game link
-
-void GameDisplayPage::initGameSocket()
-{
-    connect(m_gameLink, &GameDataLink::signalGameStateChanged, this, &GameDisplayPage::signalGameStateChanged);
-    connectGameEnd();
-}
-
-void GameDisplayPage::sendGameData(ST_GameData &data)
-{
-    m_gameLink->sendGameData(data);
-}
-
-void GameDisplayPage::sendGameStart()
-{
-    m_gameLink->sendGameStart();
-}
-
-void GameDisplayPage::sendGamePause()
-{
-    m_gameLink->sendGamePause();
-}
-
-void GameDisplayPage::sendGameStop()
-{
-    m_gameLink->sendGameStop();
+    m_readouts->setRefreshInterval(ms);
 }
 
 // ---------------------------------------------------------------- game ended unasked
@@ -273,10 +268,7 @@ void GameDisplayPage::actOnGameEnd(bool vanished)
 void GameDisplayPage::showEvent(QShowEvent *event)
 {
     setIdleButtons();
-    resetReadouts();
-    ui->length_Label->setText(QStringLiteral("0.00m"));
-    ui->leftBalance_Label->setText(QStringLiteral("50%"));
-    ui->rightBalance_Label->setText(QStringLiteral("50%"));
+    m_readouts->newTraining(m_trainPart, m_bicycleParam.trainMode);
     m_runState = E_RUN_STOPPED;
     m_trainingFlag = 0;
     m_stopAfterSpasmPrompt = false;
@@ -286,9 +278,6 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     ui->user_Btn->setText(CurrentUserData::getInstance()->getCurrentUserMsg().name);
     ui->back1_Btn->show();
     ui->back2_Btn->show();
-    m_lastDeviceMode = 1;
-    ui->warnTips_Label->hide();
-    m_modeSwitchCount = 0;
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);
     // A new training: nothing of the last one is counted.
     m_owner->prepareTraining(planOf(m_bicycleParam));
@@ -331,20 +320,13 @@ void GameDisplayPage::setRunningButtons()
     ui->stop_Btn->show();
 }
 
-// Written at once; what the last records left waiting is set first.
-void GameDisplayPage::resetReadouts()
-{
-    m_readouts->flush();
-    for (QLabel *label : {ui->upRealSpeed_Label, ui->downRealSpeed_Label, ui->upRealPower_Label,
-                          ui->downRealPower_Label})
-        label->setText(QStringLiteral("0"));
-}
-
 void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
 {
     ui->direction_Label->setText(param.trainDirection == 1 ? tr("正向") : tr("逆向"));
     m_bicycleParam = param;
     m_trainPart = param.trainLimp;
+    m_readouts->setPart(param.trainLimp);
+    m_readouts->setMode(param.trainMode);
     m_remainSeconds = param.trainTime * 60;
     m_spasmDialog->setDirection(param.spasmDirection);
     showTrainMode(param.trainMode);
@@ -512,7 +494,7 @@ void GameDisplayPage::on_start_Btn_clicked()
     if (!resuming)
         m_owner->prepareTraining(planOf(m_bicycleParam));
     m_owner->startTraining();
-    sendGameStart();
+    m_gameLink->sendGameStart();
 }
 
 void GameDisplayPage::on_pause_Btn_clicked()
@@ -521,20 +503,17 @@ void GameDisplayPage::on_pause_Btn_clicked()
     m_trainingFlag = 2;
     m_bicycleParam.controlState = E_CONTROL_PAUSE;
     playPrompt("pauseTraining");
-    sendGamePause();
+    m_gameLink->sendGamePause();
     m_owner->pauseTraining();
     setRunningButtons();
-    resetReadouts();
-    if (m_trainerSilent)
-        showStaleTexts();
+    m_readouts->pause();
 }
 
 void GameDisplayPage::on_stop_Btn_clicked()
 {
     m_runState = E_RUN_STOPPED;
     // No record is expected of a stopped training.
-    if (m_trainerSilent)
-        slotRecordSilenceChanged(false);
+    slotRecordSilenceChanged(false);
     ui->start_Btn->hide();
     ui->stop_Btn->hide();
     ui->pause_Btn->hide();
@@ -611,11 +590,11 @@ void GameDisplayPage::showFullStop()
     ui->pause_Btn->hide();
     playPrompt("stopTraining");
     ST_GameData stopData = GameDataLink::makeStopGameData(int(CurrentUserData::getInstance()->getCurrentUserMsg().ID));
-    sendGameData(stopData);
+    m_gameLink->sendGameData(stopData);
     showReport(true);
     if (!m_panelsShown)
         open_Btn_clicked();
-    sendGameStop();
+    m_gameLink->sendGameStop();
 }
 
 // The time ran out: the plain report, no voice, the buttons as they were.
@@ -626,7 +605,7 @@ void GameDisplayPage::showTimeUp()
     showReport(false);
     if (!m_panelsShown)
         open_Btn_clicked();
-    sendGameStop();
+    m_gameLink->sendGameStop();
 }
 
 void GameDisplayPage::showReport(bool byPartAndMode)
@@ -654,7 +633,7 @@ void GameDisplayPage::slotBackClicked()
     if (m_quitGameDialog->getResult() == 1) {
         if (!m_panelsShown)
             open_Btn_clicked();
-        sendGameStop();
+        m_gameLink->sendGameStop();
     }
 }
 
@@ -671,7 +650,7 @@ void GameDisplayPage::slotTrainingTick(int remainSeconds, int trainSeconds)
 void GameDisplayPage::slotAboutToQuit()
 {
     if (m_gameLink->isGameRunning()) {
-        sendGameStop();
+        m_gameLink->sendGameStop();
         qCInfo(lcGame) << "quit while a game runs: the game was sent its stop";
     }
 }
@@ -706,118 +685,18 @@ int GameDisplayPage::labelNumber(const QLabel *label)
     return label->text().toInt();
 }
 
-bool GameDisplayPage::speedPlusStep()
-{
-    const int value = labelNumber(ui->upSpeed_Label);
-    if (value >= MaxSpeed)
-        return true;
-    const int next = value + 1;
-    if (m_runState != E_RUN_RUNNING && next > QuestionSpeed) {
-        // The question takes the touch: a held button would otherwise ask again
-        // at every repeat once the answer is given.
-        m_speedPlusHeld = m_speedMinusHeld = false;
-        ParamTipsDialog question;
-        question.setTipText(tr("设定速度已超30r/min，确认使用该速度训练吗？"));
-        question.exec();
-        if (question.getResult() != 1) {
-            ui->upSpeed_Label->setText(QString::number(QuestionSpeed));
-            return false;
-        }
-    }
-    ui->upSpeed_Label->setText(QString::number(next));
-    m_owner->setSpeed(next);
-    m_bicycleParam.trainSpeed = quint8(next);
-    return true;
-}
-
-void GameDisplayPage::speedMinusStep()
-{
-    const int value = labelNumber(ui->upSpeed_Label);
-    if (value <= MinSpeed)
-        return;
-    ui->upSpeed_Label->setText(QString::number(value - 1));
-    m_owner->setSpeed(value - 1);
-    m_bicycleParam.trainSpeed = quint8(value - 1);
-}
-
-void GameDisplayPage::forcePlusStep()
-{
-    const int value = labelNumber(ui->upForce_Label);
-    if (value >= MaxResistance)
-        return;
-    ui->upForce_Label->setText(QString::number(value + 1));
-    m_owner->setResistance(value + 1);
-    m_bicycleParam.trainResistance = quint8(value + 1);
-}
-
-void GameDisplayPage::forceMinusStep()
-{
-    const int value = labelNumber(ui->upForce_Label);
-    if (value <= MinResistance)
-        return;
-    ui->upForce_Label->setText(QString::number(value - 1));
-    m_owner->setResistance(value - 1);
-    m_bicycleParam.trainResistance = quint8(value - 1);
-}
-
-void GameDisplayPage::on_upSpeedMinus_Btn_clicked() { speedMinusStep(); }
-void GameDisplayPage::on_upSpeedPlus_Btn_clicked() { speedPlusStep(); }
-void GameDisplayPage::on_upForceMinus_Btn_clicked() { forceMinusStep(); }
-void GameDisplayPage::on_upForcePlus_Btn_clicked() { forcePlusStep(); }
-
-void GameDisplayPage::on_upSpeedMinus_Btn_pressed()
-{
-    m_speedMinusHeld = true;
-    m_speedHoldTimer->start();
-}
-
-void GameDisplayPage::on_upSpeedMinus_Btn_released() { m_speedMinusHeld = false; }
-
-void GameDisplayPage::on_upSpeedPlus_Btn_pressed()
-{
-    m_speedPlusHeld = true;
-    m_speedHoldTimer->start();
-}
-
-void GameDisplayPage::on_upSpeedPlus_Btn_released() { m_speedPlusHeld = false; }
-
-void GameDisplayPage::on_upForceMinus_Btn_pressed()
-{
-    m_forceMinusHeld = true;
-    m_forceHoldTimer->start();
-}
-
-void GameDisplayPage::on_upForceMinus_Btn_released() { m_forceMinusHeld = false; }
-
-void GameDisplayPage::on_upForcePlus_Btn_pressed()
-{
-    m_forcePlusHeld = true;
-    m_forceHoldTimer->start();
-}
-
-void GameDisplayPage::on_upForcePlus_Btn_released() { m_forcePlusHeld = false; }
-
-void GameDisplayPage::slotSpeedHoldTick()
-{
-    const int value = labelNumber(ui->upSpeed_Label);
-    if (m_speedPlusHeld && value < MaxSpeed)
-        speedPlusStep();
-    else if (m_speedMinusHeld && value > MinSpeed)
-        speedMinusStep();
-    else if (!m_speedPlusHeld && !m_speedMinusHeld)
-        m_speedHoldTimer->stop();
-}
-
-void GameDisplayPage::slotForceHoldTick()
-{
-    const int value = labelNumber(ui->upForce_Label);
-    if (m_forcePlusHeld && value < MaxResistance)
-        forcePlusStep();
-    else if (m_forceMinusHeld && value > MinResistance)
-        forceMinusStep();
-    else if (!m_forcePlusHeld && !m_forceMinusHeld)
-        m_forceHoldTimer->stop();
-}
+void GameDisplayPage::on_upSpeedMinus_Btn_clicked() { m_speed->stepDown(); }
+void GameDisplayPage::on_upSpeedPlus_Btn_clicked() { m_speed->stepUp(); }
+void GameDisplayPage::on_upForceMinus_Btn_clicked() { m_resistance->stepDown(); }
+void GameDisplayPage::on_upForcePlus_Btn_clicked() { m_resistance->stepUp(); }
+void GameDisplayPage::on_upSpeedMinus_Btn_pressed() { m_speed->press(false); }
+void GameDisplayPage::on_upSpeedMinus_Btn_released() { m_speed->release(false); }
+void GameDisplayPage::on_upSpeedPlus_Btn_pressed() { m_speed->press(true); }
+void GameDisplayPage::on_upSpeedPlus_Btn_released() { m_speed->release(true); }
+void GameDisplayPage::on_upForceMinus_Btn_pressed() { m_resistance->press(false); }
+void GameDisplayPage::on_upForceMinus_Btn_released() { m_resistance->release(false); }
+void GameDisplayPage::on_upForcePlus_Btn_pressed() { m_resistance->press(true); }
+void GameDisplayPage::on_upForcePlus_Btn_released() { m_resistance->release(true); }
 
 // The owner sends the new direction; the page shows it at once.
 void GameDisplayPage::on_forward_Btn_clicked()
@@ -950,58 +829,10 @@ void GameDisplayPage::handleTrainingData(RealTimeRecord record)
         record.lowerSpeed = 0;
         record.lowerPower = 0;
     }
-    showReadouts(record);
-    if (m_bicycleParam.trainMode == E_MODE_ACTIVE_PASSIVE_UPPER_AND_LOWER
-        || m_bicycleParam.trainMode == E_MODE_ACTIVE_PASSIVE)
-        showDeviceMode(record.deviceMode);
+    m_readouts->show(record);
     m_trainReport.upLimpLength = float(record.upperDistance * MetresPerCount);
     m_trainReport.downLimpLength = float(record.lowerDistance * MetresPerCount);
-    m_readouts->setText(ui->leftHandAngle_label, QString::number(record.upperAngle));
-    m_readouts->setText(ui->leftFootAngle_label, QString::number(record.lowerAngle));
-    if (m_trainPart != E_PART_UPPER_VERTICAL)
-        showBalance(record);
     handleEmergency(record, true);
-}
-
-void GameDisplayPage::showReadouts(const RealTimeRecord &record)
-{
-    const int upper = std::min<int>(record.upperSpeed, ShownSpeedCap);
-    const int lower = std::min<int>(record.lowerSpeed, ShownSpeedCap);
-    auto lengthText = [](int count) { return QString::number(count * MetresPerCount, 'f', 1) + QLatin1Char('m'); };
-    switch (m_trainPart) {
-    case E_PART_LOWER:
-        m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
-        m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
-        m_readouts->setText(ui->length_Label, lengthText(record.lowerDistance));
-        break;
-    case E_PART_UPPER_AND_LOWER:
-        m_readouts->setText(ui->upRealSpeed_Label, QString::number(upper));
-        m_readouts->setText(ui->upRealPower_Label, QString::number(record.upperPower));
-        m_readouts->setText(ui->downRealSpeed_Label, QString::number(lower));
-        m_readouts->setText(ui->downRealPower_Label, QString::number(record.lowerPower));
-        // Both limbs pedal: the distance is both cranks' together, as the report gives it.
-        m_readouts->setText(ui->length_Label, lengthText(record.upperDistance + record.lowerDistance));
-        break;
-    default:
-        m_readouts->setText(ui->upRealSpeed_Label, QString::number(upper));
-        m_readouts->setText(ui->upRealPower_Label, QString::number(record.upperPower));
-        m_readouts->setText(ui->length_Label, lengthText(record.upperDistance));
-        break;
-    }
-}
-
-void GameDisplayPage::showBalance(const RealTimeRecord &record)
-{
-    int left = record.upperBalance;
-    int right = 100 - record.upperBalance;
-    const bool lowerRule = m_trainPart == E_PART_LOWER
-        || (m_trainPart == E_PART_UPPER_AND_LOWER && record.upperSpeed < record.lowerSpeed);
-    if (lowerRule) {
-        right = record.lowerBalance;
-        left = 100 - record.lowerBalance;
-    }
-    m_readouts->setText(ui->leftBalance_Label, QStringLiteral("%1%").arg(left));
-    m_readouts->setText(ui->rightBalance_Label, QStringLiteral("%1%").arg(right));
 }
 
 // The dialog shows while the trainer reports the button pressed and closes when
@@ -1022,7 +853,7 @@ void GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool trainin
     if (actions.stopTraining)
         closeSpasmPrompt();
     if (actions.stopGame)
-        sendGameStop();
+        m_gameLink->sendGameStop();
     if (actions.showDialog)
         m_emergencyDialog->show();
     if (actions.stopTraining) {
@@ -1095,18 +926,6 @@ void GameDisplayPage::slotOverSpeedRunOut(MotionDriver stopped)
         m_quitBySpeedDialog->stopCountDown();
 }
 
-void GameDisplayPage::showDeviceMode(int code)
-{
-    if (code == m_lastDeviceMode)
-        return;
-    m_modeTipText = DeviceModes::tipText(code);
-    ui->warnTips_Label->setText(m_modeSwitchCount == 0 ? DeviceModes::tipText(0) : tr("模式切换中"));
-    ui->warnTips_Label->show();
-    QTimer::singleShot(ModeTipDelayMs, this, [this] { ui->warnTips_Label->setText(m_modeTipText); });
-    ++m_modeSwitchCount;
-    m_lastDeviceMode = code;
-}
-
 // ---------------------------------------------------------------- silent trainer
 
 // While a training runs or is paused the controller streams records many times
@@ -1122,63 +941,12 @@ void GameDisplayPage::showDeviceMode(int code)
 // training may well go on driving the limbs); a training that lost its link
 // still ends on time, and after a short break (a loose plug) it goes on where
 // it should be.
-void GameDisplayPage::createRecordWatch()
+bool GameDisplayPage::trainerSilent() const
 {
-    // The notice lies over the game between the panels; a double click there
-    // still slides the panels.
-    ui->trainerSilent_Frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui->trainerSilent_Frame->hide();
-}
-
-QList<QLabel *> GameDisplayPage::liveReadouts() const
-{
-    return {ui->upRealSpeed_Label,  ui->downRealSpeed_Label, ui->upRealPower_Label,   ui->downRealPower_Label,
-            ui->leftBalance_Label,  ui->rightBalance_Label,  ui->leftHandAngle_label, ui->leftFootAngle_label};
-}
-
-void GameDisplayPage::showStaleTexts()
-{
-    m_readouts->flush();
-    for (QLabel *label : liveReadouts())
-        label->setText(QStringLiteral("--"));
-}
-
-// The distance so far stays readable, greyed with the readouts.
-void GameDisplayPage::setStaleLook(bool stale)
-{
-    QList<QLabel *> labels = liveReadouts();
-    labels << ui->length_Label;
-    for (QLabel *label : labels) {
-        label->setProperty("stale", stale);
-        label->style()->unpolish(label);
-        label->style()->polish(label);
-    }
+    return m_readouts->isSilent();
 }
 
 void GameDisplayPage::slotRecordSilenceChanged(bool silent)
 {
-    m_trainerSilent = silent;
-    if (silent) {
-        qCWarning(lcTraining) << "no real-time record from the trainer during the training";
-        m_readouts->flush();
-        for (QLabel *label : liveReadouts())
-            m_liveTexts.insert(label, label->text());
-        showStaleTexts();
-        setStaleLook(true);
-        ui->trainerSilent_Frame->show();
-        ui->trainerSilent_Frame->raise();
-        return;
-    }
-    setStaleLook(false);
-    ui->trainerSilent_Frame->hide();
-    if (trainerDriven()) {
-        // The records are back: the one that ended the silence fills the
-        // readouts of a running training; a paused one shows its usual zeros.
-        qCInfo(lcTraining) << "real-time records from the trainer again";
-        for (auto it = m_liveTexts.constBegin(); it != m_liveTexts.constEnd(); ++it)
-            it.key()->setText(it.value());
-        if (m_runState == E_RUN_PAUSED)
-            resetReadouts();
-    }
-    m_liveTexts.clear();
+    m_readouts->setSilent(silent, trainerDriven(), m_runState == E_RUN_PAUSED);
 }

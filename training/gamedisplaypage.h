@@ -27,7 +27,8 @@ class EmergencyStopDialog;
 class GameDataLink;
 class MotionOwner;
 class QuitBySpeedDialog;
-class ReadoutRefresh;
+class RunPageReadouts;
+class SetpointStepper;
 class QuitGameDialog;
 class SoundDialog;
 class SpasmTipsDialog;
@@ -56,13 +57,6 @@ public:
     explicit GameDisplayPage(Devices *devices, QWidget *parent = nullptr);
     ~GameDisplayPage() override;
 
-    // The game link operations the page owns.
-    void initGameSocket();
-    void sendGameData(ST_GameData &data);
-    void sendGameStart();
-    void sendGamePause();
-    void sendGameStop();
-
     // State read by the main window and by tests.
     quint8 runState() const { return m_runState; }
     quint8 trainingFlag() const { return m_trainingFlag; }
@@ -82,7 +76,7 @@ public:
     // paused, before the page shows it silent (RecordSilenceWatch's default
     // unless a test sets it).
     void setRecordSilenceInterval(int ms);
-    bool trainerSilent() const { return m_trainerSilent; }
+    bool trainerSilent() const;
 
     // How often the live readouts show the latest record's values
     // (ReadoutRefresh's default, ten times a second, unless a test sets it).
@@ -126,8 +120,6 @@ private slots:
     void on_upForceMinus_Btn_released();
     void on_upForcePlus_Btn_pressed();
     void on_upForcePlus_Btn_released();
-    void slotSpeedHoldTick();
-    void slotForceHoldTick();
     void slotRecordSilenceChanged(bool silent);
     // The game ended without being asked to stop.
     void slotGameEndedUnasked();
@@ -152,7 +144,8 @@ protected:
 private:
     // Construction.
     void createAnimations();
-    void createTimers();
+    void createSetpoints();
+    void createReadouts();
     void connectSources(Devices *devices);
     void connectOwner();
     // Set-up from the training record.
@@ -164,12 +157,7 @@ private:
     void fillReportPatient();
     TrainingPlan planOf(const ST_BicycleParam &param) const;
     // Controls.
-    bool speedPlusStep();
-    void speedMinusStep();
-    void forcePlusStep();
-    void forceMinusStep();
     void showDirection(quint8 direction);
-    void resetReadouts();
     void setIdleButtons();
     void setRunningButtons();
     void playPrompt(const char *baseName);
@@ -188,14 +176,6 @@ private:
     // Real-time data.
     void handleTrainingData(RealTimeRecord record);
     void handleEmergency(const RealTimeRecord &record, bool training);
-    void showReadouts(const RealTimeRecord &record);
-    void showBalance(const RealTimeRecord &record);
-    void showDeviceMode(int code);
-    // A trainer that sends no records.
-    void createRecordWatch();
-    QList<QLabel *> liveReadouts() const;
-    void showStaleTexts();
-    void setStaleLook(bool stale);
     // A game that ends without being asked to stop.
     void connectGameEnd();
     void actOnGameEnd(bool vanished);
@@ -214,7 +194,6 @@ private:
     quint8 m_runState = E_RUN_STOPPED;
     quint8 m_trainingFlag = 0;
     int m_remainSeconds = 0;
-    bool m_trainerSilent = false;
     // The owner was told this page is on screen.
     bool m_toldShown = false;
     // The last start tapped resumed a pause (for a start the owner refuses).
@@ -223,26 +202,16 @@ private:
     bool m_spasmPromptPending = false;
     // The third spasm's prompt is up: the stop shows once it is answered.
     bool m_stopAfterSpasmPrompt = false;
-    int m_lastDeviceMode = 1;
-    int m_modeSwitchCount = 0;
-    QString m_modeTipText;
     bool m_panelsShown = true;
-
-    QTimer *m_speedHoldTimer = nullptr;
-    QTimer *m_forceHoldTimer = nullptr;
-    bool m_speedPlusHeld = false;
-    bool m_speedMinusHeld = false;
-    bool m_forcePlusHeld = false;
-    bool m_forceMinusHeld = false;
+    SetpointStepper *m_speed = nullptr;
+    SetpointStepper *m_resistance = nullptr;
 
     QPropertyAnimation *m_leftAnimation = nullptr;
     QPropertyAnimation *m_rightAnimation = nullptr;
     QButtonGroup *m_directionGroup = nullptr;
     QList<QLabel *> m_fesLabels;
     GameDataLink *m_gameLink = nullptr;
-    ReadoutRefresh *m_readouts = nullptr;
-    // What the live readouts showed when the records stopped.
-    QHash<QLabel *, QString> m_liveTexts;
+    RunPageReadouts *m_readouts = nullptr;
 
     SpasmTipsDialog *m_spasmDialog = nullptr;
     EmergencyStopDialog *m_emergencyDialog = nullptr;
