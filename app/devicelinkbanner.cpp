@@ -8,8 +8,8 @@
 #include <QEvent>
 
 DeviceLinkBanner::DeviceLinkBanner(QWidget *parent)
-    : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                         | Qt::WindowTransparentForInput)
+    : QLabel(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("deviceLink_Label"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -40,7 +40,8 @@ void DeviceLinkBanner::slotTrainerLinkChanged(bool up)
 
 void DeviceLinkBanner::slotTrainerOpenTrouble(int trouble)
 {
-    m_trainer = trouble == CCommunicationInterface::TroubleConfigInvalid ? Trouble::ConfigInvalid : Trouble::OpenFailed;
+    m_trainer = trouble == CCommunicationInterface::TroubleConfigInvalid ? Trouble::ConfigInvalid
+                                                                         : Trouble::OpenFailed;
     showTroubles();
 }
 
@@ -62,14 +63,10 @@ void DeviceLinkBanner::slotFesOpenTrouble(int trouble)
 QString DeviceLinkBanner::trainerText() const
 {
     switch (m_trainer) {
-    case Trouble::ConfigInvalid:
-        return tr("获取串口配置失败：请检查配置文件中训练器的串口设置。");
-    case Trouble::OpenFailed:
-        return tr("串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。");
-    case Trouble::Lost:
-        return tr("与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。");
-    case Trouble::None:
-        break;
+    case Trouble::ConfigInvalid: return tr("获取串口配置失败：请检查配置文件中训练器的串口设置。");
+    case Trouble::OpenFailed: return tr("串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。");
+    case Trouble::Lost: return tr("与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。");
+    case Trouble::None: break;
     }
     return QString();
 }
@@ -80,12 +77,9 @@ QString DeviceLinkBanner::fesText() const
         return QString();
     switch (m_fes) {
     case Trouble::ConfigInvalid:
-    case Trouble::OpenFailed:
-        return tr("FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。");
-    case Trouble::Lost:
-        return tr("与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。");
-    case Trouble::None:
-        break;
+    case Trouble::OpenFailed: return tr("FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。");
+    case Trouble::Lost: return tr("与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。");
+    case Trouble::None: break;
     }
     return QString();
 }
@@ -119,8 +113,9 @@ void DeviceLinkBanner::changeEvent(QEvent *event)
 
 bool DeviceLinkBanner::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->isWindow() && isVisible())
-        QMetaObject::invokeMethod(this, [this] { raise(); }, Qt::QueuedConnection);
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow() && isVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { raise(); }, Qt::QueuedConnection);
     return QLabel::eventFilter(watched, event);
 }

@@ -72,8 +72,9 @@ Devices::~Devices()
 // timers belong to it from the start.
 void Devices::build()
 {
-    m_trainer = new TrainerLink(TrainerLink::createTransport(ConfigReader::getInstance()->getCommunicateType(), m_clock),
-                                m_clock, m_root);
+    m_trainer = new TrainerLink(
+        TrainerLink::createTransport(ConfigReader::getInstance()->getCommunicateType(), m_clock), m_clock,
+        m_root);
     m_fesHub = new FesHubLink(FesHubLink::serialLink(m_clock), m_clock, m_root);
     m_gameSocket = new GameSocket(GameDataLink::DefaultConsolePort, GameDataLink::DefaultGamePort, m_root);
     m_owner = new MotionOwner(m_trainer, m_fesHub, m_gameSocket, m_clock, m_root);

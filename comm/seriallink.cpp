@@ -141,8 +141,8 @@ QString SerialLink::errorText(QSerialPort::SerialPortError error)
 
 bool SerialLink::meansDeviceGone(QSerialPort::SerialPortError error)
 {
-    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError
-        || error == QSerialPort::WriteError;
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError ||
+           error == QSerialPort::WriteError;
 }
 
 void SerialLink::slotError(QSerialPort::SerialPortError error)
@@ -198,8 +198,8 @@ void SerialLink::slotReconnectTick()
     // A device away for hours must not fill the log: the first failed attempt
     // is written, then one line for every ReopenLogEvery attempts.
     if (!m_port->isOpen() && m_failedReopens++ % ReopenLogEvery == 0)
-        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << "(" << m_name << "attempt" << m_failedReopens
-                                  << ")";
+        qCDebug(lcComm).noquote() << QStringLiteral("串口重新打开失败") << "(" << m_name << "attempt"
+                                  << m_failedReopens << ")";
 }
 
 void SerialLink::tellTrouble(OpenResult result)

@@ -29,7 +29,8 @@ TrainerLink::TrainerLink(CCommunicationInterface *transport, Clock *clock, QObje
     // returned (Qt gives a serial port whose handler still runs no more data).
     connect(m_transport, &CCommunicationInterface::signalReadyRead, this, &TrainerLink::slotFrameReceived,
             Qt::QueuedConnection);
-    connect(m_transport, &CCommunicationInterface::signalDisplayError, this, &TrainerLink::signalCommunicateChanged);
+    connect(m_transport, &CCommunicationInterface::signalDisplayError, this,
+            &TrainerLink::signalCommunicateChanged);
     connect(m_transport, &CCommunicationInterface::signalLinkChanged, this, &TrainerLink::slotLinkChanged);
     connect(m_transport, &CCommunicationInterface::signalOpenTrouble, this, &TrainerLink::signalOpenTrouble);
 }
@@ -42,9 +43,7 @@ CCommunicationInterface *TrainerLink::createTransport(int communicateType, Clock
     case 0: return new CSerialportInterface(clock, nullptr);
     case 1: return new CUdpInterface;
     case 2: return new CTcpSocketInterface;
-    default:
-        qCWarning(lcComm) << "no transport for communicateType" << communicateType;
-        return nullptr;
+    default: qCWarning(lcComm) << "no transport for communicateType" << communicateType; return nullptr;
     }
 }
 
@@ -75,15 +74,10 @@ void TrainerLink::slotFrameReceived(const QByteArray &frame)
         m_heartbeat.replyReceived();
         emit signalAliveReceived();
         break;
-    case CMD_VERSION:
-        emit signalVersionReceived(versionText(frame));
-        break;
+    case CMD_VERSION: emit signalVersionReceived(versionText(frame)); break;
     case RSP_REALTIME:
-    case RSP_REALTIME_ALT:
-        emit signalRealTimeRecord(RealTimeRecord::fromFrame(frame));
-        break;
-    default:
-        break;
+    case RSP_REALTIME_ALT: emit signalRealTimeRecord(RealTimeRecord::fromFrame(frame)); break;
+    default: break;
     }
 }
 
@@ -151,8 +145,8 @@ bool TrainerLink::isStopFrame(const QByteArray &payload)
     const quint8 code = quint8(payload.at(0));
     if (code == CMD_BICYCLE_PARAM)
         return quint8(payload.at(1)) == E_CONTROL_STOP;
-    return code == CMD_CONTROL && payload.size() >= 3 && quint8(payload.at(1)) == SUB_MACHINE_START
-        && payload.at(2) == 0;
+    return code == CMD_CONTROL && payload.size() >= 3 && quint8(payload.at(1)) == SUB_MACHINE_START &&
+           payload.at(2) == 0;
 }
 
 void TrainerLink::keepStop(const QByteArray &payload)
@@ -221,8 +215,8 @@ bool TrainerLink::flush(int timeoutMs)
         return true;
     if (m_transport->flush(timeoutMs))
         return true;
-    qCWarning(lcComm) << "controller link:" << m_transport->bytesToWrite() << "bytes could not be written within"
-                      << timeoutMs << "ms";
+    qCWarning(lcComm) << "controller link:" << m_transport->bytesToWrite()
+                      << "bytes could not be written within" << timeoutMs << "ms";
     return false;
 }
 

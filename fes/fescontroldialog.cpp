@@ -21,11 +21,6 @@ namespace {
 // Size of a box's row in the list.
 const QSize RowSize(100, 65);
 
-QString hexOf(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
 QList<uint8_t> noBoxes()
 {
     return QList<uint8_t>{0, 0, 0, 0};
@@ -342,7 +337,7 @@ void FesControlDialog::addRow(uint8_t device, const QByteArray &address)
     auto *row = new QListWidgetItem(ui->listWidget);
     row->setSizeHint(RowSize);
     ui->listWidget->setItemWidget(row, item);
-    qCDebug(lcFes).noquote() << "FES box row:" << FesChannel::boxLetterOf(device) << hexOf(address);
+    qCDebug(lcFes).noquote() << "FES box row:" << FesChannel::boxLetterOf(device) << FesFrames::hexText(address);
 }
 
 // The state is taken first, so that what the row publishes is already true.

@@ -166,3 +166,8 @@ QByteArray FesFrames::addressFromText(const QString &text)
     }
     return QByteArray::fromHex(digits.toLatin1());
 }
+
+QString FesFrames::hexText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}

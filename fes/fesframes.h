@@ -4,6 +4,7 @@
 #include "fes/fesrecords.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -55,6 +56,9 @@ public:
 
     // What the boxes get of a trainer real-time record.
     static ST_FesRealtimeData realtimeDataOf(const RealTimeRecord &record);
+
+    // Bytes as the log shows them: "AA 04 7B ...".
+    static QString hexText(const QByteArray &bytes);
 
     // Twelve hexadecimal digits, two per byte in text order, as the box table
     // keeps an address; empty when the text is not such an address.

@@ -19,11 +19,6 @@ constexpr int AddressPos = 5;
 constexpr int AddressSize = 6;
 constexpr uint8_t ChannelsPerBox = 2;
 
-QString hexOf(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
 // The hub always speaks 115200 baud, whatever the configuration says.
 bool hubPortSettings(ST_SerialPortConfig *config)
 {
@@ -118,8 +113,8 @@ QStringList FesHubLink::refreshPorts()
     ST_SerialPortConfig config;
     hubPortSettings(&config);
     const QString configured = config.portName;
-    if (!configured.isEmpty() && !names.contains(configured)
-        && !names.contains(QSerialPortInfo(configured).portName()) && canOpen(configured))
+    if (!configured.isEmpty() && !names.contains(configured) &&
+        !names.contains(QSerialPortInfo(configured).portName()) && canOpen(configured))
         names.append(configured);
     return names;
 }
@@ -168,7 +163,7 @@ void FesHubLink::sendPayload(const QByteArray &payload, const char *logText)
 {
     const QByteArray frame = FesFrames::packFrame(payload);
     if (logText)
-        qCDebug(lcFes).noquote() << QString::fromUtf8(logText) + hexOf(frame);
+        qCDebug(lcFes).noquote() << QString::fromUtf8(logText) + FesFrames::hexText(frame);
     writeFrame(frame);
 }
 
@@ -229,7 +224,7 @@ void FesHubLink::sendChannelFrequency(uint8_t dev, uint8_t ch, uint16_t hertz)
 void FesHubLink::sendRealtimeData(uint8_t dev, const ST_FesRealtimeData &data)
 {
     const QByteArray frame = FesFrames::packFrame(FesFrames::realtimeData(dev, data));
-    qCDebug(lcRealtime).noquote() << QStringLiteral("电刺激实时数据：") + hexOf(frame);
+    qCDebug(lcRealtime).noquote() << QStringLiteral("电刺激实时数据：") + FesFrames::hexText(frame);
     writeFrame(frame);
 }
 
@@ -264,7 +259,9 @@ void FesHubLink::connectDevice(bool connect, uint8_t device)
 void FesHubLink::setMuscleOpen(int dev, bool open)
 {
     m_boxes.setMuscleOpen(dev, open);
-    qCDebug(lcFes).noquote() << (open ? QStringLiteral("打开设备的肌肉：") : QStringLiteral("关闭设备的肌肉：")) << dev;
+    qCDebug(lcFes).noquote() << (open ? QStringLiteral("打开设备的肌肉：")
+                                      : QStringLiteral("关闭设备的肌肉："))
+                             << dev;
     emit signalMuscleFlagsChanged(muscleFlags());
 }
 
@@ -306,7 +303,7 @@ void FesHubLink::slotBytes(const QByteArray &bytes)
 {
     const QList<QByteArray> frames = m_cutter.append(bytes);
     for (const QByteArray &frame : frames) {
-        qCDebug(lcFes).noquote() << QStringLiteral("FES所有数据：") + hexOf(frame);
+        qCDebug(lcFes).noquote() << QStringLiteral("FES所有数据：") + FesFrames::hexText(frame);
         dispatchFrame(frame);
     }
 }
@@ -354,7 +351,7 @@ void FesHubLink::handleFound(const QByteArray &frame)
     const QList<QByteArray> unshown = m_boxes.takeUnshown();
     for (const QByteArray &address : unshown) {
         const auto device = uint8_t(m_boxes.deviceOf(address));
-        qCInfo(lcFes).noquote() << "FES box found:" << FesChannel::boxLetterOf(device) << hexOf(address);
+        qCInfo(lcFes).noquote() << "FES box found:" << FesChannel::boxLetterOf(device) << FesFrames::hexText(address);
         emit signalBoxFound(device, address);
     }
 }

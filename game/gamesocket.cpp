@@ -30,7 +30,8 @@ void GameSocket::send(const QByteArray &message)
     if (thread() == QThread::currentThread())
         write(message);
     else
-        QMetaObject::invokeMethod(this, [this, message] { write(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { write(message); }, Qt::QueuedConnection);
 }
 
 void GameSocket::write(const QByteArray &message)
@@ -61,8 +62,8 @@ void GameSocket::reportForeignSender(const QHostAddress &address, quint16 port)
     qCDebug(lcRealtime) << "game link: dropped a datagram from" << address.toString() << port;
     if (m_foreignWarning.isValid() && m_foreignWarning.elapsed() < ForeignSenderWarningMs)
         return;
-    qCWarning(lcGame) << "game link: dropped" << m_foreignDropped << "datagram(s) not sent from 127.0.0.1, the last from"
-                      << address.toString() << port;
+    qCWarning(lcGame) << "game link: dropped" << m_foreignDropped
+                      << "datagram(s) not sent from 127.0.0.1, the last from" << address.toString() << port;
     m_foreignDropped = 0;
     m_foreignWarning.start();
 }

@@ -18,6 +18,7 @@
 #include "messagekeeper.h"
 #include "pgserver.h"
 #include "trainingparams.h"
+#include "installation.h"
 #include "remoteconsole.h"
 
 #include <QDateTime>
@@ -114,12 +115,7 @@ private:
 
 bool TestClinicConsoles::install(const QString &console)
 {
-    QProcess install;
-    install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    install.setStandardOutputFile(QProcess::nullDevice());
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VELMORANT_BINARY_DIR),
-                                            QStringLiteral("--prefix"), installPath(console)});
-    return install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0;
+    return Installation::install(installPath(console));
 }
 
 // No device link; the patient database on the test's server, with the

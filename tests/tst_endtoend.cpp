@@ -12,6 +12,7 @@
 // reopened and exported as PDF; FES cycling with two channels; a BCI training
 // started by a recognised target; an emergency stop during a training.
 
+#include "installation.h"
 #include "remoteconsole.h"
 #include "simulatorprocess.h"
 
@@ -40,22 +41,6 @@ constexpr int DeviceMs = 15000;
 // A therapist reads a prompt before answering it.
 constexpr int HumanMs = 2000;
 const QString Reports = QStringLiteral("TrainReport|TrainReportTwoThree|TrainReportThreeTwo|TrainReportTwoTwo");
-
-bool pointConfigAt(const QString &configPath, const QString &trainer, const QString &hub)
-{
-    QFile file(configPath);
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return false;
-    file.close();
-    doc.elementsByTagName(QStringLiteral("communicateType")).item(0).toElement().setAttribute(QStringLiteral("type"), 0);
-    doc.elementsByTagName(QStringLiteral("serialPort")).item(0).toElement().setAttribute(QStringLiteral("portName"), trainer);
-    doc.elementsByTagName(QStringLiteral("serialPortA")).item(0).toElement().setAttribute(QStringLiteral("portName"), hub);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(doc.toByteArray());
-    return true;
-}
 
 } // namespace
 
@@ -96,19 +81,14 @@ void TestEndToEnd::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(m_dir.isValid());
-    QProcess install;
-    install.setProcessChannelMode(QProcess::ForwardedChannels);
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VELMORANT_BINARY_DIR),
-                                            QStringLiteral("--prefix"), m_dir.filePath(QStringLiteral("install"))});
-    QVERIFY(install.waitForFinished(120000));
-    QCOMPARE(install.exitCode(), 0);
+    QVERIFY(Installation::install(m_dir.filePath(QStringLiteral("install"))));
 
     m_trainer = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/trainer-sim")));
     QVERIFY(m_trainer->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyTrainer")),
                               QStringLiteral("--rate"), QStringLiteral("20")}));
     m_hub = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/fes-hub-sim")));
     QVERIFY(m_hub->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyFesHub"))}));
-    QVERIFY(pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
+    QVERIFY(Installation::pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
                           path(QStringLiteral("tools/ttyTrainer")), path(QStringLiteral("tools/ttyFesHub"))));
     // The link program recognises the lower limbs' target one second after
     // stimulation starts, and keeps its own log.

@@ -77,8 +77,8 @@ QList<int> controlsOf(const QList<QByteArray> &frames)
 bool hasControl(const QList<QByteArray> &frames, int sub, int value)
 {
     for (const QByteArray &frame : frames) {
-        if (frame.size() >= 5 && quint8(frame.at(2)) == CMD_CONTROL && quint8(frame.at(3)) == sub
-            && quint8(frame.at(4)) == value)
+        if (frame.size() >= 5 && quint8(frame.at(2)) == CMD_CONTROL && quint8(frame.at(3)) == sub &&
+            quint8(frame.at(4)) == value)
             return true;
     }
     return false;
@@ -87,8 +87,8 @@ bool hasControl(const QList<QByteArray> &frames, int sub, int value)
 // A hub payload: code, box, channel, ...
 bool isSwitch(const QByteArray &payload, int box, int channel, bool on)
 {
-    return payload.size() >= 4 && quint8(payload.at(0)) == 0x72 && payload.at(1) == box && payload.at(2) == channel
-        && payload.at(3) == (on ? 1 : 0);
+    return payload.size() >= 4 && quint8(payload.at(0)) == 0x72 && payload.at(1) == box &&
+           payload.at(2) == channel && payload.at(3) == (on ? 1 : 0);
 }
 
 int countCode(const QList<QByteArray> &payloads, int code)
@@ -125,8 +125,9 @@ struct Rig
         : trainerPty(dir.filePath(QStringLiteral("ttyOwnerTrainer")))
         , hubPty(dir.filePath(QStringLiteral("ttyOwnerHub")))
     {
-        ok = dir.isValid() && trainerPty.isOpen() && hubPty.isOpen()
-            && dir.useSerialLinks(trainerPty.linkPath(), hubPty.linkPath()) && gamePeer.bind(QHostAddress(QHostAddress::LocalHost), 0);
+        ok = dir.isValid() && trainerPty.isOpen() && hubPty.isOpen() &&
+             dir.useSerialLinks(trainerPty.linkPath(), hubPty.linkPath()) &&
+             gamePeer.bind(QHostAddress(QHostAddress::LocalHost), 0);
         trainer = std::make_unique<TrainerLink>(TrainerLink::createTransport(0, &clock), &clock);
         hub = std::make_unique<FesHubLink>(FesHubLink::serialLink(&clock), &clock);
         hub->setKnownAddresses({{BoxA, 1}, {BoxB, 2}});
@@ -151,8 +152,9 @@ struct Rig
     // Boxes A and B found and connected; box A has a muscle for FES cycling.
     void connectBoxes()
     {
-        hubPty.write(hubFrame(QByteArray::fromHex("7C0000") + BoxA) + hubFrame(QByteArray::fromHex("7C0000") + BoxB)
-                     + hubFrame("7D010000") + hubFrame("7D020000"));
+        hubPty.write(hubFrame(QByteArray::fromHex("7C0000") + BoxA) +
+                     hubFrame(QByteArray::fromHex("7C0000") + BoxB) + hubFrame("7D010000") +
+                     hubFrame("7D020000"));
         QTRY_VERIFY(hub->isDeviceConnected(1) && hub->isDeviceConnected(2));
         hub->setMuscleOpen(1, true);
         hubPayloads(50);
@@ -339,12 +341,15 @@ void TestMotionOwner::ruleTable()
     QFETCH(MotionDriver, driver);
     QFETCH(QString, actions);
     const MotionRule::Actions got = MotionRule::decide(situation, driver);
-    const QString shown = QString(got.stopMotor ? QLatin1Char('M') : QLatin1Char('-'))
-        + (got.switchOffBoxes ? QLatin1Char('B') : QLatin1Char('-')) + (got.endTraining ? QLatin1Char('T') : QLatin1Char('-'))
-        + (got.cancelBci ? QLatin1Char('C') : QLatin1Char('-')) + (got.release ? QLatin1Char('R') : QLatin1Char('-'))
-        + (got.tellTherapist ? QLatin1Char('T') : QLatin1Char('-'));
+    const QString shown = QString(got.stopMotor ? QLatin1Char('M') : QLatin1Char('-')) +
+                          (got.switchOffBoxes ? QLatin1Char('B') : QLatin1Char('-')) +
+                          (got.endTraining ? QLatin1Char('T') : QLatin1Char('-')) +
+                          (got.cancelBci ? QLatin1Char('C') : QLatin1Char('-')) +
+                          (got.release ? QLatin1Char('R') : QLatin1Char('-')) +
+                          (got.tellTherapist ? QLatin1Char('T') : QLatin1Char('-'));
     QCOMPARE(shown, actions);
-    QCOMPARE(got.clearActivePassive, situation == MotionRule::Situation::EmergencyPressed && driver == MotionDriver::Training);
+    QCOMPARE(got.clearActivePassive,
+             situation == MotionRule::Situation::EmergencyPressed && driver == MotionDriver::Training);
 }
 
 // ---------------------------------------------------------------- training
@@ -357,7 +362,8 @@ void TestMotionOwner::trainingEndsOnEveryPath_data()
 
     QTest::newRow("stop button") << Path([](Rig &rig) { rig.owner->stopTraining(StopReason::Button); })
                                  << StopReason::Button << 20;
-    QTest::newRow("time up") << Path([](Rig &rig) { rig.clock.advance(60000); }) << StopReason::Countdown << 1;
+    QTest::newRow("time up") << Path([](Rig &rig) { rig.clock.advance(60000); }) << StopReason::Countdown
+                             << 1;
     QTest::newRow("third spasm") << Path([](Rig &rig) {
         for (int spasm = 0; spasm < 3; ++spasm) {
             rig.feed(RealTimeFrame().lowerSpeed(10).spasm(true));
@@ -365,8 +371,8 @@ void TestMotionOwner::trainingEndsOnEveryPath_data()
             Rig::settle();
         }
     }) << StopReason::ThirdSpasm << 20;
-    QTest::newRow("emergency button") << Path([](Rig &rig) { rig.feed(RealTimeFrame().emergency(true)); })
-                                      << StopReason::Emergency << 20;
+    QTest::newRow("emergency button")
+        << Path([](Rig &rig) { rig.feed(RealTimeFrame().emergency(true)); }) << StopReason::Emergency << 20;
     QTest::newRow("page left") << Path([](Rig &rig) { rig.owner->pageShown(MotionDriver::Training, false); })
                                << StopReason::PageLeft << 20;
     QTest::newRow("quit") << Path([](Rig &rig) { rig.owner->shutDown(1000); }) << StopReason::Quit << 20;
@@ -399,9 +405,11 @@ void TestMotionOwner::trainingEndsOnEveryPath()
     QCOMPARE(rig.owner->state().active, MotionDriver::None);
     QVERIFY(controlsOf(rig.trainerFrames()).contains(E_CONTROL_STOP));
     const QList<QByteArray> offs = rig.hubPayloads();
-    QVERIFY2(std::any_of(offs.begin(), offs.end(), [](const QByteArray &p) { return isSwitch(p, 1, 1, false); })
-                 && std::any_of(offs.begin(), offs.end(), [](const QByteArray &p) { return isSwitch(p, 1, 2, false); }),
-             "box A's channels were not switched off");
+    QVERIFY2(
+        std::any_of(offs.begin(), offs.end(), [](const QByteArray &p) { return isSwitch(p, 1, 1, false); }) &&
+            std::any_of(offs.begin(), offs.end(),
+                        [](const QByteArray &p) { return isSwitch(p, 1, 2, false); }),
+        "box A's channels were not switched off");
 
     if (reason == StopReason::Quit)
         return;
@@ -448,8 +456,10 @@ void TestMotionOwner::bciEndsOnEveryPath_data()
     QTest::addColumn<Path>("path");
     QTest::addColumn<bool>("sceneTold");
 
-    QTest::newRow("emergency button") << Path([](Rig &rig) { rig.feed(RealTimeFrame().emergency(true)); }) << true;
-    QTest::newRow("page left") << Path([](Rig &rig) { rig.owner->pageShown(MotionDriver::Bci, false); }) << true;
+    QTest::newRow("emergency button")
+        << Path([](Rig &rig) { rig.feed(RealTimeFrame().emergency(true)); }) << true;
+    QTest::newRow("page left") << Path([](Rig &rig) { rig.owner->pageShown(MotionDriver::Bci, false); })
+                               << true;
     QTest::newRow("quit") << Path([](Rig &rig) { rig.owner->shutDown(1000); }) << true;
     QTest::newRow("over-speed run-out") << Path([](Rig &rig) {
         rig.feed(RealTimeFrame().upperSpeed(120), 41);
@@ -495,7 +505,7 @@ void TestMotionOwner::pureFesEndsOnEveryPath_data()
 
     QTest::newRow("结束") << Path([](Rig &rig) { rig.owner->stopPureFes(); }) << StopReason::Button << false;
     QTest::newRow("time up") << Path([](Rig &rig) { rig.clock.advance(MotionOwner::TreatmentMinuteMs); })
-                            << StopReason::Countdown << false;
+                             << StopReason::Countdown << false;
     QTest::newRow("emergency button") << Path([](Rig &rig) { rig.feed(RealTimeFrame().emergency(true)); })
                                       << StopReason::Emergency << false;
     QTest::newRow("page left") << Path([](Rig &rig) { rig.owner->pageShown(MotionDriver::PureFes, false); })
@@ -532,9 +542,12 @@ void TestMotionOwner::pureFesEndsOnEveryPath()
         rig.hubBytes.clear();
     const QList<QByteArray> off = rig.hubPayloads();
     for (const auto &channel : {qMakePair(1, 1), qMakePair(2, 2)}) {
-        QVERIFY2(std::any_of(off.begin(), off.end(),
-                             [&](const QByteArray &p) { return isSwitch(p, channel.first, channel.second, false); }),
-                 qPrintable(QStringLiteral("box %1 channel %2 not switched off").arg(channel.first).arg(channel.second)));
+        QVERIFY2(
+            std::any_of(
+                off.begin(), off.end(),
+                [&](const QByteArray &p) { return isSwitch(p, channel.first, channel.second, false); }),
+            qPrintable(
+                QStringLiteral("box %1 channel %2 not switched off").arg(channel.first).arg(channel.second)));
     }
     QCOMPARE(countCode(off, 0x72) - (hubBack ? 8 : 0) >= 0, true);
 }
@@ -600,8 +613,8 @@ void TestMotionOwner::startsRefused()
     Rig::settle();
     QVERIFY(rig.refused->count() >= 1);
     const QList<QByteArray> frames = rig.trainerFrames();
-    QVERIFY2(!controlsOf(frames).contains(E_CONTROL_START) && !hasControl(frames, SUB_HEIGHT, 1)
-                 && !hasControl(frames, SUB_MACHINE_START, 1),
+    QVERIFY2(!controlsOf(frames).contains(E_CONTROL_START) && !hasControl(frames, SUB_HEIGHT, 1) &&
+                 !hasControl(frames, SUB_MACHINE_START, 1),
              qPrintable(QString::number(frames.size())));
     QCOMPARE(countCode(rig.hubPayloads(), 0x72) - int(controlsBefore.isEmpty() ? 0 : 0), 0);
 }

@@ -10,6 +10,7 @@
 // Each step has a console of its own, started and logged in afresh (the
 // simulators stay), so that one step's trouble does not hide the next.
 
+#include "installation.h"
 #include "remoteconsole.h"
 #include "simulatorprocess.h"
 
@@ -33,23 +34,8 @@ namespace {
 constexpr int DeviceMs = 15000;
 // A therapist reads a prompt before answering it.
 constexpr int HumanMs = 2000;
-const QString Reports = QStringLiteral("TrainReport|TrainReportTwoThree|TrainReportThreeTwo|TrainReportTwoTwo");
-
-bool pointConfigAt(const QString &configPath, const QString &trainer, const QString &hub)
-{
-    QFile file(configPath);
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return false;
-    file.close();
-    doc.elementsByTagName(QStringLiteral("communicateType")).item(0).toElement().setAttribute(QStringLiteral("type"), 0);
-    doc.elementsByTagName(QStringLiteral("serialPort")).item(0).toElement().setAttribute(QStringLiteral("portName"), trainer);
-    doc.elementsByTagName(QStringLiteral("serialPortA")).item(0).toElement().setAttribute(QStringLiteral("portName"), hub);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(doc.toByteArray());
-    return true;
-}
+const QString Reports =
+    QStringLiteral("TrainReport|TrainReportTwoThree|TrainReportThreeTwo|TrainReportTwoTwo");
 
 // The times of a simulator's log lines that hold the text, from `from` on.
 QList<QTime> timesOf(const QString &log, const QString &text, int from = 0)
@@ -91,13 +77,17 @@ private slots:
     void crashedConsoleLeavesNoMotion();
 
 private:
-    QString path(const QString &relative) const { return m_dir.filePath(QStringLiteral("install/") + relative); }
+    QString path(const QString &relative) const
+    {
+        return m_dir.filePath(QStringLiteral("install/") + relative);
+    }
     bool startConsole();
     bool logIn();
     bool home();
     bool startLowerLimbTraining(const QString &modeButton);
     bool discardReport();
     bool startFesCycling();
+    bool startPureFes();
     bool enterBciScene(int trainSeconds);
     // Until the scene's root property reads value (a tap lands a moment after it is sent).
     bool sceneReads(const QString &property, const QString &value);
@@ -121,19 +111,14 @@ void TestMotionSafety::initTestCase()
         m_dir.setAutoRemove(false);
         qInfo().noquote() << "installation kept at" << m_dir.path();
     }
-    QProcess install;
-    install.setProcessChannelMode(QProcess::ForwardedChannels);
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VELMORANT_BINARY_DIR),
-                                            QStringLiteral("--prefix"), m_dir.filePath(QStringLiteral("install"))});
-    QVERIFY(install.waitForFinished(120000));
-    QCOMPARE(install.exitCode(), 0);
+    QVERIFY(Installation::install(m_dir.filePath(QStringLiteral("install"))));
 
     m_trainer = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/trainer-sim")));
     QVERIFY(m_trainer->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyTrainer")),
                               QStringLiteral("--rate"), QStringLiteral("20")}));
     m_hub = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/fes-hub-sim")));
     QVERIFY(m_hub->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyFesHub"))}));
-    QVERIFY(pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
+    QVERIFY(Installation::pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
                           path(QStringLiteral("tools/ttyTrainer")), path(QStringLiteral("tools/ttyFesHub"))));
     // The scene's link program is the test's own, on the scene's port; the
     // one the console starts listens elsewhere.
@@ -178,16 +163,18 @@ bool TestMotionSafety::startConsole()
 {
     m_fesCyclingSetUp = false;
     m_console = std::make_unique<RemoteConsole>();
-    return m_console->start(path(QString()), {QStringLiteral("DEMO_GAME_LOG=") + path(QStringLiteral("game.log"))});
+    return m_console->start(path(QString()),
+                            {QStringLiteral("DEMO_GAME_LOG=") + path(QStringLiteral("game.log"))});
 }
 
 bool TestMotionSafety::logIn()
 {
-    return m_console->run(QStringLiteral("shown LoginWidget"))
-        && m_console->run(QStringLiteral("type LoginWidget userName_LineEdit qtmv"))
-        && m_console->run(QStringLiteral("type LoginWidget password_LineEdit 482915"))
-        && m_console->run(QStringLiteral("click LoginWidget confirm_Btn"))
-        && m_console->run(QStringLiteral("gone LoginWidget")) && m_console->run(QStringLiteral("shown TrainManager"));
+    return m_console->run(QStringLiteral("shown LoginWidget")) &&
+           m_console->run(QStringLiteral("type LoginWidget userName_LineEdit qtmv")) &&
+           m_console->run(QStringLiteral("type LoginWidget password_LineEdit 482915")) &&
+           m_console->run(QStringLiteral("click LoginWidget confirm_Btn")) &&
+           m_console->run(QStringLiteral("gone LoginWidget")) &&
+           m_console->run(QStringLiteral("shown TrainManager"));
 }
 
 QString TestMotionSafety::consoleLog() const
@@ -211,16 +198,17 @@ bool TestMotionSafety::home()
 bool TestMotionSafety::startLowerLimbTraining(const QString &modeButton)
 {
     const int from = m_trainer->logSize();
-    const bool setUp = home() && m_console->run(QStringLiteral("click TrainManager bicycleTrain_Btn"))
-        && m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button"))
-        && m_console->run(QStringLiteral("click ArmOrLeg ") + modeButton)
-        && m_console->run(QStringLiteral("click ArmOrLeg confirm_Btn"));
+    const bool setUp = home() && m_console->run(QStringLiteral("click TrainManager bicycleTrain_Btn")) &&
+                       m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button")) &&
+                       m_console->run(QStringLiteral("click ArmOrLeg ") + modeButton) &&
+                       m_console->run(QStringLiteral("click ArmOrLeg confirm_Btn"));
     if (!setUp)
         return false;
-    if (!m_console->run(QStringLiteral("shown GameDisplayPage")) && !m_console->run(QStringLiteral("shown GameDisplayPage")))
+    if (!m_console->run(QStringLiteral("shown GameDisplayPage")) &&
+        !m_console->run(QStringLiteral("shown GameDisplayPage")))
         return false;
-    return m_console->run(QStringLiteral("click GameDisplayPage start_Btn"))
-        && m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from);
+    return m_console->run(QStringLiteral("click GameDisplayPage start_Btn")) &&
+           m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from);
 }
 
 // The report of a stopped training, read and not kept; the page closes with the game.
@@ -229,8 +217,9 @@ bool TestMotionSafety::discardReport()
     if (!m_console->run(QStringLiteral("shown ") + Reports))
         return false;
     QTest::qWait(HumanMs);
-    return m_console->run(QStringLiteral("click ") + Reports + QStringLiteral(" noSave_Btn"))
-        && m_console->run(QStringLiteral("gone GameDisplayPage")) && m_console->run(QStringLiteral("shown TrainManager"));
+    return m_console->run(QStringLiteral("click ") + Reports + QStringLiteral(" noSave_Btn")) &&
+           m_console->run(QStringLiteral("gone GameDisplayPage")) &&
+           m_console->run(QStringLiteral("shown TrainManager"));
 }
 
 // An FES-cycling training of the lower limbs with box A's second channel on
@@ -238,20 +227,21 @@ bool TestMotionSafety::discardReport()
 // channel's switch was set for pure FES, which the page keeps for both.)
 bool TestMotionSafety::startFesCycling()
 {
-    if (!home() || !m_console->run(QStringLiteral("click TrainManager fesBicycleTrain_Btn"))
-        || !m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button"))
-        || !m_console->run(QStringLiteral("click ArmOrLeg next_Btn")) || !m_console->run(QStringLiteral("shown FesSetting")))
+    if (!home() || !m_console->run(QStringLiteral("click TrainManager fesBicycleTrain_Btn")) ||
+        !m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button")) ||
+        !m_console->run(QStringLiteral("click ArmOrLeg next_Btn")) ||
+        !m_console->run(QStringLiteral("shown FesSetting")))
         return false;
     if (m_console->run(QStringLiteral("text FesSetting muscle_Label")) && !m_fesCyclingSetUp) {
         const int from = m_hub->logSize();
-        const bool set = m_console->run(QStringLiteral("tap FesSetting channelA2_Widget"))
-            && m_console->run(QStringLiteral("shown ChannelDialog"))
-            && m_console->run(QStringLiteral("click ChannelDialog switch_Btn"))
-            && m_console->run(QStringLiteral("click ChannelDialog guSiTouL_Btn"))
-            && m_console->run(QStringLiteral("click ChannelDialog maxCurrentPlus_Btn"))
-            && m_console->run(QStringLiteral("click ChannelDialog confirm_Btn"))
-            && m_console->run(QStringLiteral("gone ChannelDialog"))
-            && m_hub->waitForLog(QStringLiteral("EVENT crank box 1 ch 2"), DeviceMs, from);
+        const bool set = m_console->run(QStringLiteral("tap FesSetting channelA2_Widget")) &&
+                         m_console->run(QStringLiteral("shown ChannelDialog")) &&
+                         m_console->run(QStringLiteral("click ChannelDialog switch_Btn")) &&
+                         m_console->run(QStringLiteral("click ChannelDialog guSiTouL_Btn")) &&
+                         m_console->run(QStringLiteral("click ChannelDialog maxCurrentPlus_Btn")) &&
+                         m_console->run(QStringLiteral("click ChannelDialog confirm_Btn")) &&
+                         m_console->run(QStringLiteral("gone ChannelDialog")) &&
+                         m_hub->waitForLog(QStringLiteral("EVENT crank box 1 ch 2"), DeviceMs, from);
         if (!set)
             return false;
         m_fesCyclingSetUp = true;
@@ -260,35 +250,55 @@ bool TestMotionSafety::startFesCycling()
     const int hubFrom = m_hub->logSize();
     if (!m_console->run(QStringLiteral("click FesSetting OK_Btn")))
         return false;
-    if (!m_console->run(QStringLiteral("shown GameDisplayPage")) && !m_console->run(QStringLiteral("shown GameDisplayPage")))
+    if (!m_console->run(QStringLiteral("shown GameDisplayPage")) &&
+        !m_console->run(QStringLiteral("shown GameDisplayPage")))
         return false;
-    return m_console->run(QStringLiteral("click GameDisplayPage start_Btn"))
-        && m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from)
-        && m_hub->waitForLog(QStringLiteral("EVENT realtime box 1"), DeviceMs, hubFrom);
+    return m_console->run(QStringLiteral("click GameDisplayPage start_Btn")) &&
+           m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from) &&
+           m_hub->waitForLog(QStringLiteral("EVENT realtime box 1"), DeviceMs, hubFrom);
+}
+
+// A pure FES treatment with box A's first channel switched on, started.
+bool TestMotionSafety::startPureFes()
+{
+    if (!home())
+        return false;
+    const bool set = m_console->run(QStringLiteral("click TrainManager fesTrain_Btn")) &&
+                     m_console->run(QStringLiteral("shown FesSetting")) &&
+                     m_console->run(QStringLiteral("tap FesSetting channelA1_Widget")) &&
+                     m_console->run(QStringLiteral("shown ChannelOnlyDialog")) &&
+                     m_console->run(QStringLiteral("click ChannelOnlyDialog switch_Btn")) &&
+                     m_console->run(QStringLiteral("click ChannelOnlyDialog confirm_Btn")) &&
+                     m_console->run(QStringLiteral("gone ChannelOnlyDialog"));
+    const int from = m_hub->logSize();
+    return set && m_console->run(QStringLiteral("click FesSetting OK_Btn")) &&
+           m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), DeviceMs, from);
 }
 
 // The BCI scene, connected to the test's link program; a movement lasts
 // trainSeconds, and the targets flicker again a second after it.
 bool TestMotionSafety::enterBciScene(int trainSeconds)
 {
-    if (!home() || !m_console->run(QStringLiteral("click TrainManager brain_Btn"))
-        || !m_console->run(QStringLiteral("click brainTrain startTrain"))
-        || !m_console->run(QStringLiteral("shown eyeTrainWidget")))
+    if (!home() || !m_console->run(QStringLiteral("click TrainManager brain_Btn")) ||
+        !m_console->run(QStringLiteral("click brainTrain startTrain")) ||
+        !m_console->run(QStringLiteral("shown eyeTrainWidget")))
         return false;
     for (int i = 0; i < 100; ++i) {
-        if (m_console->run(QStringLiteral("scene eyeTrainWidget bConnect")) && m_console->lastText() == QLatin1String("true"))
+        if (m_console->run(QStringLiteral("scene eyeTrainWidget bConnect")) &&
+            m_console->lastText() == QLatin1String("true"))
             break;
         QTest::qWait(100);
     }
-    return m_console->lastText() == QLatin1String("true")
-        && m_console->run(QStringLiteral("sceneset eyeTrainWidget trainSeconds %1").arg(trainSeconds))
-        && m_console->run(QStringLiteral("sceneset eyeTrainWidget responseTime 1"));
+    return m_console->lastText() == QLatin1String("true") &&
+           m_console->run(QStringLiteral("sceneset eyeTrainWidget trainSeconds %1").arg(trainSeconds)) &&
+           m_console->run(QStringLiteral("sceneset eyeTrainWidget responseTime 1"));
 }
 
 bool TestMotionSafety::sceneReads(const QString &property, const QString &value)
 {
     for (int i = 0; i < 50; ++i) {
-        if (m_console->run(QStringLiteral("scene eyeTrainWidget ") + property) && m_console->lastText() == value)
+        if (m_console->run(QStringLiteral("scene eyeTrainWidget ") + property) &&
+            m_console->lastText() == value)
             return true;
         QTest::qWait(100);
     }
@@ -331,7 +341,8 @@ void TestMotionSafety::stopWhileTrainerUnplugged()
     const int from = m_trainer->logSize();
     m_trainer->command(QStringLiteral("replug"));
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT replugged"), DeviceMs, from));
-    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from), qPrintable(m_trainer->log().mid(from)));
+    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from),
+             qPrintable(m_trainer->log().mid(from)));
     QVERIFY(discardReport());
 }
 
@@ -381,21 +392,11 @@ void TestMotionSafety::overSpeedWithoutTrainingAndUnderEmergency()
 // when the button is released.
 void TestMotionSafety::pureFesUnderEmergency()
 {
-    QVERIFY(home());
-    REMOTE("click TrainManager fesTrain_Btn");
-    REMOTE("shown FesSetting");
-    REMOTE("tap FesSetting channelA1_Widget");
-    REMOTE("shown ChannelOnlyDialog");
-    REMOTE("click ChannelOnlyDialog switch_Btn");
-    REMOTE("click ChannelOnlyDialog confirm_Btn");
-    REMOTE("gone ChannelOnlyDialog");
-    int from = m_hub->logSize();
-    REMOTE("click FesSetting OK_Btn");
-    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), DeviceMs, from));
+    QVERIFY(startPureFes());
     REMOTE("expect FesSetting OK_Btn 结束");
     QTest::qWait(HumanMs);
 
-    from = m_hub->logSize();
+    const int from = m_hub->logSize();
     m_trainer->command(QStringLiteral("emergency on"));
     REMOTE("shown EmergencyStopDialog");
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 off"), DeviceMs, from));
@@ -412,17 +413,8 @@ void TestMotionSafety::pureFesUnderEmergency()
 // hub is back every channel of every box is switched off first.
 void TestMotionSafety::fesHubPulledAndBack()
 {
-    QVERIFY(home());
-    REMOTE("click TrainManager fesTrain_Btn");
-    REMOTE("shown FesSetting");
-    REMOTE("tap FesSetting channelA1_Widget");
-    REMOTE("shown ChannelOnlyDialog");
-    REMOTE("click ChannelOnlyDialog switch_Btn");
-    REMOTE("click ChannelOnlyDialog confirm_Btn");
-    REMOTE("gone ChannelOnlyDialog");
     int from = m_hub->logSize();
-    REMOTE("click FesSetting OK_Btn");
-    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), DeviceMs, from));
+    QVERIFY(startPureFes());
     const int logFrom = consoleLog().size();
     m_hub->command(QStringLiteral("unplug"));
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT unplugged"), DeviceMs, from));
@@ -437,9 +429,10 @@ void TestMotionSafety::fesHubPulledAndBack()
     const QString back = m_hub->log().mid(from);
     for (int box = 1; box <= 4; ++box)
         for (int channel = 1; channel <= 2; ++channel)
-            QVERIFY2(back.indexOf(QStringLiteral("EVENT switch box %1 channel %2 off").arg(box).arg(channel))
-                         < back.indexOf(QStringLiteral("EVENT scan")),
-                     qPrintable(back));
+            QVERIFY2(
+                back.indexOf(QStringLiteral("EVENT switch box %1 channel %2 off").arg(box).arg(channel)) <
+                    back.indexOf(QStringLiteral("EVENT scan")),
+                qPrintable(back));
     REMOTE("gone deviceLink_Label");
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT connect box 1"), DeviceMs, from));
 }
@@ -610,7 +603,8 @@ void TestMotionSafety::quitDuringBciMovement()
     m_eeg->command(QStringLiteral("target 1"));
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT start mode 0 part 1"), DeviceMs, from));
     QCOMPARE(m_console->terminate(), 0);
-    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), 5000, from), qPrintable(m_trainer->log().mid(from)));
+    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), 5000, from),
+             qPrintable(m_trainer->log().mid(from)));
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT closeall"), 5000, hubFrom));
 }
 
@@ -626,8 +620,10 @@ void TestMotionSafety::crashedConsoleLeavesNoMotion()
     QCOMPARE(countOf(m_trainer->log(), QStringLiteral("EVENT stop"), from), 0);
 
     QVERIFY(startConsole());
-    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from), qPrintable(m_trainer->log().mid(from)));
-    REMOTE("expect NoticeDialog noticeMsg_Label 控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。");
+    QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from),
+             qPrintable(m_trainer->log().mid(from)));
+    REMOTE("expect NoticeDialog noticeMsg_Label "
+           "控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。");
     QTest::qWait(HumanMs);
     REMOTE("click NoticeDialog confirm_Btn");
     QVERIFY(logIn());

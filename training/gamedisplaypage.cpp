@@ -366,15 +366,21 @@ TrainingPlan GameDisplayPage::planOf(const ST_BicycleParam &param) const
     return plan;
 }
 
-void GameDisplayPage::fillReportPatient()
+// The report is the current patient's.
+void GameDisplayPage::fillPatient(ST_TrainReport &report)
 {
     const ST_PatientMsg patient = CurrentUserData::getInstance()->getCurrentUserMsg();
-    m_trainReport.ID = qint32(patient.ID);
-    m_trainReport.name = patient.name;
-    m_trainReport.sex = qint32(patient.sex);
-    m_trainReport.phone = patient.phone;
-    m_trainReport.age = patient.age;
-    m_trainReport.markMsg = patient.markMsg;
+    report.ID = qint32(patient.ID);
+    report.name = patient.name;
+    report.sex = qint32(patient.sex);
+    report.phone = patient.phone;
+    report.age = patient.age;
+    report.markMsg = patient.markMsg;
+}
+
+void GameDisplayPage::fillReportPatient()
+{
+    fillPatient(m_trainReport);
     m_trainReport.trainMode = m_bicycleParam.trainMode;
     m_trainReport.bodyIndex = m_bicycleParam.trainLimp;
     m_trainReport.trainTime = m_bicycleParam.trainTime;
@@ -536,14 +542,8 @@ void GameDisplayPage::slotTrainingStopped(StopReason reason, const ST_TrainRepor
 {
     m_bicycleParam.controlState = E_CONTROL_STOP;
     m_runState = E_RUN_STOPPED;
-    const ST_TrainReport patient = m_trainReport;
     m_trainReport = figures;
-    m_trainReport.ID = patient.ID;
-    m_trainReport.name = patient.name;
-    m_trainReport.sex = patient.sex;
-    m_trainReport.phone = patient.phone;
-    m_trainReport.age = patient.age;
-    m_trainReport.markMsg = patient.markMsg;
+    fillPatient(m_trainReport);
     if (m_spasmPromptPending || m_spasmDialog->isVisible()) {
         // The third spasm's prompt is read first; the report follows it.
         m_stopAfterSpasmPrompt = reason == StopReason::ThirdSpasm;

@@ -155,6 +155,7 @@ private:
     void fitLeftPanel();
     void showRemainTime(int seconds);
     void fillReportPatient();
+    static void fillPatient(ST_TrainReport &report);
     TrainingPlan planOf(const ST_BicycleParam &param) const;
     // Controls.
     void showDirection(quint8 direction);

@@ -4,8 +4,8 @@
 #include "comm/clock.h"
 #include "comm/controllerprotocol.h"
 #include "comm/trainerlink.h"
-#include "fes/feshublink.h"
 #include "fes/fesframes.h"
+#include "fes/feshublink.h"
 #include "game/gamedatalink.h"
 #include "game/gamesocket.h"
 #include "training/recordsilencewatch.h"
@@ -43,7 +43,8 @@ ST_BicycleParam bciParam(int part)
 
 } // namespace
 
-MotionOwner::MotionOwner(TrainerLink *trainer, FesHubLink *fes, GameSocket *game, Clock *clock, QObject *parent)
+MotionOwner::MotionOwner(TrainerLink *trainer, FesHubLink *fes, GameSocket *game, Clock *clock,
+                         QObject *parent)
     : QObject(parent)
     , m_trainer(trainer)
     , m_fes(fes)
@@ -104,7 +105,8 @@ void MotionOwner::pageShown(MotionDriver driver, bool shown)
         if (driver == MotionDriver::Bci)
             m_bciArmed = false;
         if (m_state.active == driver) {
-            qCInfo(lcTraining).noquote() << "the" << MotionTypes::driverName(driver) << "page was left: it stops";
+            qCInfo(lcTraining).noquote()
+                << "the" << MotionTypes::driverName(driver) << "page was left: it stops";
             act(Situation::PageLeft, StopReason::PageLeft);
         }
     });
@@ -258,7 +260,8 @@ void MotionOwner::moveHeight(int way)
             return;
         }
         if (m_state.active != MotionDriver::None && m_state.active != MotionDriver::Lift) {
-            refuse(MotionDriver::Lift, QStringLiteral("the %1 drives").arg(MotionTypes::driverName(m_state.active)));
+            refuse(MotionDriver::Lift,
+                   QStringLiteral("the %1 drives").arg(MotionTypes::driverName(m_state.active)));
             return;
         }
         m_trainer->sendControlCommand(SUB_HEIGHT, way);
@@ -288,8 +291,8 @@ void MotionOwner::boarding(int value)
 void MotionOwner::shutDown(int flushMs)
 {
     auto stopEverything = [this, flushMs] {
-        qCInfo(lcTraining).noquote() << "quit: every driver stops (" << MotionTypes::driverName(m_state.active)
-                                     << "drives)";
+        qCInfo(lcTraining).noquote() << "quit: every driver stops ("
+                                     << MotionTypes::driverName(m_state.active) << "drives)";
         act(Situation::Quit, StopReason::Quit);
         m_bciArmed = false;
         if (m_fes && m_fes->isLinkOpen()) {
@@ -336,7 +339,8 @@ bool MotionOwner::mayStart(MotionDriver driver)
     if (m_state.active != MotionDriver::None && m_state.active != driver) {
         // A page on screen takes over from one that is not.
         if (isShown(m_state.active) || driver == MotionDriver::Lift)
-            return refuse(driver, QStringLiteral("the %1 drives").arg(MotionTypes::driverName(m_state.active)));
+            return refuse(driver,
+                          QStringLiteral("the %1 drives").arg(MotionTypes::driverName(m_state.active)));
         stopOtherDriver(driver);
     }
     return true;
@@ -396,12 +400,8 @@ void MotionOwner::sendMotorStop(MotionDriver driver)
         m_run.param().controlState = E_CONTROL_STOP;
         sendRun(m_run.param(), E_CONTROL_STOP);
         break;
-    case MotionDriver::Bci:
-        sendRun(m_bciParam, E_CONTROL_STOP);
-        break;
-    case MotionDriver::Lift:
-        m_trainer->sendControlCommand(SUB_MACHINE_START, BoardingEnd);
-        break;
+    case MotionDriver::Bci: sendRun(m_bciParam, E_CONTROL_STOP); break;
+    case MotionDriver::Lift: m_trainer->sendControlCommand(SUB_MACHINE_START, BoardingEnd); break;
     case MotionDriver::None:
     case MotionDriver::PureFes:
         // Nothing of ours drives the motor, yet it must stop (a runaway).
@@ -432,8 +432,8 @@ void MotionOwner::slotRecord(const RealTimeRecord &record)
         watchEmergency(record.emergency == 1);
     if (m_state.emergency)
         return;
-    if (m_state.active == MotionDriver::Training && m_run.isRunning()
-        && record.frameSize >= RealTimeRecord::TrainingFrameSize)
+    if (m_state.active == MotionDriver::Training && m_run.isRunning() &&
+        record.frameSize >= RealTimeRecord::TrainingFrameSize)
         trainingRecord(record);
     watchOverSpeed(record);
     watchStartupMotion(record);
@@ -445,11 +445,13 @@ void MotionOwner::watchEmergency(bool pressed)
         return;
     m_state.emergency = pressed;
     if (!pressed) {
-        qCInfo(lcTraining) << "emergency button released: a driver starts again only when the therapist starts it";
+        qCInfo(lcTraining)
+            << "emergency button released: a driver starts again only when the therapist starts it";
         publishState();
         return;
     }
-    qCWarning(lcTraining).noquote() << "emergency button pressed: the" << MotionTypes::driverName(m_state.active)
+    qCWarning(lcTraining).noquote() << "emergency button pressed: the"
+                                    << MotionTypes::driverName(m_state.active)
                                     << "stops and every box is switched off";
     suspendOverSpeed();
     m_bciArmed = false;
@@ -476,7 +478,8 @@ void MotionOwner::forwardToGame(const RealTimeRecord &record)
 {
     if (!m_game)
         return;
-    ST_GameData data = GameDataLink::makeGameData(record, m_run.param().trainLimp, true, m_run.plan().patientID);
+    ST_GameData data =
+        GameDataLink::makeGameData(record, m_run.param().trainLimp, true, m_run.plan().patientID);
     data.MsgID = 1;
     m_game->send(GameDataLink::dataMessage(data, m_run.plan().gameID));
 }
@@ -500,7 +503,8 @@ void MotionOwner::watchOverSpeed(const RealTimeRecord &record)
         return;
     switch (m_overSpeed.onRecord(record.fastestSpeed(), m_overSpeedShown)) {
     case OverSpeedWatch::Action::ShowPrompt:
-        qCWarning(lcTraining) << "over-speed: the motor stops in" << OverSpeedRunOutMs << "ms unless the speed falls";
+        qCWarning(lcTraining) << "over-speed: the motor stops in" << OverSpeedRunOutMs
+                              << "ms unless the speed falls";
         m_overSpeedShown = true;
         m_overSpeedRunOut->start();
         emit signalOverSpeedPrompt(true);
@@ -512,8 +516,7 @@ void MotionOwner::watchOverSpeed(const RealTimeRecord &record)
             emit signalOverSpeedPrompt(false);
         }
         break;
-    case OverSpeedWatch::Action::None:
-        break;
+    case OverSpeedWatch::Action::None: break;
     }
 }
 
@@ -569,8 +572,8 @@ void MotionOwner::slotTrainerLinkChanged(bool up)
 {
     m_state.trainerLinkUp = up;
     if (!up && m_state.active != MotionDriver::None) {
-        qCWarning(lcTraining).noquote() << "controller link lost while the" << MotionTypes::driverName(m_state.active)
-                                        << "drives";
+        qCWarning(lcTraining).noquote()
+            << "controller link lost while the" << MotionTypes::driverName(m_state.active) << "drives";
         act(Situation::TrainerLinkLost, StopReason::LinkLost);
         return;
     }
@@ -671,8 +674,8 @@ void MotionOwner::slotCountdown()
 
 void MotionOwner::updateSilenceWatch()
 {
-    const bool watching = m_state.active == MotionDriver::Training && m_run.isActive()
-        && m_run.session().remainSeconds() > 0;
+    const bool watching =
+        m_state.active == MotionDriver::Training && m_run.isActive() && m_run.session().remainSeconds() > 0;
     m_silence->setWatching(watching);
 }
 
@@ -681,7 +684,8 @@ void MotionOwner::updateSilenceWatch()
 void MotionOwner::doStartBci(int part, int seconds)
 {
     if (!m_bciArmed) {
-        refuse(MotionDriver::Bci, QStringLiteral("the scene's training is not running (not started, or paused)"));
+        refuse(MotionDriver::Bci,
+               QStringLiteral("the scene's training is not running (not started, or paused)"));
         return;
     }
     if (!mayStart(MotionDriver::Bci)) {

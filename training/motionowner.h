@@ -58,7 +58,8 @@ public:
     // The records the training samples leave out after the program started.
     static constexpr int UnsampledRecords = 20;
 
-    MotionOwner(TrainerLink *trainer, FesHubLink *fes, GameSocket *game, Clock *clock, QObject *parent = nullptr);
+    MotionOwner(TrainerLink *trainer, FesHubLink *fes, GameSocket *game, Clock *clock,
+                QObject *parent = nullptr);
     ~MotionOwner() override;
 
     // ---- requests (any thread)

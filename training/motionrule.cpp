@@ -20,15 +20,48 @@ Actions stopAll(MotionDriver driver)
         actions.stopMotor = true;
         actions.cancelBci = true;
         break;
-    case MotionDriver::PureFes:
-        actions.switchOffBoxes = true;
-        break;
-    case MotionDriver::Lift:
-        actions.stopMotor = true;
-        break;
-    case MotionDriver::None:
-        break;
+    case MotionDriver::PureFes: actions.switchOffBoxes = true; break;
+    case MotionDriver::Lift: actions.stopMotor = true; break;
+    case MotionDriver::None: break;
     }
+    return actions;
+}
+
+// The motor runs away: it is stopped whoever drives it, or none; the
+// therapist is told where no page of the driver shows it. Stimulation
+// without the motor goes on.
+Actions overSpeedRunOut(MotionDriver driver)
+{
+    Actions actions;
+    if (driver != MotionDriver::PureFes)
+        actions = stopAll(driver);
+    actions.stopMotor = true;
+    actions.tellTherapist = driver != MotionDriver::Training;
+    return actions;
+}
+
+// A training goes on (its time passes; stop stays at hand and is sent once
+// the link is back). What moves by itself stops, and the stop waits for the
+// link.
+Actions trainerLinkLost(MotionDriver driver)
+{
+    if (driver != MotionDriver::Bci && driver != MotionDriver::Lift)
+        return Actions{};
+    Actions actions = stopAll(driver);
+    actions.tellTherapist = true;
+    return actions;
+}
+
+// The boxes cannot be reached: their stimulation ends here (a training goes
+// on without it), and they are switched off as soon as the hub is back.
+Actions fesLinkLost(MotionDriver driver)
+{
+    Actions actions;
+    if (driver != MotionDriver::PureFes && driver != MotionDriver::Training)
+        return actions;
+    actions.switchOffBoxes = true;
+    actions.release = driver == MotionDriver::PureFes;
+    actions.tellTherapist = true;
     return actions;
 }
 
@@ -50,35 +83,11 @@ MotionRule::Actions MotionRule::decide(Situation situation, MotionDriver driver)
         actions.cancelBci = false;
         return actions;
     case Situation::PageLeft:
-    case Situation::OtherDriver:
-        return actions;
-    case Situation::Quit:
-        actions.switchOffBoxes = true;
-        return actions;
-    case Situation::OverSpeedRunOut:
-        // The motor runs away: it is stopped whoever drives it, or none.
-        // Stimulation without the motor goes on.
-        if (driver == MotionDriver::PureFes)
-            return Actions{true, false, false, false, false, false, true};
-        actions.stopMotor = true;
-        actions.tellTherapist = driver != MotionDriver::Training;
-        return actions;
-    case Situation::TrainerLinkLost:
-        // A training goes on (its time passes; stop stays at hand and is sent
-        // once the link is back). What moves by itself stops.
-        if (driver == MotionDriver::Bci || driver == MotionDriver::Lift) {
-            actions.tellTherapist = true;
-            return actions;
-        }
-        return Actions{};
-    case Situation::FesLinkLost:
-        // The boxes cannot be reached: their stimulation ends here, and they
-        // are switched off as soon as the hub is back.
-        if (driver == MotionDriver::PureFes)
-            return Actions{false, true, false, false, false, true, true};
-        if (driver == MotionDriver::Training)
-            return Actions{false, true, false, false, false, false, true};
-        return Actions{};
+    case Situation::OtherDriver: return actions;
+    case Situation::Quit: actions.switchOffBoxes = true; return actions;
+    case Situation::OverSpeedRunOut: return overSpeedRunOut(driver);
+    case Situation::TrainerLinkLost: return trainerLinkLost(driver);
+    case Situation::FesLinkLost: return fesLinkLost(driver);
     }
     return actions;
 }

@@ -28,9 +28,9 @@ public:
         bool switchOffBoxes = false; // every channel off, and no real-time frame after it
         bool endTraining = false;    // the training's countdown ends and its figures are made
         bool clearActivePassive = false;
-        bool cancelBci = false;      // the scene is told its movement and stimulation ended
-        bool release = false;        // the driver drives no more
-        bool tellTherapist = false;  // a notice says what happened
+        bool cancelBci = false;     // the scene is told its movement and stimulation ended
+        bool release = false;       // the driver drives no more
+        bool tellTherapist = false; // a notice says what happened
     };
 
     static Actions decide(Situation situation, MotionDriver driver);

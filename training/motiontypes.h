@@ -19,23 +19,23 @@ enum class MotionDriver : quint8 {
 
 // Why a driver stopped.
 enum class StopReason : quint8 {
-    Button = 0,     // the therapist's stop (the run page, the FES page, the scene)
-    Countdown,      // the training's or the treatment's time ran out
-    ThirdSpasm,     // the third spasm of a training
-    GameEnd,        // the game ended by itself
-    OverSpeed,      // the over-speed prompt ran out
-    Emergency,      // the emergency button
-    PageLeft,       // its page was left
-    OtherDriver,    // another driver starts
-    Quit,           // the console ends
-    Back,           // the run page's back button (before the training started)
-    LinkLost,       // the device it drives through is gone
+    Button = 0,  // the therapist's stop (the run page, the FES page, the scene)
+    Countdown,   // the training's or the treatment's time ran out
+    ThirdSpasm,  // the third spasm of a training
+    GameEnd,     // the game ended by itself
+    OverSpeed,   // the over-speed prompt ran out
+    Emergency,   // the emergency button
+    PageLeft,    // its page was left
+    OtherDriver, // another driver starts
+    Quit,        // the console ends
+    Back,        // the run page's back button (before the training started)
+    LinkLost,    // the device it drives through is gone
 };
 
 // A training the run page hands to the owner at its first start.
 struct TrainingPlan
 {
-    ST_BicycleParam param;  // part, mode, time, speed, resistance, direction, spasm settings, torque
+    ST_BicycleParam param;   // part, mode, time, speed, resistance, direction, spasm settings, torque
     bool fesCycling = false; // every record also goes to the boxes with a configured muscle
     int patientID = 0;       // for the game's data messages
     int gameID = 0;          // the game's share scaling

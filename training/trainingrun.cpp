@@ -92,7 +92,8 @@ std::optional<SpasmRule::Spasm> TrainingRun::onRecord(const RealTimeRecord &inco
         m_samples.addBalance(record.upperBalance, record.lowerBalance);
         m_samples.addSpeed(record.fastestSpeed());
     }
-    std::optional<SpasmRule::Spasm> spasm = m_spasmRule.onRecord(record.spasm == 1, m_spasmOutstanding, direction());
+    std::optional<SpasmRule::Spasm> spasm =
+        m_spasmRule.onRecord(record.spasm == 1, m_spasmOutstanding, direction());
     if (!spasm)
         return spasm;
     // The controller reverses by itself; the run follows its direction.
