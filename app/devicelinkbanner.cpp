@@ -14,11 +14,13 @@ DeviceLinkBanner::DeviceLinkBanner(QWidget *parent)
     setObjectName(QStringLiteral("deviceLink_Label"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque and square: without a compositor (the kiosk PC) a translucent
+    // window shows black where it should be clear.
+    setAttribute(Qt::WA_StyledBackground);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("#deviceLink_Label { background: rgba(192, 57, 43, 235); color: white;"
-                                 " font-size: 20px; border-radius: 10px; padding: 4px 16px; }"));
+    setStyleSheet(QStringLiteral("#deviceLink_Label { background: rgb(192, 57, 43); color: white;"
+                                 " font-size: 20px; padding: 4px 16px; }"));
     setGeometry((1920 - Width) / 2, Top, Width, Height);
     // Without a window manager a window shown later would cover the strip.
     qApp->installEventFilter(this);
@@ -38,8 +40,12 @@ void DeviceLinkBanner::slotTrainerLinkChanged(bool up)
     showTroubles();
 }
 
+// A lost link's reconnect attempts fail until the cable is back: the strip
+// keeps saying what happened rather than the failed attempt.
 void DeviceLinkBanner::slotTrainerOpenTrouble(int trouble)
 {
+    if (m_trainer == Trouble::Lost && trouble == CCommunicationInterface::TroubleOpenFailed)
+        return;
     m_trainer = trouble == CCommunicationInterface::TroubleConfigInvalid ? Trouble::ConfigInvalid
                                                                          : Trouble::OpenFailed;
     showTroubles();
@@ -56,6 +62,8 @@ void DeviceLinkBanner::slotFesLinkChanged(bool open)
 
 void DeviceLinkBanner::slotFesOpenTrouble(int trouble)
 {
+    if (m_fes == Trouble::Lost && trouble == int(SerialLink::Trouble::OpenFailed))
+        return;
     m_fes = trouble == int(SerialLink::Trouble::ConfigInvalid) ? Trouble::ConfigInvalid : Trouble::OpenFailed;
     showTroubles();
 }
@@ -99,7 +107,7 @@ void DeviceLinkBanner::showTroubles()
     if (text != this->text())
         qCInfo(lcApp).noquote() << "link notice shown:" << text;
     setText(text);
-    resize(Width, lines.size() > 1 ? 2 * Height - 16 : Height);
+    resize(Width, Height + (lines.size() - 1) * LineHeight);
     show();
     raise();
 }

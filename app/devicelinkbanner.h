@@ -15,9 +15,10 @@ class DeviceLinkBanner : public QLabel
 {
     Q_OBJECT
 public:
-    static constexpr int Width = 1100;
-    static constexpr int Height = 72;
-    static constexpr int Top = 84;
+    static constexpr int Width = 1040;
+    static constexpr int Height = 56;
+    static constexpr int Top = 100;
+    static constexpr int LineHeight = 30;
 
     enum class Trouble { None, ConfigInvalid, OpenFailed, Lost };
 

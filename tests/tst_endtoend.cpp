@@ -83,13 +83,7 @@ void TestEndToEnd::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(Installation::install(m_dir.filePath(QStringLiteral("install"))));
 
-    m_trainer = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/trainer-sim")));
-    QVERIFY(m_trainer->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyTrainer")),
-                              QStringLiteral("--rate"), QStringLiteral("20")}));
-    m_hub = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/fes-hub-sim")));
-    QVERIFY(m_hub->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyFesHub"))}));
-    QVERIFY(Installation::pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
-                          path(QStringLiteral("tools/ttyTrainer")), path(QStringLiteral("tools/ttyFesHub"))));
+    QVERIFY(Installation::startDevices(path(QString()), m_trainer, m_hub));
     // The link program recognises the lower limbs' target one second after
     // stimulation starts, and keeps its own log.
     QFile cmd(path(QStringLiteral("cmd.txt")));

@@ -113,13 +113,7 @@ void TestMotionSafety::initTestCase()
     }
     QVERIFY(Installation::install(m_dir.filePath(QStringLiteral("install"))));
 
-    m_trainer = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/trainer-sim")));
-    QVERIFY(m_trainer->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyTrainer")),
-                              QStringLiteral("--rate"), QStringLiteral("20")}));
-    m_hub = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/fes-hub-sim")));
-    QVERIFY(m_hub->start({QStringLiteral("--pty"), path(QStringLiteral("tools/ttyFesHub"))}));
-    QVERIFY(Installation::pointConfigAt(path(QStringLiteral("DependFile/ConfigFile/config.xml")),
-                          path(QStringLiteral("tools/ttyTrainer")), path(QStringLiteral("tools/ttyFesHub"))));
+    QVERIFY(Installation::startDevices(path(QString()), m_trainer, m_hub));
     // The scene's link program is the test's own, on the scene's port; the
     // one the console starts listens elsewhere.
     m_eeg = std::make_unique<SimulatorProcess>(path(QStringLiteral("tools/eeg-link-sim")));
@@ -359,10 +353,11 @@ void TestMotionSafety::overSpeedWithoutTrainingAndUnderEmergency()
     m_trainer->command(QStringLiteral("overspeed on"));
     REMOTE("shown QuitBySpeedDialog");
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from));
+    // A motor still running away after the stop would raise the prompt again.
+    m_trainer->command(QStringLiteral("overspeed off"));
     QTest::qWait(HumanMs);
     REMOTE("gone " + Reports);
     REMOTE("gone QuitBySpeedDialog");
-    m_trainer->command(QStringLiteral("overspeed off"));
     REMOTE("click NoticeDialog confirm_Btn");
     REMOTE("gone NoticeDialog");
 

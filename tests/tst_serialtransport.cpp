@@ -396,6 +396,13 @@ void TestSerialTransport::troubleStripStaysAboveAndLetsTapsThrough()
     // The link is back: the strip goes.
     strip.slotTrainerLinkChanged(true);
     QVERIFY(!strip.isVisible());
+    // Lost again: the attempts to reopen that fail do not hide that it was lost.
+    strip.slotTrainerLinkChanged(false);
+    strip.slotTrainerOpenTrouble(CCommunicationInterface::TroubleOpenFailed);
+    QVERIFY(strip.isVisible());
+    QVERIFY(strip.text().contains(QStringLiteral("连接中断")));
+    strip.slotTrainerLinkChanged(true);
+    QVERIFY(!strip.isVisible());
 }
 
 void TestSerialTransport::openFailuresTold_data()

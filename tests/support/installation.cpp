@@ -1,5 +1,8 @@
 #include "installation.h"
 
+#include "simulatorprocess.h"
+
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
@@ -28,4 +31,17 @@ bool Installation::pointConfigAt(const QString &configPath, const QString &train
         return false;
     file.write(doc.toByteArray());
     return true;
+}
+
+bool Installation::startDevices(const QString &root, std::unique_ptr<SimulatorProcess> &trainer,
+                                std::unique_ptr<SimulatorProcess> &hub)
+{
+    const QDir dir(root);
+    const QString trainerPty = dir.filePath(QStringLiteral("tools/ttyTrainer"));
+    const QString hubPty = dir.filePath(QStringLiteral("tools/ttyFesHub"));
+    trainer = std::make_unique<SimulatorProcess>(dir.filePath(QStringLiteral("tools/trainer-sim")));
+    hub = std::make_unique<SimulatorProcess>(dir.filePath(QStringLiteral("tools/fes-hub-sim")));
+    return trainer->start({QStringLiteral("--pty"), trainerPty, QStringLiteral("--rate"), QStringLiteral("20")}) &&
+           hub->start({QStringLiteral("--pty"), hubPty}) &&
+           pointConfigAt(dir.filePath(QStringLiteral("DependFile/ConfigFile/config.xml")), trainerPty, hubPty);
 }

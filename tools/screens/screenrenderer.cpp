@@ -2,6 +2,7 @@
 #include "trainingparams.h"
 
 #include "app/cmainwindow.h"
+#include "app/devicelinkbanner.h"
 #include "app/languagemanager.h"
 #include "app/loginwidget.h"
 #include "app/mainwindowpagecontrol.h"
@@ -59,6 +60,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QTest>
 
 namespace {
@@ -542,6 +545,19 @@ void ScreenRenderer::renderRunPage()
     overSpeed.startCountDown();
     saveOver(run, &overSpeed, QStringLiteral("overspeed"));
     overSpeed.stopCountDown();
+
+    // The trainer and the FES hub unplugged: the strip over the page.
+    DeviceLinkBanner banner;
+    banner.setFesConfigured(true);
+    banner.slotTrainerLinkChanged(false);
+    banner.slotFesLinkChanged(false);
+    const QPixmap strip = grabShown(&banner);
+    QPixmap lost = run;
+    QPainter over(&lost);
+    over.drawPixmap(banner.pos(), strip);
+    over.end();
+    banner.hide();
+    save(lost, QStringLiteral("run_device_lost"));
 }
 
 void ScreenRenderer::renderFesPages()
@@ -573,6 +589,19 @@ void ScreenRenderer::renderBciPages()
     showPage(VISION_PAGE);
     settle(1500);
     save(m_window->grab(), QStringLiteral("ssvep"));
+    auto *view = m_window->findChild<QQuickWidget *>();
+    QQuickItem *scene = view ? view->rootObject() : nullptr;
+    if (!scene) {
+        m_errors << QStringLiteral("the BCI scene did not load");
+        return;
+    }
+    // Paused (its stop shows), then ended by the emergency button.
+    scene->setProperty("phase", 2);
+    settle(300);
+    save(m_window->grab(), QStringLiteral("ssvep_paused"));
+    QMetaObject::invokeMethod(scene, "cancelledByConsole", Q_ARG(QVariant, 5));
+    settle(300);
+    save(m_window->grab(), QStringLiteral("ssvep_stopped"));
 }
 
 void ScreenRenderer::renderSettingsPages()
