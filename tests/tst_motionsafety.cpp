@@ -614,9 +614,16 @@ void TestMotionSafety::crashedConsoleLeavesNoMotion()
     QTest::qWait(HumanMs);
     QCOMPARE(countOf(m_trainer->log(), QStringLiteral("EVENT stop"), from), 0);
 
+    // The new console stops the trainer and switches every channel of every box off.
+    const int hubFrom = m_hub->logSize();
     QVERIFY(startConsole());
     QVERIFY2(m_trainer->waitForLog(QStringLiteral("EVENT stop"), DeviceMs, from),
              qPrintable(m_trainer->log().mid(from)));
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 4 channel 2 off"), DeviceMs, hubFrom));
+    for (int box = 1; box <= 4; ++box)
+        for (int channel = 1; channel <= 2; ++channel)
+            QVERIFY(m_hub->log().indexOf(QStringLiteral("EVENT switch box %1 channel %2 off").arg(box).arg(channel),
+                                         hubFrom) >= 0);
     REMOTE("expect NoticeDialog noticeMsg_Label "
            "控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。");
     QTest::qWait(HumanMs);
