@@ -137,6 +137,10 @@ void CMainWindow::showPageBelowTitle(QWidget *page)
 
 void CMainWindow::slotSwitchPage(E_PAGENAME page)
 {
+    // A pure FES treatment that runs is not left without a word.
+    if (ui->stackedWidget->currentWidget() == ui->FES_Page && page != FES_PARAM_PAGE
+        && ui->FES_Page->askBeforeLeaving([this, page] { slotSwitchPage(page); }))
+        return;
     TitleWidget *title = ui->title_Widget;
     if (page != GAME_START && page >= MAIN_PAGE && page <= VISION_PAGE)
         m_pageBeforeGame = page;

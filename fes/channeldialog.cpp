@@ -68,13 +68,29 @@ void ChannelDialog::buildMuscleGroup()
             qOverload<QAbstractButton *>(&ChannelDialog::slotButtonClicked));
 }
 
+// A channel without a muscle opens with none chosen: the last channel's
+// choice must not carry over.
 void ChannelDialog::selectMuscle(int muscleId)
 {
     QAbstractButton *button = m_muscles->button(muscleId);
-    if (!button)
+    if (!button) {
+        clearMuscle();
         return;
+    }
     button->setChecked(true);
     button->click();
+}
+
+void ChannelDialog::clearMuscle()
+{
+    m_muscles->setExclusive(false);
+    for (QAbstractButton *button : m_muscles->buttons())
+        button->setChecked(false);
+    m_muscles->setExclusive(true);
+    m_muscleId = 0;
+    m_muscleName.clear();
+    ui->muscle_Label->setText(tr("请选择肌肉"));
+    ui->muscleImage_Label->clear();
 }
 
 void ChannelDialog::setRunning(bool running)
@@ -130,5 +146,7 @@ void ChannelDialog::retranslateDialog()
     if (QAbstractButton *chosen = m_muscles->button(m_muscleId)) {
         m_muscleName = chosen->text();
         ui->muscle_Label->setText(m_muscleName);
+    } else {
+        ui->muscle_Label->setText(tr("请选择肌肉"));
     }
 }

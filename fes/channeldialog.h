@@ -24,7 +24,8 @@ public:
     explicit ChannelDialog(QWidget *parent = nullptr);
     ~ChannelDialog() override;
 
-    // Checks and clicks the muscle's button; ids outside 1-30 do nothing.
+    // Checks and clicks the muscle's button; any other id (0: none) clears
+    // the choice.
     void selectMuscle(int muscleId);
     int muscleId() const { return m_muscleId; }
     // While a training runs only the currents may change.
@@ -48,6 +49,7 @@ protected:
 
 private:
     void buildMuscleGroup();
+    void clearMuscle();
 
     std::unique_ptr<Ui::ChannelDialog> ui;
     QButtonGroup *m_muscles;

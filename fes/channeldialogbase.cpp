@@ -75,8 +75,10 @@ void ChannelDialogBase::setPulseWidth(int microseconds)
     m_controls.pulseWidthValue->setNum(m_controls.pulseWidth->value());
 }
 
+// Set after the maximum: the minimum's range reaches up to it.
 void ChannelDialogBase::setMinCurrent(int milliamperes)
 {
+    m_controls.minCurrent->setRange(0, m_controls.maxCurrent->value());
     m_controls.minCurrent->setValue(milliamperes);
     m_controls.minCurrentValue->setNum(m_controls.minCurrent->value());
 }
@@ -99,16 +101,21 @@ void ChannelDialogBase::showSwitch()
                                                     : QStringLiteral(":/DependFile/Source/gamePage/switchOff.png")));
 }
 
+// Switched while the dialog is open, the box enters or leaves its adjustment
+// mode with it.
 void ChannelDialogBase::on_switch_Btn_clicked()
 {
     setSwitchState(!m_switch);
+    if (isVisible())
+        FesControlDialog::getInstance()->sendChannelAdjustMode(box(), boxChannel(), m_switch);
 }
 
-// Opening with the switch on puts the box into its adjustment mode.
+// Opening with the switch on puts the box into its adjustment mode. The
+// dialog opens with the channel's own currents, the ones its box last got.
 void ChannelDialogBase::showEvent(QShowEvent *event)
 {
     m_controls.minCurrent->setRange(0, m_controls.maxCurrent->value());
-    m_controls.maxCurrentValue->setText(QStringLiteral("0"));
+    m_controls.maxCurrentValue->setNum(m_controls.maxCurrent->value());
     m_minCurrentChanges = 0;
     m_maxCurrentChanges = 0;
     if (m_switch)
@@ -128,12 +135,10 @@ void ChannelDialogBase::stepSlider(QSlider *slider, int step)
     slider->setValue(slider->value() + step);
 }
 
-// A current button tells the box at once while the switch is on.
+// The slider's change tells the box (currentChanged).
 void ChannelDialogBase::stepCurrent(QSlider *slider, int step)
 {
     stepSlider(slider, step);
-    if (m_switch)
-        sendCurrentNow(slider->value());
 }
 
 void ChannelDialogBase::on_frequentMinus_Btn_clicked()
@@ -194,7 +199,7 @@ void ChannelDialogBase::on_minCurrent_Slider_valueChanged(int value)
         return;
     }
     m_controls.minCurrentValue->setNum(value);
-    currentDragged(m_controls.minCurrent, &m_minCurrentChanges, value);
+    currentChanged(m_controls.minCurrent, &m_minCurrentChanges, value);
 }
 
 void ChannelDialogBase::on_maxCurrent_Slider_valueChanged(int value)
@@ -204,15 +209,21 @@ void ChannelDialogBase::on_maxCurrent_Slider_valueChanged(int value)
     m_controls.minCurrent->setPageStep(value);
     if (m_controls.minCurrent->value() > value)
         m_controls.minCurrent->setValue(value);
-    currentDragged(m_controls.maxCurrent, &m_maxCurrentChanges, value);
+    currentChanged(m_controls.maxCurrent, &m_maxCurrentChanges, value);
 }
 
-// While the therapist drags a current slider with the switch on, the box
-// follows every CurrentSendEvery-th change; the release sends the rest.
-void ChannelDialogBase::currentDragged(QSlider *slider, int *changes, int value)
+// With the switch on, the box gets every current the open dialog shows: a
+// button, a tap on the track or a key at once; while the therapist drags a
+// slider, every CurrentSendEvery-th change, and the release sends the rest.
+// The values set up before the dialog opens are the box's already.
+void ChannelDialogBase::currentChanged(QSlider *slider, int *changes, int value)
 {
-    if (!m_switch || !slider->isSliderDown())
+    if (!m_switch || !isVisible())
         return;
+    if (!slider->isSliderDown()) {
+        sendCurrentNow(value);
+        return;
+    }
     if (++*changes < CurrentSendEvery)
         return;
     *changes = 0;
@@ -270,13 +281,15 @@ void ChannelDialogBase::on_confirm_Btn_clicked()
     m_confirmed = shown;
     FesControlDialog *fes = FesControlDialog::getInstance();
     if (m_switch) {
+        // The box keeps what is confirmed, the maximum last.
+        sendCurrentNow(shown.minCurrent);
+        sendCurrentNow(shown.maxCurrent);
         fes->sendChannelAdjustMode(box(), boxChannel(), false);
         const int index = FesChannel::currentIndexOf(box(), boxChannel());
         m_confirmedMaxCurrents.at(size_t(index)) = shown.maxCurrent;
         qCDebug(lcFes) << "index:" << index;
         IceModule::getInstance()->setChannelCurrent(index, shown.maxCurrent);
     }
-    fes->setMuscleOpen(box(), true);
     finishWith(ResultConfirm);
 }
 

@@ -16,8 +16,9 @@ class QWidget;
 // sliders (frequency, pulse width, minimum and maximum current). While the
 // dialog is open with the switch on, the box is in its adjustment mode and
 // gets every change at once, so the therapist can feel out the currents on the
-// patient. Confirming stores the channel's maximum current in the parameter
-// hub and marks the box's muscle as configured.
+// patient. Confirming sends the currents shown and stores the channel's
+// maximum current in the parameter hub; the page decides which boxes take the
+// trainer's records.
 class ChannelDialogBase : public PromptDialogBase
 {
     Q_OBJECT
@@ -95,7 +96,7 @@ private:
     void stepSlider(QSlider *slider, int step);
     void stepCurrent(QSlider *slider, int step);
     void sendCurrentNow(int milliamperes);
-    void currentDragged(QSlider *slider, int *changes, int value);
+    void currentChanged(QSlider *slider, int *changes, int value);
     void showSwitch();
     void showChannelName();
 

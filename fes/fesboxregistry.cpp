@@ -48,6 +48,18 @@ void FesBoxRegistry::boxConnected(int deviceNo)
         return;
     m_connectState[deviceNo - 1] = 1;
     m_deviceConnected.insert(deviceNo, true);
+    m_closedByUser.remove(deviceNo);
+}
+
+void FesBoxRegistry::closedByUser(int deviceNo)
+{
+    if (isBox(deviceNo))
+        m_closedByUser.insert(deviceNo);
+}
+
+void FesBoxRegistry::connectAskedByUser(int deviceNo)
+{
+    m_closedByUser.remove(deviceNo);
 }
 
 void FesBoxRegistry::boxDisconnected(int deviceNo)
@@ -75,7 +87,7 @@ void FesBoxRegistry::hubLost()
 int FesBoxRegistry::nextToConnect() const
 {
     for (auto it = m_deviceConnected.constBegin(); it != m_deviceConnected.constEnd(); ++it) {
-        if (!it.value())
+        if (!it.value() && !m_closedByUser.contains(it.key()))
             return it.key();
     }
     return 0;

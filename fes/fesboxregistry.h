@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include <cstdint>
 
@@ -45,7 +46,15 @@ public:
     // are connected again automatically once the hub is back.
     void hubLost();
 
-    // The lowest-numbered found box that is not connected, or 0.
+    // The user closed a box (the link dialog's 断开): it is not connected
+    // again automatically, whatever the hub answers, until the user connects
+    // it again or it reports itself connected.
+    void closedByUser(int deviceNo);
+    void connectAskedByUser(int deviceNo);
+    bool isClosedByUser(int deviceNo) const { return m_closedByUser.contains(deviceNo); }
+
+    // The lowest-numbered found box that is not connected and not closed by
+    // the user, or 0.
     int nextToConnect() const;
 
     bool isDeviceConnected(int deviceNo) const;
@@ -63,6 +72,7 @@ private:
     QList<QByteArray> m_shownDevices;
     QMap<int, QByteArray> m_deviceMacs;
     QMap<int, bool> m_deviceConnected;
+    QSet<int> m_closedByUser;
     uint8_t m_connectState[BoxCount] = {};
     uint8_t m_muscleOpen[BoxCount] = {};
 };

@@ -198,6 +198,14 @@ bool FesControlDialog::refreshSerialPorts()
     }
     ui->serial_ComboBox->clear();
     ui->serial_ComboBox->addItems(names);
+    // The hub's port stays the one offered: 打开 reopens it, not whatever the
+    // system lists first.
+    ST_SerialPortConfig config;
+    if (ConfigReader::getInstance()->getSerialPortAConfig(config)) {
+        const int configured = ui->serial_ComboBox->findText(config.portName);
+        if (configured >= 0)
+            ui->serial_ComboBox->setCurrentIndex(configured);
+    }
     return true;
 }
 

@@ -249,9 +249,11 @@ void FesHubLink::connectDevice(bool connect, uint8_t device)
 {
     const QByteArray address = m_boxes.tableAddressOf(device);
     if (connect) {
+        m_boxes.connectAskedByUser(device);
         sendConnect(device, address);
         return;
     }
+    m_boxes.closedByUser(device);
     sendCloseDevice(device, 0);
     setMuscleOpen(device, false);
 }

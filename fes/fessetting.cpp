@@ -9,6 +9,8 @@
 #include "fes/fesparambtn.h"
 #include "fes/festotalparamdialog.h"
 #include "fes/musclebutton.h"
+#include "settings/noticedialog.h"
+#include "settings/questiondialog.h"
 #include "training/motionowner.h"
 
 #include <QEvent>
@@ -132,6 +134,7 @@ void FesSetting::showEvent(QShowEvent *event)
         ui->OK_Btn->setText(tr("开始"));
     }
     resetChannelTiles();
+    m_keptOffPage = false;
     if (m_mode == ModePureFes)
         tellShown(true);
     QWidget::showEvent(event);
@@ -162,18 +165,21 @@ void FesSetting::resetChannelTiles()
     for (int i = 0; i < FesChannel::ChannelCount; ++i) {
         MuscleButton *tile = m_channels.at(i);
         if (m_mode == ModePureFes) {
+            // Pure FES starts afresh, unless its treatment still runs.
             if (!m_running)
-                tile->setMuscleParam(ST_MuscleParam());
-            // The tile shows the switch a start would use.
-            tile->setSwitchState(m_switchStates.at(size_t(i)));
+                m_pureParams.at(size_t(i)) = ST_MuscleParam();
+            tile->setMuscleParam(m_pureParams.at(size_t(i)));
+            tile->setSwitchState(m_pureParams.at(size_t(i)).isSwitch);
             tile->setMode(ModePureFes);
             qCDebug(lcFes).noquote() << QStringLiteral("窗体i:") << i;
         } else if (m_cyclingConfigured.at(size_t(i))) {
             tile->setMuscleParam(m_cyclingParams.at(size_t(i)));
+            tile->setSwitchState(m_cyclingParams.at(size_t(i)).isSwitch);
             tile->setMode(ModeFesCycling);
             qCDebug(lcFes).noquote() << QStringLiteral("FES车点击为1:") << i;
         } else {
             tile->setMuscleParam(ST_MuscleParam());
+            tile->setSwitchState(false);
             tile->setMode(ModePureFes);
             qCDebug(lcFes).noquote() << QStringLiteral("FES车点击为0:") << i;
         }
@@ -298,27 +304,29 @@ void FesSetting::slotChannelWidgetClicked(int channel)
         editCyclingChannel(channel, tile);
 }
 
+// The dialog opens with the channel's own settings, its currents included:
+// the ones its box last got.
 void FesSetting::editPureChannel(int channel, MuscleButton *tile)
 {
-    const ST_MuscleParam shown = tile->getMuscleParam();
+    const ST_MuscleParam own = m_pureParams.at(size_t(channel - 1));
     ChannelOnlyDialog *dialog = m_channelOnlyDialog;
     dialog->setChannel(channel);
     dialog->setPulseWidthRange(PulseWidthMin, PulseWidthMax);
     dialog->setFrequencyRange(FrequencyMin, ui->frequent_Widget->getValue());
-    dialog->setFrequency(shown.frequency);
-    dialog->setPulseWidth(shown.plus);
-    dialog->setMaxCurrent(0);
-    dialog->setMinCurrent(0);
-    dialog->setSwitchState(m_switchStates.at(size_t(channel - 1)));
+    dialog->setFrequency(own.frequency);
+    dialog->setPulseWidth(own.plus);
+    dialog->setMaxCurrent(own.maxCurrent);
+    dialog->setMinCurrent(own.minCurrent);
+    dialog->setSwitchState(own.isSwitch);
     dialog->exec();
     // Closed without confirming, the channel keeps what it had.
     if (!dialog->isConfirmed())
         return;
     const ST_MuscleParam chosen = dialog->getMuscleParam();
+    m_pureParams.at(size_t(channel - 1)) = chosen;
     tile->setMuscleParam(chosen);
     tile->setSwitchState(chosen.isSwitch);
     tile->setMode(ModePureFes);
-    m_switchStates.at(size_t(channel - 1)) = chosen.isSwitch;
     if (chosen.isSwitch)
         sendChannelParam(channel, chosen);
 }
@@ -347,30 +355,32 @@ bool FesSetting::crankParamOf(const ST_MuscleParam &muscle, ST_FesCrankChannelPa
     return true;
 }
 
+// Each channel opens with its own muscle (none for a channel never set up)
+// and its own currents.
 void FesSetting::editCyclingChannel(int channel, MuscleButton *tile)
 {
-    const ST_MuscleParam shown = tile->getMuscleParam();
+    const ST_MuscleParam own = m_cyclingParams.at(size_t(channel - 1));
     ChannelDialog *dialog = m_channelDialog;
     dialog->setChannel(channel);
     dialog->setFrequencyRange(FrequencyMin, ui->frequent_Widget->getValue());
     dialog->setPulseWidthRange(PulseWidthMin, ui->plus_Widget->getValue());
-    dialog->setFrequency(shown.frequency);
-    dialog->setPulseWidth(shown.plus);
-    dialog->selectMuscle(shown.muscleId);
+    dialog->setFrequency(own.frequency);
+    dialog->setPulseWidth(own.plus);
+    dialog->selectMuscle(own.muscleId);
     dialog->setRunning(m_running);
-    dialog->setMaxCurrent(0);
-    dialog->setMinCurrent(0);
-    dialog->setSwitchState(m_switchStates.at(size_t(channel - 1)));
+    dialog->setMaxCurrent(own.maxCurrent);
+    dialog->setMinCurrent(own.minCurrent);
+    dialog->setSwitchState(own.isSwitch);
     dialog->exec();
     if (!dialog->isConfirmed())
         return;
     const ST_MuscleParam chosen = dialog->getMuscleParam();
     m_cyclingConfigured.at(size_t(channel - 1)) = true;
     m_cyclingParams.at(size_t(channel - 1)) = chosen;
-    m_switchStates.at(size_t(channel - 1)) = chosen.isSwitch;
     tile->setMuscleParam(chosen);
     tile->setSwitchState(chosen.isSwitch);
     tile->setMode(ModeFesCycling);
+    publishMuscleFlag(FesChannel::boxOf(channel));
 
     ST_FesCrankChannelParam param;
     crankParamOf(chosen, &param);
@@ -381,12 +391,25 @@ void FesSetting::editCyclingChannel(int channel, MuscleButton *tile)
     qCDebug(lcFes) << "11111111111" << param.forwardStartAngle << param.forwardStopAngle;
 }
 
+// A box takes the trainer's records in FES cycling only while one of its
+// channels is set up with its switch on.
+void FesSetting::publishMuscleFlag(int box)
+{
+    bool open = false;
+    for (int channel = 2 * box - 1; channel <= 2 * box; ++channel) {
+        const size_t index = size_t(channel - 1);
+        open = open || (m_cyclingConfigured.at(index) && m_cyclingParams.at(index).isSwitch);
+    }
+    FesControlDialog::getInstance()->setMuscleOpen(box, open);
+}
+
 // ---------------------------------------------------------------- stimulation
 
 void FesSetting::on_OK_Btn_clicked()
 {
     if (m_mode == ModeFesCycling) {
-        emit signalStartGame();
+        if (mayStartCycling())
+            emit signalStartGame();
         return;
     }
     if (m_running)
@@ -395,16 +418,75 @@ void FesSetting::on_OK_Btn_clicked()
         startStimulation();
 }
 
-// The owner switches the channels on and counts the minutes.
+bool FesSetting::anyBoxConnected() const
+{
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    for (int box = 1; box <= FesBoxRegistry::BoxCount; ++box) {
+        if (fes->isDeviceConnected(box))
+            return true;
+    }
+    return false;
+}
+
+void FesSetting::refuseStart(const QString &why)
+{
+    qCInfo(lcFes).noquote() << "FES start refused:" << why;
+    NoticeDialog::showNotice(tr("提示"), why);
+}
+
+bool FesSetting::mayStartStimulation(const QList<QPair<quint8, quint8>> &channels)
+{
+    if (!anyBoxConnected()) {
+        refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
+        return false;
+    }
+    if (channels.isEmpty()) {
+        refuseStart(tr("没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。"));
+        return false;
+    }
+    if (ui->trainTime_Widget->getValue() < 1) {
+        refuseStart(tr("治疗时间至少为1分钟。"));
+        return false;
+    }
+    return true;
+}
+
+// FES cycling needs a connected box with a channel bound to a muscle and
+// switched on; the training itself is started through the set-up page.
+bool FesSetting::mayStartCycling()
+{
+    if (!anyBoxConnected()) {
+        refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
+        return false;
+    }
+    FesControlDialog *fes = FesControlDialog::getInstance();
+    for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
+        const int box = FesChannel::boxOf(channel);
+        const size_t index = size_t(channel - 1);
+        if (m_cyclingConfigured.at(index) && m_cyclingParams.at(index).isSwitch && fes->isDeviceConnected(box)
+            && fes->isMuscleOpen(box))
+            return true;
+    }
+    refuseStart(tr("没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。"));
+    return false;
+}
+
+// The owner switches the channels on and counts the minutes: the switched-on
+// channels of the boxes that are connected.
 void FesSetting::startStimulation()
 {
+    FesControlDialog *fes = FesControlDialog::getInstance();
     QList<QPair<quint8, quint8>> channels;
     for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
-        if (m_switchStates.at(size_t(channel - 1)))
-            channels.append({quint8(FesChannel::boxOf(channel)), quint8(FesChannel::boxChannelOf(channel))});
+        const int box = FesChannel::boxOf(channel);
+        if (m_pureParams.at(size_t(channel - 1)).isSwitch && fes->isDeviceConnected(box))
+            channels.append({quint8(box), quint8(FesChannel::boxChannelOf(channel))});
     }
+    if (!mayStartStimulation(channels))
+        return;
     ui->trainTime_Widget->setTitle(tr("剩余时间"));
-    m_remainingMinutes = ui->trainTime_Widget->getValue();
+    m_setMinutes = ui->trainTime_Widget->getValue();
+    m_remainingMinutes = m_setMinutes;
     m_running = true;
     ui->OK_Btn->setText(tr("结束"));
     m_owner->startPureFes(channels, m_remainingMinutes);
@@ -416,11 +498,15 @@ void FesSetting::stopStimulation()
     showTreatmentEnded();
 }
 
+// The set time comes back, ready for the next treatment.
 void FesSetting::showTreatmentEnded()
 {
     m_running = false;
+    m_keptOffPage = false;
     ui->OK_Btn->setText(tr("开始"));
     ui->trainTime_Widget->setTitle(tr("治疗时间"));
+    if (m_setMinutes >= 1)
+        ui->trainTime_Widget->setValue(m_setMinutes);
 }
 
 void FesSetting::slotTrainTimer(int remainingMinutes)
@@ -435,6 +521,46 @@ void FesSetting::slotTreatmentStopped(StopReason reason)
         return;
     qCInfo(lcFes).noquote() << "pure FES treatment ended:" << MotionTypes::reasonName(reason);
     showTreatmentEnded();
+    // Ended while the leave question was open: nothing is left to ask, the
+    // page is left as asked.
+    if (m_leaveQuestion)
+        m_leaveQuestion->close();
+}
+
+// ---------------------------------------------------------------- leaving
+
+bool FesSetting::askBeforeLeaving(std::function<void()> leave)
+{
+    if (m_mode != ModePureFes || !m_running || m_keptOffPage)
+        return false;
+    m_pendingLeave = std::move(leave);
+    if (m_leaveQuestion)
+        return true;
+    m_leaveQuestion = QuestionDialog::ask(tr("提示"), tr("电刺激仍在进行。离开本页前是否停止电刺激？"),
+                                          tr("停止电刺激"), tr("继续电刺激"),
+                                          [page = QPointer<FesSetting>(this)](bool stop) {
+                                              if (page)
+                                                  page->leaveAnswered(stop);
+                                          });
+    return true;
+}
+
+// Kept running, the treatment goes on off the page until its time is up,
+// the title bar's stop, an emergency or the quit.
+void FesSetting::leaveAnswered(bool stop)
+{
+    if (m_running) {
+        if (stop) {
+            stopStimulation();
+        } else {
+            m_keptOffPage = true;
+            m_owner->keepPureFesOffPage();
+        }
+    }
+    std::function<void()> leave = std::move(m_pendingLeave);
+    m_pendingLeave = nullptr;
+    if (leave)
+        leave();
 }
 
 void FesSetting::on_FESA_Btn_clicked()

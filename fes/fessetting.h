@@ -7,10 +7,12 @@
 #include "training/motiontypes.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ChannelDialog;
@@ -20,6 +22,7 @@ class FesParamBtn;
 class FesTotalParamDialog;
 class MuscleButton;
 class QTimer;
+class QuestionDialog;
 
 namespace Ui {
 class FesSetting;
@@ -45,6 +48,12 @@ public:
     bool isRunning() const { return m_running; }
     int remainingMinutes() const { return m_remainingMinutes; }
     void setMotionOwner(MotionOwner *owner);
+
+    // The page is about to be left. While a pure FES treatment runs the
+    // therapist is asked whether to stop it first; leave() runs once the
+    // answer is given (the treatment stopped or kept running off the page).
+    // False when nothing needs asking: the caller leaves at once.
+    bool askBeforeLeaving(std::function<void()> leave);
 
     // The crank record sent to a box for a channel bound to a muscle; false
     // (angles 0) when the recipes lack the muscle.
@@ -99,10 +108,16 @@ private:
     void sendChannelParams();
     void editPureChannel(int channel, MuscleButton *tile);
     void editCyclingChannel(int channel, MuscleButton *tile);
+    bool mayStartStimulation(const QList<QPair<quint8, quint8>> &channels);
+    bool mayStartCycling();
+    bool anyBoxConnected() const;
+    void refuseStart(const QString &why);
+    void publishMuscleFlag(int box);
     void startStimulation();
     void stopStimulation();
     void showTreatmentEnded();
     void tellShown(bool shown);
+    void leaveAnswered(bool stop);
 
     std::unique_ptr<Ui::FesSetting> ui;
     int m_mode = ModePureFes;
@@ -113,9 +128,17 @@ private:
     bool m_toldShown = false;
     QList<MuscleButton *> m_channels;
     QList<GlobalTile> m_globals;
-    std::array<bool, FesChannel::ChannelCount> m_switchStates{};
+    // The set treatment time, shown again once a treatment ended.
+    int m_setMinutes = 0;
+    // Each mode keeps its own channels: what the tiles show and the dialogs open with.
+    std::array<ST_MuscleParam, FesChannel::ChannelCount> m_pureParams{};
     std::array<bool, FesChannel::ChannelCount> m_cyclingConfigured{};
     std::array<ST_MuscleParam, FesChannel::ChannelCount> m_cyclingParams{};
+    // The leave question that is open, and what to do once it is answered.
+    QPointer<QuestionDialog> m_leaveQuestion;
+    // The therapist chose to keep the treatment running off the page.
+    bool m_keptOffPage = false;
+    std::function<void()> m_pendingLeave;
     FesTotalParamDialog *m_totalParamDialog;
     ChannelDialog *m_channelDialog;
     ChannelOnlyDialog *m_channelOnlyDialog;

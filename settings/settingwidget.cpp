@@ -6,6 +6,8 @@
 #include "app/passwordstore.h"
 #include "app/devices.h"
 #include "comm/ccommunicateapi.h"
+#include "comm/configreader.h"
+#include "comm/configtypes.h"
 #include "training/motionowner.h"
 #include "fes/fescontroldialog.h"
 #include "settings/maiboxueyangdialog.h"
@@ -16,6 +18,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -77,9 +80,10 @@ SettingWidget::SettingWidget(QWidget *parent)
 
     ui->originalPasswordTips_Label->hide();
     ui->confirmPasswordTips_Label->hide();
-    ui->groupBox_13->hide();
-    ui->groupBox_3->hide();
-    ui->groupBox_5->hide();
+    showDeviceGroups();
+    connect(FesControlDialog::getInstance(), &FesControlDialog::signalLinkChanged, this,
+            [this] { showFesState(); });
+    showFesState();
 
     // Checking the stored language's button puts that language in force.
     const int language = LanguageManager::getInstance()->getLanguage();
@@ -253,15 +257,29 @@ void SettingWidget::on_FESConfig_Btn_clicked()
     dialog->activateWindow();
 }
 
+// The FES-box group shows whenever the installation names a hub; the lift
+// and the pulse oximeter only where the PC's platform settings say the
+// trainer has them.
+void SettingWidget::showDeviceGroups()
+{
+    ST_SerialPortConfig hub;
+    ui->groupBox_3->setVisible(ConfigReader::getInstance()->getSerialPortAConfig(hub));
+    const QSettings platform(QString::fromLatin1(PlatformSettingsPath), QSettings::IniFormat);
+    ui->groupBox_13->setVisible(platform.value(QStringLiteral("SettingsPage/liftGroup"), false).toBool());
+    ui->groupBox_5->setVisible(platform.value(QStringLiteral("SettingsPage/oximeterGroup"), false).toBool());
+}
+
+// The hub's link opens by itself at start-up; 启用 opens it again when it is
+// closed and shows the boxes either way.
 void SettingWidget::on_OpenFES_Btn_clicked()
 {
-    m_fesEnabled = !m_fesEnabled && FesControlDialog::getInstance()->openFesLink();
+    FesControlDialog::getInstance()->openFesLink();
     showFesState();
 }
 
 void SettingWidget::showFesState()
 {
-    ui->OpenFES_Btn->setText(m_fesEnabled ? tr("已启用") : tr("启用"));
+    ui->OpenFES_Btn->setText(FesControlDialog::getInstance()->isLinkOpen() ? tr("已启用") : tr("启用"));
 }
 
 void SettingWidget::on_bioelectricity_Btn_clicked()

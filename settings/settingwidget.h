@@ -23,6 +23,9 @@ class SettingWidget : public QWidget
 public:
     // How long after the version query the controller's answer is shown.
     static constexpr int VersionDelayMs = 1000;
+    // Where the lift and pulse-oximeter groups are switched on
+    // ("[SettingsPage] liftGroup=true", "oximeterGroup=true").
+    static constexpr const char *PlatformSettingsPath = "./DependFile/conf/platform.ini";
 
     explicit SettingWidget(QWidget *parent = nullptr);
     ~SettingWidget() override;
@@ -57,6 +60,7 @@ private:
     void applyLanguageLook(int language);
     void showStoredTorque();
     void showFesState();
+    void showDeviceGroups();
     void showOximeterState();
     static void moveHeight(quint8 way);
 
@@ -66,7 +70,6 @@ private:
     QTimer *m_versionTimer;
     MaiBoXueyangDialog *m_oximeterDialog = nullptr;
     quint8 m_torqueLevel = 0;
-    bool m_fesEnabled = false;
     bool m_oximeterConnected = false;
 };
 

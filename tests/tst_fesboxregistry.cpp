@@ -71,6 +71,18 @@ void TestFesBoxRegistry::connectsLowestFoundBoxFirst()
     registry.boxSwitchedOff(1);
     QCOMPARE(registry.nextToConnect(), 0);
     QVERIFY(!registry.isDeviceConnected(1));
+
+    // Closed by the user: not connected again, whatever the hub answers and
+    // even after the hub itself was away, until the user asks.
+    registry.closedByUser(3);
+    registry.boxDisconnected(3);
+    QCOMPARE(registry.nextToConnect(), 0);
+    registry.hubLost();
+    QCOMPARE(registry.nextToConnect(), 1);
+    registry.boxConnected(1);
+    QCOMPARE(registry.nextToConnect(), 0);
+    registry.connectAskedByUser(3);
+    QCOMPARE(registry.nextToConnect(), 3);
 }
 
 void TestFesBoxRegistry::hubReportsChangeConnectionStates_data()

@@ -68,6 +68,7 @@ private slots:
     void answers();
     void logsCommands_data();
     void logsCommands();
+    void singleCloseKeepsBoxClosed();
     void garbageEventSendsBytes_data();
     void garbageEventSendsBytes();
 
@@ -78,6 +79,8 @@ private:
     void tellSim(const QString &line);
     QByteArray readBytes(int atLeast);
     QByteArrayList readFrames(int count);
+    QByteArrayList framesWithin(int ms);
+    bool send(const QByteArray &bytes);
     bool logSays(const QString &text) const;
 
     QTemporaryDir m_dir;
@@ -140,8 +143,8 @@ void TestFesHubSim::answers_data()
                                                     << QStringList{"drop 2"} << frames({hex("7e020000")});
     QTest::newRow("off event switches the box off") << QStringList() << QStringList() << QByteArrayList()
                                                     << QStringList{"off 4"} << frames({hex("7a040000")});
-    QTest::newRow("user disconnect") << QStringList() << QStringList() << frames({hex("7a020000")}) << QStringList()
-                                     << frames({hex("7e020000")});
+    QTest::newRow("user disconnect answers closed") << QStringList() << QStringList() << frames({hex("7a020000")})
+                                                    << QStringList() << frames({hex("7a020000")});
     QTest::newRow("close all switches every box off")
         << QStringList() << QStringList() << frames({hex("7a010001")}) << QStringList()
         << frames({hex("7a010000"), hex("7a020000"), hex("7a030000"), hex("7a040000")});
@@ -204,6 +207,34 @@ void TestFesHubSim::logsCommands()
     QVERIFY(startSim({}));
     QCOMPARE(::write(m_fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     QTRY_VERIFY_WITH_TIMEOUT(logSays(line), WaitMs);
+}
+
+// The user's disconnect of one box: the hub answers 7A as for a box switched
+// off, never the 7E of a lost link, which would make the console reconnect it.
+// Nothing more comes about the box, yet it is still on: a scan finds it and a
+// connect takes it back.
+void TestFesHubSim::singleCloseKeepsBoxClosed()
+{
+    const QByteArray connect2 = frame(hex("7d02000a0b0c0d0e02"));
+    QVERIFY(startSim({}));
+    QVERIFY(send(connect2));
+    QCOMPARE(readFrames(1), frames({hex("7d020000")}));
+
+    QVERIFY(send(frame(hex("7a020000"))));
+    QCOMPARE(readFrames(1), frames({hex("7a020000")}));
+    QCOMPARE(framesWithin(1500), QByteArrayList());
+    QVERIFY(m_received.isEmpty());
+    QVERIFY(logSays(QStringLiteral("EVENT close box 2")));
+
+    QVERIFY(send(frame(hex("72020101"))));
+    QTRY_VERIFY_WITH_TIMEOUT(logSays(QStringLiteral("EVENT switch box 2 channel 1 on (box not connected)")), WaitMs);
+
+    QVERIFY(send(frame(hex("7b000001"))));
+    QCOMPARE(readFrames(5), frames({hex("7b000001"), hex("7c00000a0b0c0d0e01"), hex("7c00000a0b0c0d0e02"),
+                                    hex("7c00000a0b0c0d0e03"), hex("7c00000a0b0c0d0e04")}));
+
+    QVERIFY(send(connect2));
+    QCOMPARE(readFrames(1), frames({hex("7d020000")}));
 }
 
 void TestFesHubSim::garbageEventSendsBytes_data()
@@ -314,6 +345,29 @@ QByteArrayList TestFesHubSim::readFrames(int count)
         out += takeFrames(m_received, char(0xAA), char(0x55));
     }
     return out;
+}
+
+// Every frame that arrives within ms milliseconds, however few.
+QByteArrayList TestFesHubSim::framesWithin(int ms)
+{
+    QByteArrayList out;
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        pollfd ready{m_fd, POLLIN, 0};
+        if (::poll(&ready, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0)
+            continue;
+        char chunk[512];
+        const ssize_t count = ::read(m_fd, chunk, sizeof chunk);
+        if (count > 0)
+            m_received.append(chunk, int(count));
+        out += takeFrames(m_received, char(0xAA), char(0x55));
+    }
+    return out;
+}
+
+bool TestFesHubSim::send(const QByteArray &bytes)
+{
+    return ::write(m_fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
 }
 
 bool TestFesHubSim::logSays(const QString &text) const

@@ -246,7 +246,8 @@ void TestFesLink::portButtonClosesAndReopens()
     QVERIFY(!m_link->isLinkOpen());
     QCOMPARE(button->text(), QStringLiteral("打开"));
 
-    ports->setCurrentIndex(ports->findText(m_hub->linkPath()));
+    // The list offers the hub's port again, not whatever the system lists first.
+    QCOMPARE(ports->currentText(), m_hub->linkPath());
     button->click();
     QVERIFY(m_link->isLinkOpen());
     QCOMPARE(button->text(), QStringLiteral("关闭"));
@@ -560,6 +561,19 @@ void TestFesLink::withSimulatedHub()
     QTRY_VERIFY(!link->isDeviceConnected(2));
     QTRY_VERIFY_WITH_TIMEOUT(link->isDeviceConnected(2), 5000);
     QVERIFY2(hub.log().indexOf(QStringLiteral("EVENT connect box 2"), beforeDrop) > 0, qPrintable(hub.log()));
+
+    // Closed by the user, a box stays closed until the user connects it again.
+    auto *button = link->deviceItem(3)->findChild<QAbstractButton *>(QStringLiteral("connectBLE_Btn"));
+    QCOMPARE(button->text(), QStringLiteral("断开"));
+    const int beforeClose = hub.logSize();
+    button->click();
+    QTRY_COMPARE(button->text(), QStringLiteral("连接"));
+    QTest::qWait(1500);
+    QVERIFY(!link->isDeviceConnected(3));
+    QVERIFY2(hub.log().indexOf(QStringLiteral("EVENT connect box 3"), beforeClose) < 0, qPrintable(hub.log()));
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(link->isDeviceConnected(3), 5000);
+    QCOMPARE(button->text(), QStringLiteral("断开"));
 
     const int beforeQuit = hub.logSize();
     FesControlDialog::closeAllDevices();

@@ -425,20 +425,43 @@ void TestSettings::liftOnlyWithoutEmergency()
     QVERIFY(!m_trainer->log().mid(pressedFrom).contains(QStringLiteral("RX AB 04 02 11 02")));
 }
 
-// The hidden FES box group opens the FES hub's link.
+// The FES-box group shows where a hub is configured and opens its link; the
+// lift and pulse-oximeter groups only where platform.ini switches them on.
 void TestSettings::fesBoxGroupOpensLink()
 {
+    {
+        SettingWidget page;
+        page.show();
+        QVERIFY(child<QWidget>(&page, QStringLiteral("groupBox_3"))->isVisible());
+        QVERIFY(!child<QWidget>(&page, QStringLiteral("groupBox_13"))->isVisible());
+        QVERIFY(!child<QWidget>(&page, QStringLiteral("groupBox_5"))->isVisible());
+        auto *enable = child<QPushButton>(&page, QStringLiteral("OpenFES_Btn"));
+        QCOMPARE(enable->text(), QStringLiteral("启用"));
+        const int logFrom = m_fesHub->logSize();
+        QTest::mouseClick(enable, Qt::LeftButton);
+        QCOMPARE(enable->text(), QStringLiteral("已启用"));
+        QVERIFY(FesControlDialog::getInstance()->isLinkOpen());
+        QVERIFY(FesControlDialog::getInstance()->isVisible());
+        QVERIFY2(m_fesHub->waitForLog(QStringLiteral("EVENT scan"), 5000, logFrom), qPrintable(m_fesHub->log()));
+        FesControlDialog::getInstance()->hide();
+        // Pressed again it shows the boxes; the link stays open.
+        QTest::mouseClick(enable, Qt::LeftButton);
+        QCOMPARE(enable->text(), QStringLiteral("已启用"));
+        QVERIFY(FesControlDialog::getInstance()->isLinkOpen());
+        FesControlDialog::getInstance()->hide();
+    }
+    QSettings platform(QString::fromLatin1(SettingWidget::PlatformSettingsPath), QSettings::IniFormat);
+    platform.setValue(QStringLiteral("SettingsPage/liftGroup"), true);
+    platform.setValue(QStringLiteral("SettingsPage/oximeterGroup"), true);
+    platform.sync();
+    const auto restore = qScopeGuard([&platform] {
+        platform.remove(QStringLiteral("SettingsPage"));
+        platform.sync();
+    });
     SettingWidget page;
-    auto *enable = child<QPushButton>(&page, QStringLiteral("OpenFES_Btn"));
-    QCOMPARE(enable->text(), QStringLiteral("启用"));
-    const int logFrom = m_fesHub->logSize();
-    enable->click();
-    QCOMPARE(enable->text(), QStringLiteral("已启用"));
-    QVERIFY(FesControlDialog::getInstance()->isLinkOpen());
-    QVERIFY2(m_fesHub->waitForLog(QStringLiteral("EVENT scan"), 5000, logFrom), qPrintable(m_fesHub->log()));
-    FesControlDialog::getInstance()->hide();
-    enable->click();
-    QCOMPARE(enable->text(), QStringLiteral("启用"));
+    page.show();
+    QVERIFY(child<QWidget>(&page, QStringLiteral("groupBox_13"))->isVisible());
+    QVERIFY(child<QWidget>(&page, QStringLiteral("groupBox_5"))->isVisible());
 }
 
 // Without a Bluetooth adapter the search reports its error in the log and

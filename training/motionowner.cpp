@@ -97,11 +97,17 @@ void MotionOwner::pageShown(MotionDriver driver, bool shown)
     post([this, driver, shown] {
         if (shown) {
             ++m_shown[driver];
+            if (driver == MotionDriver::PureFes)
+                m_pureFesOffPage = false;
             return;
         }
         m_shown[driver] = qMax(0, m_shown.value(driver) - 1);
         if (isShown(driver))
             return;
+        if (driver == MotionDriver::PureFes && m_pureFesOffPage) {
+            qCInfo(lcTraining) << "the pure FES page was left: its treatment goes on, as the therapist chose";
+            return;
+        }
         if (driver == MotionDriver::Bci)
             m_bciArmed = false;
         if (m_state.active == driver) {
@@ -249,6 +255,14 @@ void MotionOwner::stopPureFes()
     post([this] {
         if (m_state.active == MotionDriver::PureFes)
             act(Situation::Stop, StopReason::Button);
+    });
+}
+
+void MotionOwner::keepPureFesOffPage()
+{
+    post([this] {
+        if (m_state.active == MotionDriver::PureFes)
+            m_pureFesOffPage = true;
     });
 }
 
@@ -737,12 +751,14 @@ void MotionOwner::doStartPureFes(const QList<QPair<quint8, quint8>> &channels, i
         m_fes->sendOutputSwitch(channel.first, channel.second, true);
     m_treatmentTimer->start();
     publishState();
+    emit signalPureFesTick(m_treatmentMinutes);
 }
 
 void MotionOwner::endPureFes(StopReason reason)
 {
     m_treatmentTimer->stop();
     m_fesChannels.clear();
+    m_pureFesOffPage = false;
     emit signalPureFesStopped(reason);
 }
 

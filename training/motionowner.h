@@ -90,6 +90,9 @@ public:
     // The FES page's treatment: these channels (box, channel) on for so many minutes.
     void startPureFes(const QList<QPair<quint8, quint8>> &channels, int minutes);
     void stopPureFes();
+    // The therapist leaves the FES page and keeps the treatment running: it
+    // goes on off the page (until the page is shown again).
+    void keepPureFesOffPage();
 
     // Crank height (1 up, 2 down) and one-click boarding (1 lower, 2 upper, 0 end).
     void moveHeight(int way);
@@ -215,6 +218,8 @@ private:
     // Pure FES.
     QList<QPair<quint8, quint8>> m_fesChannels;
     int m_treatmentMinutes = 0;
+    // The treatment was kept running when its page was left.
+    bool m_pureFesOffPage = false;
     ClockTimer *m_treatmentTimer;
 
     // Start-up: records before the watch ended, and when the first came.

@@ -105,8 +105,11 @@ QList<QByteArray> FesHubModel::connectBox(const QByteArray &payload)
     return {status(CmdConnect, box)};
 }
 
-// 7A dev 00 1 switches every box off (each answers 7A box 00 00);
-// 7A dev 00 0 disconnects box dev (it answers 7E box 00 00).
+// 7A dev 00 1 switches every box off (each answers 7A box 00 00).
+// 7A dev 00 0 disconnects box dev, which answers 7A box 00 00 as well: the
+// console takes that for "closed" and leaves the box alone, where a 7E would
+// make it reconnect. The box stays switched on: a scan finds it and a connect
+// takes it back.
 QList<QByteArray> FesHubModel::close(const QByteArray &payload)
 {
     if (payload.size() < CloseSize) {
@@ -127,7 +130,7 @@ QList<QByteArray> FesHubModel::close(const QByteArray &payload)
     if (!hasBox(box))
         return {};
     m_boxes[box].connected = false;
-    return {status(RspDisconnected, box)};
+    return {status(CmdClose, box)};
 }
 
 // A connected box answers 78 box 00 00 00 percent: the percent lies at frame byte 7.
