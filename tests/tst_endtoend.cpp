@@ -55,6 +55,7 @@ private slots:
     void trainingWithGameSavedWithItsReport();
     void recordListedReopenedAndExported();
     void fesCyclingWithTwoChannels();
+    void pureFesKeptRunningOffItsPage();
     void bciTrainingStartedByRecognisedTarget();
     void emergencyStopDuringTraining();
     void consoleEndsInOrder();
@@ -325,11 +326,12 @@ void TestEndToEnd::recordListedReopenedAndExported()
 
 void TestEndToEnd::fesCyclingWithTwoChannels()
 {
-    // The settings page's FES-box group opens the link; the page keeps the
-    // group hidden, so only the service hand presses it.
+    // The link to the hub opened at start-up; the settings page's FES-box
+    // group says so and shows the boxes.
     QVERIFY(home());
     REMOTE("click TrainManager setting_Btn");
-    REMOTE("force SettingWidget OpenFES_Btn");
+    REMOTE("expect SettingWidget OpenFES_Btn 已启用");
+    REMOTE("click SettingWidget FESConfig_Btn");
     REMOTE("shown FesControlDialog");
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT connect box 1"), DeviceMs));
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT connect box 2"), DeviceMs));
@@ -384,6 +386,40 @@ void TestEndToEnd::fesCyclingWithTwoChannels()
     REMOTE("shown TrainManager");
     // Discarded: still the one record of the first training.
     QCOMPARE(rows(QStringLiteral("select * from TrainRecordTable where ID = ") + m_patientId).size(), 1);
+}
+
+// A pure FES treatment on A1: leaving its page asks; kept running it goes on
+// while the home page shows it, and its stop there switches the channel off.
+void TestEndToEnd::pureFesKeptRunningOffItsPage()
+{
+    QVERIFY(home());
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT connect box 1"), DeviceMs));
+    REMOTE("click TrainManager fesTrain_Btn");
+    REMOTE("shown FesSetting");
+    const int configFrom = m_hub->logSize();
+    REMOTE("tap FesSetting channelA1_Widget");
+    REMOTE("shown ChannelOnlyDialog");
+    REMOTE("click ChannelOnlyDialog switch_Btn");
+    for (int i = 0; i < 3; ++i)
+        REMOTE("click ChannelOnlyDialog maxCurrentPlus_Btn");
+    QTest::qWait(HumanMs);
+    REMOTE("click ChannelOnlyDialog confirm_Btn");
+    REMOTE("gone ChannelOnlyDialog");
+    const int from = m_hub->logSize();
+    REMOTE("click FesSetting OK_Btn");
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), DeviceMs, from));
+    QVERIFY2(m_hub->log().indexOf(QStringLiteral("EVENT current box 1 channel 1 mA 3"), configFrom) > 0,
+             qPrintable(m_hub->log().mid(configFrom)));
+
+    REMOTE("click TitleWidget back1_Btn");
+    REMOTE("shown QuestionDialog");
+    QTest::qWait(HumanMs);
+    REMOTE("click QuestionDialog cancel_Btn");
+    REMOTE("shown TrainManager");
+    QTest::qWait(HumanMs);
+    QCOMPARE(m_hub->log().indexOf(QStringLiteral("EVENT switch box 1 channel 1 off"), from), -1);
+    REMOTE("click TrainManager stop_Btn");
+    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 off"), DeviceMs, from));
 }
 
 void TestEndToEnd::bciTrainingStartedByRecognisedTarget()

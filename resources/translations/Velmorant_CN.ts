@@ -395,6 +395,10 @@
       <source>警告</source>
       <translation>警告</translation>
     </message>
+    <message>
+      <source>请选择肌肉</source>
+      <translation>请选择肌肉</translation>
+    </message>
   </context>
   <context>
     <name>ChannelDialogBase</name>
@@ -785,6 +789,53 @@
     <message>
       <source>结束</source>
       <translation>结束</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</source>
+      <translation>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</translation>
+    </message>
+    <message>
+      <source>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</source>
+      <translation>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</translation>
+    </message>
+    <message>
+      <source>治疗时间至少为1分钟。</source>
+      <translation>治疗时间至少为1分钟。</translation>
+    </message>
+    <message>
+      <source>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</source>
+      <translation>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</translation>
+    </message>
+    <message>
+      <source>电刺激仍在进行。离开本页前是否停止电刺激？</source>
+      <translation>电刺激仍在进行。离开本页前是否停止电刺激？</translation>
+    </message>
+    <message>
+      <source>停止电刺激</source>
+      <translation>停止电刺激</translation>
+    </message>
+    <message>
+      <source>继续电刺激</source>
+      <translation>继续电刺激</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesStatusChip</name>
+    <message>
+      <source>停止电刺激</source>
+      <translation>停止电刺激</translation>
+    </message>
+    <message>
+      <source>电刺激中 · 剩余 %1 min</source>
+      <translation>电刺激中 · 剩余 %1 min</translation>
+    </message>
+    <message>
+      <source>电刺激盒</source>
+      <translation>电刺激盒</translation>
     </message>
   </context>
   <context>
@@ -1344,6 +1395,21 @@
     </message>
   </context>
   <context>
+    <name>QuestionDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>确定</translation>
+    </message>
+  </context>
+  <context>
     <name>QuitBySpeedDialog</name>
     <message>
       <source>提示</source>
@@ -1394,6 +1460,13 @@
     <message>
       <source>男</source>
       <translation>男</translation>
+    </message>
+  </context>
+  <context>
+    <name>RunPageReadouts</name>
+    <message>
+      <source>模式切换中</source>
+      <translation>模式切换中</translation>
     </message>
   </context>
   <context>

@@ -395,6 +395,10 @@
       <source>警告</source>
       <translation>Warning</translation>
     </message>
+    <message>
+      <source>请选择肌肉</source>
+      <translation>Choose a muscle</translation>
+    </message>
   </context>
   <context>
     <name>ChannelDialogBase</name>
@@ -785,6 +789,53 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>结束</source>
       <translation>Stop</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</source>
+      <translation>No FES box is connected. Switch a box on and wait until it is connected, then start.</translation>
+    </message>
+    <message>
+      <source>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</source>
+      <translation>No channel is ready. Tap a channel of a connected box, set its current and switch it on.</translation>
+    </message>
+    <message>
+      <source>治疗时间至少为1分钟。</source>
+      <translation>The treatment time must be at least 1 minute.</translation>
+    </message>
+    <message>
+      <source>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</source>
+      <translation>No channel is set up. Tap a channel of a connected box, choose its muscle, set its current and switch it on.</translation>
+    </message>
+    <message>
+      <source>电刺激仍在进行。离开本页前是否停止电刺激？</source>
+      <translation>Stimulation is still running. Stop it before leaving this page?</translation>
+    </message>
+    <message>
+      <source>停止电刺激</source>
+      <translation>Stop FES</translation>
+    </message>
+    <message>
+      <source>继续电刺激</source>
+      <translation>Keep stimulating</translation>
+    </message>
+  </context>
+  <context>
+    <name>FesStatusChip</name>
+    <message>
+      <source>停止电刺激</source>
+      <translation>Stop FES</translation>
+    </message>
+    <message>
+      <source>电刺激中 · 剩余 %1 min</source>
+      <translation>Stimulating · %1 min left</translation>
+    </message>
+    <message>
+      <source>电刺激盒</source>
+      <translation>FES boxes</translation>
     </message>
   </context>
   <context>
@@ -1344,6 +1395,21 @@ Copies the patients, training records, training reports and training parameters 
     </message>
   </context>
   <context>
+    <name>QuestionDialog</name>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
     <name>QuitBySpeedDialog</name>
     <message>
       <source>提示</source>
@@ -1394,6 +1460,13 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>男</source>
       <translation>Male</translation>
+    </message>
+  </context>
+  <context>
+    <name>RunPageReadouts</name>
+    <message>
+      <source>模式切换中</source>
+      <translation>Switching mode</translation>
     </message>
   </context>
   <context>

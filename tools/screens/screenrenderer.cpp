@@ -27,6 +27,8 @@
 #include "fes/channelonlydialog.h"
 #include "fes/fescontroldialog.h"
 #include "fes/fessetting.h"
+#include "fes/fesstatuschip.h"
+#include "settings/questiondialog.h"
 #include "game/gamecontrol.h"
 #include "settings/emergencystopdialog.h"
 #include "settings/horizontaltoverticaldialog.h"
@@ -579,6 +581,34 @@ void ScreenRenderer::renderFesPages()
         only->setChannel(2);
         saveOver(cycling, only, QStringLiteral("fes_channel_only"));
     }
+    renderFesRunning();
+}
+
+// A pure FES treatment as the chips show it (told by hand: nothing
+// stimulates), the question on leaving its page, and the home page with the
+// treatment kept running.
+void ScreenRenderer::renderFesRunning()
+{
+    const QList<FesStatusChip *> chips = m_window->findChildren<FesStatusChip *>();
+    MotionState running;
+    running.active = MotionDriver::PureFes;
+    for (FesStatusChip *chip : chips) {
+        chip->slotBatteryChanged(1, 80);
+        chip->slotMotionStateChanged(running);
+        chip->slotTreatmentMinutes(12);
+    }
+    const QPixmap page = showPage(FES_PARAM_PAGE);
+    save(page, QStringLiteral("fes_pure_running"));
+    QuestionDialog question;
+    question.setQuestion(QCoreApplication::translate("FesSetting", "提示"),
+                         QCoreApplication::translate("FesSetting", "电刺激仍在进行。离开本页前是否停止电刺激？"),
+                         QCoreApplication::translate("FesSetting", "停止电刺激"),
+                         QCoreApplication::translate("FesSetting", "继续电刺激"));
+    saveOver(page, &question, QStringLiteral("fes_leave_question"));
+    save(showPage(MAIN_PAGE), QStringLiteral("home_fes_running"));
+    for (FesStatusChip *chip : chips)
+        chip->slotMotionStateChanged(MotionState());
+    save(showPage(MAIN_PAGE), QStringLiteral("home_fes_boxes"));
 }
 
 // The scene is QML in a QQuickWidget; offscreen it is drawn by Qt Quick's

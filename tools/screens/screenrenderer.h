@@ -55,6 +55,7 @@ private:
     void renderSetUpPages();
     void renderRunPage();
     void renderFesPages();
+    void renderFesRunning();
     void renderBciPages();
     void renderSettingsPages();
 
