@@ -16,9 +16,10 @@ constexpr int PointsPerMetre = 3;
 
 } // namespace
 
+// Minutes and two-digit seconds: 2:05, 60:00.
 QString ReportFigures::timeText(int seconds)
 {
-    return QString::number(seconds / 60) + QLatin1Char(':') + QString::number(seconds % 60);
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString ReportFigures::lengthText(float upLength, float downLength)
@@ -108,9 +109,10 @@ QString ReportFigures::percentText(double weight, double total)
     return QString::number(int(percent)) + QLatin1Char('%');
 }
 
+// Rounded to the nearest minute (96 s are 2), at least 1.
 int ReportFigures::recordMinutes(int seconds)
 {
-    return qMax(1, seconds / 60);
+    return qMax(1, (seconds + 30) / 60);
 }
 
 int ReportFigures::score(float upLength, float downLength)

@@ -50,9 +50,12 @@ UserDialog::UserDialog(QWidget *parent)
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    // Names: CJK ideographs, Latin letters and digits; phone: digits only.
+    // Names keep every character typed (blanks, apostrophes, hyphens, middle
+    // dots: "Mary O'Brien", "Li Wei", "阿卜杜·热合曼"), but no control
+    // characters; phone: digits only.
     ui->name_LineEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[一-龥A-Za-z0-9]+$")), this));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^\\x00-\\x1F\\x7F]+$")), this));
+    ui->name_LineEdit->setMaxLength(NameMaxLength);
     ui->phone_LineEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*$")), this));
     ui->phone_LineEdit->setMaxLength(11);
@@ -171,7 +174,7 @@ ST_PatientMsg UserDialog::readForm() const
     patient.age = ageFromBirthday(patient.birthday);
     patient.bodyIndex = ui->bodyIndex_ComboBox->currentIndex();
     patient.markMsg = ui->textEdit->toPlainText();
-    patient.name = ui->name_LineEdit->text();
+    patient.name = ui->name_LineEdit->text().trimmed();
     patient.phone = ui->phone_LineEdit->text();
     patient.sex = quint32(ui->sex_ComboBox->currentIndex());
     return patient;

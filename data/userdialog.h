@@ -30,6 +30,8 @@ public:
     // The default patient's number (UserManager::DefaultUserID) is never
     // given to a new patient: its trainings would show as the new patient's.
     static constexpr quint32 FirstPatientID = 100001;
+    // The longest name the form takes.
+    static constexpr int NameMaxLength = 50;
 
     explicit UserDialog(QWidget *parent = nullptr);
     ~UserDialog() override;

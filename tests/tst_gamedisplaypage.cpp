@@ -310,7 +310,7 @@ void TestGameDisplayPage::oneMinuteTrainingEndsAfterSixtyTicks()
     passSeconds(1);
     // The time ran out: stop sent, the full report shown whatever the part.
     QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReport")), 1, 5000);
-    QCOMPARE(m_closer->seen().last().texts.value("trainTime_Label"), QStringLiteral("1:0"));
+    QCOMPARE(m_closer->seen().last().texts.value("trainTime_Label"), QStringLiteral("1:00"));
     QCOMPARE(paramFrames(consoleFrames()).size(), 1);
     QCOMPARE(label("downRemainTime_Label")->text(), QStringLiteral("0:00"));
 }
@@ -428,6 +428,9 @@ void TestGameDisplayPage::spasmsThenStop()
     // spasm stopped the training: its confirm resumes nothing.
     QCOMPARE(resumes, (QList<QByteArray>{hex("AB 04 02 10 00 00 00 CD"), hex("AB 04 02 10 01 00 00 CD")}));
     QCOMPARE(m_page->runState(), quint8(E_RUN_STOPPED));
+    // The page ends showing the reversed direction; the prescription keeps the one set.
+    QCOMPARE(label("direction_Label")->text(), QStringLiteral("逆向"));
+    QCOMPARE(GameControl::getInstance()->getTrainParam().trainDirection, 1);
 }
 
 // While the spasm prompt is open in an upper-and-lower training, the lower

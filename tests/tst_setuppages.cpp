@@ -144,6 +144,7 @@ private slots:
     void settingPageReturnsByVariant_data();
     void settingPageReturnsByVariant();
     void spasmSwitchGatesLevels();
+    void defaultSpasmLevelShownIsSent();
     void partNamesAreTheConsoles();
     void textsFitInBothLanguages_data();
     void textsFitInBothLanguages();
@@ -593,6 +594,18 @@ void TestSetupPages::spasmSwitchGatesLevels()
     setting.slotResetParam();
     QVERIFY(button(&setting, "spasmLow1_Button")->isChecked());
     QCOMPARE(combo(&setting, "speed1_ComboBox")->currentText(), QStringLiteral("10"));
+}
+
+// Without 保存 on 更多设置 the trainer gets the level that page shows (低).
+void TestSetupPages::defaultSpasmLevelShownIsSent()
+{
+    TrainingParamSetting setting;
+    setting.show();
+    QVERIFY(button(&setting, "spasmLow1_Button")->isChecked());
+    auto page = newPage();
+    const ST_BicycleParam param = startAndCatch(page.get());
+    QCOMPARE(int(param.spasmProtect), 1);
+    QCOMPARE(int(param.spasmLevel), 1);
 }
 
 // The part buttons read as the run page, the report and the records list

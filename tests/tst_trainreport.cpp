@@ -463,10 +463,13 @@ void TestTrainReport::labelTexts_data()
     QTest::addColumn<int>("score");
 
     QTest::newRow("59 s") << 59 << 0.0f << 0.0f << "0:59" << 1 << "0" << 0;
-    QTest::newRow("no time") << 0 << 0.0f << 0.0f << "0:0" << 1 << "0" << 0;
-    QTest::newRow("125 s") << 125 << 0.0f << 0.6f << "2:5" << 2 << "1" << 1;
-    QTest::newRow("one hour") << 3600 << 0.0f << 0.0f << "60:0" << 60 << "0" << 0;
-    QTest::newRow("10.4 m + 20.3 m") << 600 << 10.4f << 20.3f << "10:0" << 10 << "31" << 92;
+    QTest::newRow("no time") << 0 << 0.0f << 0.0f << "0:00" << 1 << "0" << 0;
+    QTest::newRow("9 s") << 9 << 0.0f << 0.0f << "0:09" << 1 << "0" << 0;
+    QTest::newRow("89 s") << 89 << 0.0f << 0.0f << "1:29" << 1 << "0" << 0;
+    QTest::newRow("96 s") << 96 << 0.0f << 0.0f << "1:36" << 2 << "0" << 0;
+    QTest::newRow("125 s") << 125 << 0.0f << 0.6f << "2:05" << 2 << "1" << 1;
+    QTest::newRow("one hour") << 3600 << 0.0f << 0.0f << "60:00" << 60 << "0" << 0;
+    QTest::newRow("10.4 m + 20.3 m") << 600 << 10.4f << 20.3f << "10:00" << 10 << "31" << 92;
 }
 
 // The figures of a report as the dialog shows them and the record stores them.

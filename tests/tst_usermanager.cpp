@@ -236,6 +236,8 @@ private slots:
     void emptyNameRefused_data();
     void emptyNameRefused();
     void editSavesChanges();
+    void namesKeptAsTyped_data();
+    void namesKeptAsTyped();
     void ageFromBirthday_data();
     void ageFromBirthday();
     void inputRules_data();
@@ -887,6 +889,35 @@ void TestUserManager::editSavesChanges()
     QCOMPARE(userTable(*page)->item(0, 0)->text(), QStringLiteral("张三丰"));
 }
 
+void TestUserManager::namesKeptAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("apostrophe") << "Mary O'Brien" << "Mary O'Brien";
+    QTest::newRow("blank") << "Li Wei" << "Li Wei";
+    QTest::newRow("hyphen") << "Jean-Luc Picard" << "Jean-Luc Picard";
+    QTest::newRow("middle dot") << "阿卜杜·热合曼" << "阿卜杜·热合曼";
+    QTest::newRow("blanks around") << "  张三  " << "张三";
+}
+
+// A name is stored, listed and found as the therapist typed it.
+void TestUserManager::namesKeptAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const auto page = newPage();
+    QVERIFY(page);
+    pressButton(*page, "newUser_Btn");
+    UserDialog *form = userForm();
+    child<QLineEdit>(*form, "name_LineEdit")->setText(typed);
+    NoticeAnswerer boxes;
+    pressButton(*form, "save_Btn");
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().text, QStringLiteral("添加成功"));
+    QCOMPARE(variantMapToPatientMsg(patientRows(UserDialog::FirstPatientID).value(0)).name, stored);
+    QCOMPARE(userTable(*page)->item(0, 0)->text(), stored);
+}
+
 void TestUserManager::ageFromBirthday_data()
 {
     const int year = QDate::currentDate().year();
@@ -924,9 +955,11 @@ void TestUserManager::inputRules_data()
 
     QTest::newRow("Chinese name") << "name_LineEdit" << "张三" << true;
     QTest::newRow("letters and digits") << "name_LineEdit" << "Li3" << true;
-    QTest::newRow("blank in a name") << "name_LineEdit" << "张 三" << false;
-    QTest::newRow("quote in a name") << "name_LineEdit" << "O'Brien" << false;
-    QTest::newRow("hyphen in a name") << "name_LineEdit" << "张-三" << false;
+    QTest::newRow("blank in a name") << "name_LineEdit" << "Li Wei" << true;
+    QTest::newRow("quote in a name") << "name_LineEdit" << "Mary O'Brien" << true;
+    QTest::newRow("hyphen in a name") << "name_LineEdit" << "Jean-Luc" << true;
+    QTest::newRow("middle dot in a name") << "name_LineEdit" << "阿卜杜·热合曼" << true;
+    QTest::newRow("tab in a name") << "name_LineEdit" << "Li\tWei" << false;
     QTest::newRow("empty name") << "name_LineEdit" << "" << false;
     QTest::newRow("11 digits") << "phone_LineEdit" << "13800001111" << true;
     QTest::newRow("empty phone") << "phone_LineEdit" << "" << true;

@@ -138,7 +138,7 @@ ST_BicycleParam ArmOrLeg::defaultParam()
     param.trainSpeed = 10;
     param.trainResistance = 5;
     param.spasmProtect = 1;
-    param.spasmLevel = 2;
+    param.spasmLevel = TrainingTypes::DefaultSpasmLevel;
     return param;
 }
 

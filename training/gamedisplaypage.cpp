@@ -323,6 +323,7 @@ void GameDisplayPage::setRunningButtons()
 void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
 {
     ui->direction_Label->setText(param.trainDirection == 1 ? tr("正向") : tr("逆向"));
+    m_setDirection = param.trainDirection;
     m_bicycleParam = param;
     m_trainPart = param.trainLimp;
     m_readouts->setPart(param.trainLimp);
@@ -532,7 +533,8 @@ void GameDisplayPage::updatePrescription()
 {
     GameControl *games = GameControl::getInstance();
     ST_TrainParam row = games->getTrainParam();
-    row.trainDirection = ui->direction_Label->text() == tr("正向") ? 1 : 0;
+    // The direction the therapist set, not one a spasm reversed to.
+    row.trainDirection = m_setDirection;
     row.trainSpeed = labelNumber(ui->upSpeed_Label);
     row.trainResistance = labelNumber(ui->upForce_Label);
     games->setTrainParam(row);
@@ -702,6 +704,7 @@ void GameDisplayPage::on_upForcePlus_Btn_released() { m_resistance->release(true
 void GameDisplayPage::on_forward_Btn_clicked()
 {
     showDirection(m_direction != 0 ? 0 : 1);
+    m_setDirection = m_direction;
     m_owner->toggleDirection();
 }
 

@@ -192,6 +192,9 @@ private:
     ST_TrainReport m_trainReport;
     quint8 m_trainPart = 0;
     quint8 m_direction = 1;
+    // The direction the therapist chose (set-up or the direction buttons); a
+    // spasm's reversal does not change it.
+    quint8 m_setDirection = 1;
     quint8 m_runState = E_RUN_STOPPED;
     quint8 m_trainingFlag = 0;
     int m_remainSeconds = 0;

@@ -73,7 +73,7 @@ private:
     std::unique_ptr<Ui::TrainingParamSetting> ui;
     ST_BicycleParam m_param;
     QButtonGroup *m_levelGroup;
-    quint8 m_level = 1;
+    quint8 m_level = TrainingTypes::DefaultSpasmLevel;
     bool m_paramReceived = false;
     int m_returnPage = 4;
 };

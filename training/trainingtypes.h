@@ -83,6 +83,10 @@ Q_DECLARE_METATYPE(ST_TrainParam)
 
 namespace TrainingTypes {
 
+// The spasm detection level a training gets unless the therapist chooses
+// another: the one the settings show (低).
+constexpr quint8 DefaultSpasmLevel = 1;
+
 // The names of trained parts and training modes. The set-up page, the run
 // page, the report and the records list all show these, so a part or a mode
 // reads the same everywhere.
