@@ -7,6 +7,8 @@
 #include "data/currentuserdata.h"
 #include "fes/fesboxtipsdialog.h"
 
+#include "settings/questiondialog.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -104,9 +106,13 @@ void TrainManager::on_brain_Btn_clicked()
     MainWindowPageControl::getInstance()->switchPage(BRAIN_PAGE);
 }
 
+// Next to the patient chip, a stray tap must not end the console.
 void TrainManager::on_shutDown_Btn_clicked()
 {
-    QApplication::quit();
+    QuestionDialog::ask(tr("提示"), tr("确定退出系统吗？"), tr("退出"), tr("取消"), [](bool quit) {
+        if (quit)
+            QApplication::quit();
+    });
 }
 
 void TrainManager::on_user_Btn_clicked()

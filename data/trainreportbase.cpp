@@ -8,6 +8,7 @@
 #include "data/reportpdf.h"
 #include "game/gamecontrol.h"
 #include "settings/noticedialog.h"
+#include "settings/questiondialog.h"
 #include "training/trainingtypes.h"
 
 #include <QChart>
@@ -270,12 +271,32 @@ void TrainReportBase::changeEvent(QEvent *event)
 
 void TrainReportBase::on_noSave_Btn_clicked()
 {
-    close();
+    closeAskingBeforeDiscard();
 }
 
 void TrainReportBase::on_close_Btn_clicked()
 {
-    close();
+    closeAskingBeforeDiscard();
+}
+
+// A finished training that is not saved yet is not thrown away by one tap;
+// a report opened from the records is only looked at.
+void TrainReportBase::closeAskingBeforeDiscard()
+{
+    if (m_type == E_REPORT_VIEW) {
+        close();
+        return;
+    }
+    if (m_discardQuestion)
+        return;
+    m_discardQuestion = QuestionDialog::ask(tr("提示"), tr("这次训练还没有保存。不保存就关闭吗？"), tr("不保存"),
+                                            tr("返回报告"),
+                                            [report = QPointer<TrainReportBase>(this)](bool discard) {
+                                                if (report && discard) {
+                                                    qCInfo(lcData) << "a finished training was discarded";
+                                                    report->close();
+                                                }
+                                            });
 }
 
 void TrainReportBase::on_save_Btn_clicked()

@@ -7,12 +7,14 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QEvent;
 class QLabel;
 class QPaintEvent;
 class QPushButton;
+class QuestionDialog;
 
 namespace QtCharts {
 class QChart;
@@ -68,6 +70,7 @@ private slots:
     void on_import_Btn_clicked();
 
 private:
+    void closeAskingBeforeDiscard();
     enum E_PIE { E_PIE_BALANCE, E_PIE_TIME, E_PIE_DISTANCE, E_PIE_COUNT };
 
     struct PieStyle
@@ -98,6 +101,7 @@ private:
     ST_TrainReport m_report;
     int m_type = E_REPORT_NEW;
     bool m_filled = false;
+    QPointer<QuestionDialog> m_discardQuestion;
     QString m_saveError;
     ExportFileChooser m_chooseExportFile;
 

@@ -101,6 +101,8 @@ void TestDevicePath::init()
     QFETCH(int, rate);
     m_rate = rate;
     m_closer = std::make_unique<DialogCloser>();
+    // 不保存 asks before the training is thrown away.
+    m_closer->confirmDiscards();
     m_page = std::make_unique<GameDisplayPage>();
     m_page->overSpeedDialog()->setTickInterval(OverSpeedTickMs);
     m_page->show();

@@ -366,6 +366,7 @@ void TestDialogStacking::waitingScreenLeavesOnceRunPageShows()
 
     XTapper tapper(m_server.get());
     tapper.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
+    tapper.answer(QStringLiteral("QuestionDialog"), QStringLiteral("confirm_Btn"));
     sinceConfirm.start();
     QVERIFY(startTraining());
     QVERIFY2(runPageShownAt >= 3000 && runPageShownAt < LateGameWaitMs,

@@ -381,7 +381,17 @@ void TestEndToEnd::fesCyclingWithTwoChannels()
 
     REMOTE("click GameDisplayPage stop_Btn");
     REMOTE("shown " + Reports);
+    // 不保存 asks first: 返回报告 keeps the report, the second answer discards.
     REMOTE("click " + Reports + " noSave_Btn");
+    REMOTE("shown QuestionDialog");
+    QTest::qWait(HumanMs);
+    REMOTE("click QuestionDialog cancel_Btn");
+    REMOTE("gone QuestionDialog");
+    REMOTE("shown " + Reports);
+    REMOTE("click " + Reports + " close_Btn");
+    REMOTE("shown QuestionDialog");
+    QTest::qWait(HumanMs);
+    REMOTE("click QuestionDialog confirm_Btn");
     REMOTE("gone GameDisplayPage");
     REMOTE("shown TrainManager");
     // Discarded: still the one record of the first training.

@@ -117,6 +117,8 @@ void TestGameDisplayPage::init()
                      {"trainTime_Label", "spasmTimes_Label"});
     for (const char *variant : {"TrainReportTwoTwo", "TrainReportTwoThree", "TrainReportThreeTwo"})
         m_closer->answer(QLatin1String(variant), QStringLiteral("noSave_Btn"), {"trainTime_Label", "spasmTimes_Label"});
+    // 不保存 asks before the training is thrown away.
+    m_closer->confirmDiscards();
     m_page = std::make_unique<GameDisplayPage>();
     m_page->overSpeedDialog()->setTickInterval(OverSpeedTickMs);
     m_page->show();

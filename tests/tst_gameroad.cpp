@@ -175,6 +175,7 @@ void TestGameRoad::fesCyclingFromSetUpToRunPage()
     closer.answer(QStringLiteral("VerticalToHorizonDialog"), QStringLiteral("confirm_Btn"));
     for (const char *report : {"TrainReport", "TrainReportThreeTwo", "TrainReportTwoThree", "TrainReportTwoTwo"})
         closer.answer(QString::fromLatin1(report), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     FesControlDialog *fes = FesControlDialog::getInstance();
     fes->setAutoConnectTiming(100, 20);
     QVERIFY(fes->openFesLink());

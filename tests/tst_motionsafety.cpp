@@ -211,7 +211,11 @@ bool TestMotionSafety::discardReport()
     if (!m_console->run(QStringLiteral("shown ") + Reports))
         return false;
     QTest::qWait(HumanMs);
-    return m_console->run(QStringLiteral("click ") + Reports + QStringLiteral(" noSave_Btn")) &&
+    if (!m_console->run(QStringLiteral("click ") + Reports + QStringLiteral(" noSave_Btn"))
+        || !m_console->run(QStringLiteral("shown QuestionDialog")))
+        return false;
+    QTest::qWait(HumanMs);
+    return m_console->run(QStringLiteral("click QuestionDialog confirm_Btn")) &&
            m_console->run(QStringLiteral("gone GameDisplayPage")) &&
            m_console->run(QStringLiteral("shown TrainManager"));
 }

@@ -8,6 +8,7 @@
 #include "app/trainmanager.h"
 #include "data/currentuserdata.h"
 #include "dialogcloser.h"
+#include "settings/questiondialog.h"
 #include "testinstalldir.h"
 #include "training/icemodule.h"
 
@@ -18,6 +19,11 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// Questions are answered at a person's pace.
+constexpr int HumanMs = 1000;
+} // namespace
 
 namespace {
 
@@ -435,12 +441,24 @@ void TestNavigation::saveUpPicture()
     QCOMPARE(QImage(file).size(), QSize(1920, 100));
 }
 
+// 退出 asks first: cancelled, the console stays; confirmed, it quits.
 void TestNavigation::shutDownQuits()
 {
-    QEventLoop loop;
-    QTimer::singleShot(0, this, [this] { m_home->findChild<QPushButton *>(QStringLiteral("shutDown_Btn"))->click(); });
-    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
-    QCOMPARE(loop.exec(), 0);
+    auto *quit = m_home->findChild<QPushButton *>(QStringLiteral("shutDown_Btn"));
+    QSignalSpy aboutToQuit(qApp, &QCoreApplication::aboutToQuit);
+    for (const char *answer : {"cancel_Btn", "confirm_Btn"}) {
+        QEventLoop loop;
+        QTimer::singleShot(0, this, [quit] { quit->click(); });
+        QTimer::singleShot(HumanMs, this, [answer] {
+            auto *question = qobject_cast<QuestionDialog *>(QApplication::activeModalWidget());
+            QVERIFY(question);
+            QCOMPARE(question->text(), QStringLiteral("确定退出系统吗？"));
+            question->findChild<QPushButton *>(QString::fromLatin1(answer))->click();
+        });
+        QTimer::singleShot(3 * HumanMs, &loop, [&loop] { loop.exit(1); });
+        const bool quits = QByteArray(answer) == "confirm_Btn";
+        QCOMPARE(loop.exec(), quits ? 0 : 1);
+    }
 }
 
 QTEST_MAIN(TestNavigation)

@@ -119,6 +119,7 @@ void TestRunPageWithSimulator::distanceShownIsDistanceReported()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"), {"trainLength_Label"});
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.show();
     auto *length = page.findChild<QLabel *>(QStringLiteral("length_Label"));
@@ -168,6 +169,7 @@ void TestRunPageWithSimulator::quitStopsTrainingThatRunsOrIsPaused()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.show();
     IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
@@ -237,6 +239,7 @@ void TestRunPageWithSimulator::silentTrainerShown()
     QFETCH(bool, paused);
     DialogCloser closer;
     closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.setRecordSilenceInterval(SilenceMs);
     page.show();
@@ -301,6 +304,7 @@ void TestRunPageWithSimulator::stopWhileTrainerSilent()
     DialogCloser closer;
     closer.setDelay(1500);
     closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.setRecordSilenceInterval(SilenceMs);
     page.show();
@@ -355,6 +359,7 @@ void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -419,6 +424,7 @@ void TestRunPageWithSimulator::fesCyclingForwardsRecordsToOpenMuscles()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.show();
     auto *speed = page.findChild<QLabel *>(QStringLiteral("downRealSpeed_Label"));
@@ -509,6 +515,7 @@ void TestRunPageWithSimulator::garbageOnBothLinksDuringFesCycling()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"), {"trainLength_Label", "spasmTimes_Label"});
+    closer.confirmDiscards();
     GameDisplayPage page;
     page.show();
     QLabel *speed = label(page, "downRealSpeed_Label");

@@ -364,6 +364,7 @@ void TestSettings::nextStartCarriesTorque()
     DialogCloser closer;
     for (const char *report : {"TrainReport", "TrainReportTwoThree"})
         closer.answer(QLatin1String(report), QStringLiteral("noSave_Btn"));
+    closer.confirmDiscards();
     m_runPage->show();
     IceModule::getInstance()->setBicycleParam(TestTrainings::passiveLowerLimb());
     const int logFrom = m_trainer->logSize();

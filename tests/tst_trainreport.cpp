@@ -12,6 +12,7 @@
 #include "dialogcloser.h"
 #include "noticeanswerer.h"
 #include "settings/noticedialog.h"
+#include "settings/questiondialog.h"
 #include "testinstalldir.h"
 
 #include <QChartView>
@@ -29,6 +30,11 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QtTest>
+
+namespace {
+// Questions are answered at a person's pace.
+constexpr int HumanMs = 1000;
+} // namespace
 
 #include <memory>
 #include <tuple>
@@ -422,6 +428,8 @@ private slots:
     void pageScale();
 
     void saveWritesOneRowPerTable();
+    void discardAsksFirst_data();
+    void discardAsksFirst();
     void failedSaveWritesNothingUntilRetry_data();
     void failedSaveWritesNothingUntilRetry();
     void fullDiskKeepsSavedDataAndRetries_data();
@@ -740,6 +748,44 @@ void TestTrainReport::pageScale()
     QFETCH(QSizeF, card);
     QFETCH(double, scale);
     QCOMPARE(ReportFigures::pageScale(page, card), scale);
+}
+
+void TestTrainReport::discardAsksFirst_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("new report, 不保存") << 1 << "noSave_Btn" << true;
+    QTest::newRow("new report, ✕") << 1 << "close_Btn" << true;
+    QTest::newRow("stored report, ✕") << 0 << "close_Btn" << false;
+}
+
+// A finished training is not thrown away by one tap: 返回报告 keeps the report
+// open, 不保存 closes it. A stored report only looked at closes at once.
+void TestTrainReport::discardAsksFirst()
+{
+    QFETCH(int, type);
+    QFETCH(QString, tapped);
+    QFETCH(bool, asked);
+    TrainReport dialog;
+    dialog.fillReport(sampleReport(), type);
+    dialog.show();
+    for (const char *answer : {"cancel_Btn", "confirm_Btn"}) {
+        QPointer<QuestionDialog> question;
+        QTimer::singleShot(0, &dialog, [&] { button(dialog, qPrintable(tapped))->click(); });
+        QTest::qWait(200);
+        question = qobject_cast<QuestionDialog *>(QApplication::activeModalWidget());
+        QCOMPARE(bool(question), asked);
+        if (!asked) {
+            QVERIFY(!dialog.isVisible());
+            return;
+        }
+        QCOMPARE(question->text(), QStringLiteral("这次训练还没有保存。不保存就关闭吗？"));
+        QTest::qWait(HumanMs);
+        question->findChild<QPushButton *>(QString::fromLatin1(answer))->click();
+        QTRY_VERIFY(!question);
+        QCOMPARE(dialog.isVisible(), QByteArray(answer) == "cancel_Btn");
+    }
 }
 
 void TestTrainReport::saveWritesOneRowPerTable()

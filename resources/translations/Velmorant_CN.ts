@@ -1898,6 +1898,22 @@
       <source>用户管理</source>
       <translation>用户管理</translation>
     </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>确定退出系统吗？</source>
+      <translation>确定退出系统吗？</translation>
+    </message>
+    <message>
+      <source>退出</source>
+      <translation>退出</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
   </context>
   <context>
     <name>TrainRecord</name>
@@ -2138,6 +2154,18 @@
 报告已暂存在本机，连接恢复后会自动保存到服务器。</source>
       <translation>与数据库服务器的连接已中断。
 报告已暂存在本机，连接恢复后会自动保存到服务器。</translation>
+    </message>
+    <message>
+      <source>这次训练还没有保存。不保存就关闭吗？</source>
+      <translation>这次训练还没有保存。不保存就关闭吗？</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>不保存</translation>
+    </message>
+    <message>
+      <source>返回报告</source>
+      <translation>返回报告</translation>
     </message>
   </context>
   <context>

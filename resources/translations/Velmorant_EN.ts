@@ -1898,6 +1898,22 @@ Copies the patients, training records, training reports and training parameters 
       <source>用户管理</source>
       <translation>Patients</translation>
     </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>确定退出系统吗？</source>
+      <translation>Quit the console?</translation>
+    </message>
+    <message>
+      <source>退出</source>
+      <translation>Exit</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
   </context>
   <context>
     <name>TrainRecord</name>
@@ -2138,6 +2154,18 @@ The report stays on the screen: press "Export" to keep a PDF copy first, have th
 报告已暂存在本机，连接恢复后会自动保存到服务器。</source>
       <translation>The link to the database server is lost.
 The report is kept on this PC and will be saved to the server once the link is back.</translation>
+    </message>
+    <message>
+      <source>这次训练还没有保存。不保存就关闭吗？</source>
+      <translation>This training is not saved yet. Close without saving?</translation>
+    </message>
+    <message>
+      <source>不保存</source>
+      <translation>Discard</translation>
+    </message>
+    <message>
+      <source>返回报告</source>
+      <translation>Back to report</translation>
     </message>
   </context>
   <context>

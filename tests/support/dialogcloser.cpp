@@ -1,5 +1,7 @@
 #include "dialogcloser.h"
 
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +15,19 @@ DialogCloser::DialogCloser(QObject *parent)
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &DialogCloser::slotPoll);
     m_timer.start();
+}
+
+DialogCloser::~DialogCloser()
+{
+    const auto discards = m_rules.constFind(QStringLiteral("QuestionDialog"));
+    if (discards == m_rules.constEnd() || !discards->unnoted)
+        return;
+    QTest::qWaitFor(
+        [this] {
+            m_pressed.removeAll(QPointer<QWidget>());
+            return m_pressed.isEmpty();
+        },
+        DrainMs);
 }
 
 void DialogCloser::answer(const QString &className, const QString &button, const QStringList &labels)
@@ -58,6 +73,14 @@ int DialogCloser::count(const QString &className) const
     return n;
 }
 
+void DialogCloser::confirmDiscards()
+{
+    Rule rule;
+    rule.button = QStringLiteral("confirm_Btn");
+    rule.unnoted = true;
+    m_rules.insert(QStringLiteral("QuestionDialog"), rule);
+}
+
 void DialogCloser::slotPoll()
 {
     // A dialog already answered is left alone until it has been hidden.
@@ -77,13 +100,15 @@ void DialogCloser::slotPoll()
             if (!label || label->text() != rule->matchText)
                 continue;
         }
-        Seen seen{className, {}};
-        for (const QString &name : rule->labels) {
-            if (auto *label = widget->findChild<QLabel *>(name))
-                seen.texts.insert(name, label->text());
+        if (!rule->unnoted) {
+            Seen seen{className, {}};
+            for (const QString &name : rule->labels) {
+                if (auto *label = widget->findChild<QLabel *>(name))
+                    seen.texts.insert(name, label->text());
+            }
+            m_seen.append(seen);
+            emit seenDialog(className, seen.texts);
         }
-        m_seen.append(seen);
-        emit seenDialog(className, seen.texts);
         for (auto it = rule->fills.constBegin(); it != rule->fills.constEnd(); ++it) {
             if (auto *edit = widget->findChild<QLineEdit *>(it.key()))
                 edit->setText(it.value());

@@ -26,6 +26,10 @@ public:
     };
 
     explicit DialogCloser(QObject *parent = nullptr);
+    // With discards confirmed, waits (a few seconds at most) until the
+    // dialogs it answered are gone: a report's question comes after its
+    // button was pressed.
+    ~DialogCloser() override;
 
     // Presses `button` on every visible `className` dialog, after noting the
     // texts of the named labels.
@@ -37,6 +41,9 @@ public:
     // Types the given texts into the named line edits before pressing.
     void fill(const QString &className, const QHash<QString, QString> &lineEdits);
     void forget(const QString &className);
+    // Confirms the question that 不保存 or ✕ of a new report asks, without
+    // noting it among the dialogs seen.
+    void confirmDiscards();
     // Leaves each dialog open for ms milliseconds before pressing (0: at once),
     // as a person who reads it first would.
     void setDelay(int ms) { m_delayMs = ms; }
@@ -57,6 +64,8 @@ private slots:
     void slotPoll();
 
 private:
+    static constexpr int DrainMs = 5000;
+
     struct Rule
     {
         QString button;
@@ -64,6 +73,7 @@ private:
         QHash<QString, QString> fills;
         QString matchLabel;
         QString matchText;
+        bool unnoted = false;
     };
 
     QHash<QString, Rule> m_rules;
