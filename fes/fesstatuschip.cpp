@@ -26,8 +26,13 @@ FesStatusChip::FesStatusChip(QWidget *parent)
     ui->setupUi(this);
     m_battery.fill(-1);
     ST_SerialPortConfig hub;
-    if (!ConfigReader::getInstance()->getSerialPortAConfig(hub))
+    // Without a configured hub, or before the device side was built (a page
+    // made on its own), there is nothing to show.
+    if (!ConfigReader::getInstance()->getSerialPortAConfig(hub) || !Devices::exists()) {
         hide();
+        showState();
+        return;
+    }
     FesControlDialog *fes = FesControlDialog::getInstance();
     connect(fes, &FesControlDialog::signalDeviceStateChanged, this, &FesStatusChip::slotDeviceStateChanged);
     connect(fes, &FesControlDialog::signalGetBattery, this, &FesStatusChip::slotBatteryChanged);
