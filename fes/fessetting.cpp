@@ -428,26 +428,22 @@ bool FesSetting::anyBoxConnected() const
     return false;
 }
 
-void FesSetting::refuseStart(const QString &why)
+// Tells why a start is refused; false, for the caller to return.
+bool FesSetting::refuseStart(const QString &why)
 {
     qCInfo(lcFes).noquote() << "FES start refused:" << why;
     NoticeDialog::showNotice(tr("提示"), why);
+    return false;
 }
 
 bool FesSetting::mayStartStimulation(const QList<QPair<quint8, quint8>> &channels)
 {
-    if (!anyBoxConnected()) {
-        refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
-        return false;
-    }
-    if (channels.isEmpty()) {
-        refuseStart(tr("没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。"));
-        return false;
-    }
-    if (ui->trainTime_Widget->getValue() < 1) {
-        refuseStart(tr("治疗时间至少为1分钟。"));
-        return false;
-    }
+    if (!anyBoxConnected())
+        return refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
+    if (channels.isEmpty())
+        return refuseStart(tr("没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。"));
+    if (ui->trainTime_Widget->getValue() < 1)
+        return refuseStart(tr("治疗时间至少为1分钟。"));
     return true;
 }
 
@@ -455,10 +451,8 @@ bool FesSetting::mayStartStimulation(const QList<QPair<quint8, quint8>> &channel
 // switched on; the training itself is started through the set-up page.
 bool FesSetting::mayStartCycling()
 {
-    if (!anyBoxConnected()) {
-        refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
-        return false;
-    }
+    if (!anyBoxConnected())
+        return refuseStart(tr("没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。"));
     FesControlDialog *fes = FesControlDialog::getInstance();
     for (int channel = 1; channel <= FesChannel::ChannelCount; ++channel) {
         const int box = FesChannel::boxOf(channel);
@@ -467,8 +461,7 @@ bool FesSetting::mayStartCycling()
             && fes->isMuscleOpen(box))
             return true;
     }
-    refuseStart(tr("没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。"));
-    return false;
+    return refuseStart(tr("没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。"));
 }
 
 // The owner switches the channels on and counts the minutes: the switched-on

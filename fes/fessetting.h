@@ -111,7 +111,7 @@ private:
     bool mayStartStimulation(const QList<QPair<quint8, quint8>> &channels);
     bool mayStartCycling();
     bool anyBoxConnected() const;
-    void refuseStart(const QString &why);
+    bool refuseStart(const QString &why);
     void publishMuscleFlag(int box);
     void startStimulation();
     void stopStimulation();

@@ -275,11 +275,7 @@ void TestFesPage::cyclingChannelConfigured()
     whenModal(dialog, [&] {
         QCOMPARE(dialog->muscleId(), 0);
         QCOMPARE(child<QLabel>(dialog, "muscle_Label")->text(), QStringLiteral("请选择肌肉"));
-        QTimer::singleShot(0, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *notice = qobject_cast<NoticeDialog *>(w); notice && notice->isVisible())
-                    notice->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"))->click();
-        });
+        whenNotice([](NoticeDialog *) {});
         press(dialog, "confirm_Btn");
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->switchState());
@@ -495,22 +491,11 @@ void TestFesPage::pureTreatmentEndsByItself()
     QTest::mouseClick(child<FesParamBtn>(&page, "trainTime_Widget"), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(child<FesParamBtn>(&page, "trainTime_Widget")->getValue(), 1);
 
-    auto *channel = page.findChild<ChannelOnlyDialog *>();
-    whenModal(channel, [&] {
-        if (!channel->switchState())
-            press(channel, "switch_Btn");
-        press(channel, "confirm_Btn");
-    });
-    tapTile(page, 1);
-    QTRY_VERIFY(!channel->isVisible());
-
     const int from = m_hub->logSize();
-    press(&page, "OK_Btn");
-    QVERIFY(page.isRunning());
+    startPureOnA1(page);
     QCOMPARE(child<QAbstractButton>(&page, "OK_Btn")->text(), QStringLiteral("结束"));
     QCOMPARE(child<QLabel>(child<FesParamBtn>(&page, "trainTime_Widget"), "title_Label")->text(),
              QStringLiteral("剩余时间"));
-    QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT switch box 1 channel 1 on"), 5000, from));
 
     // The treatment's minute passes: it ends by itself.
     m_clock->advance(59000);
