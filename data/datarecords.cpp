@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <utility>
+
 namespace {
 
 // Each overload reads one column into a field of that type, leaving the field
@@ -91,6 +93,7 @@ ST_TrainRecord variantMapToTrainRecord(const QVariantMap &row)
     read(row, QStringLiteral("score"), record.score);
     read(row, QStringLiteral("bodyPart"), record.bodyPart);
     read(row, QStringLiteral("trainMode"), record.trainMode);
+    read(row, QStringLiteral("endReason"), record.endReason);
     return record;
 }
 
@@ -105,6 +108,7 @@ QVariantMap trainRecordToVariantMap(const ST_TrainRecord &record)
     row.insert(QStringLiteral("score"), record.score);
     row.insert(QStringLiteral("bodyPart"), record.bodyPart);
     row.insert(QStringLiteral("trainMode"), record.trainMode);
+    row.insert(QStringLiteral("endReason"), record.endReason);
     return row;
 }
 
@@ -139,11 +143,32 @@ static void readReportFigures(const QVariantMap &row, ST_TrainReport &report)
     read(row, QStringLiteral("maxSpeed"), report.maxSpeed);
 }
 
+static void readReportSettings(const QVariantMap &row, ST_TrainReport &report)
+{
+    report.reportVersion = 0;
+    read(row, QStringLiteral("reportVersion"), report.reportVersion);
+    read(row, QStringLiteral("endReason"), report.endReason);
+    read(row, QStringLiteral("operatorName"), report.operatorName);
+    read(row, QStringLiteral("setSpeed"), report.setSpeed);
+    read(row, QStringLiteral("setResistance"), report.setResistance);
+    read(row, QStringLiteral("trainDirection"), report.trainDirection);
+    read(row, QStringLiteral("spasmProtect"), report.spasmProtect);
+    read(row, QStringLiteral("spasmLevel"), report.spasmLevel);
+    putStoredSidesRight(report);
+}
+
+void putStoredSidesRight(ST_TrainReport &report)
+{
+    if (report.reportVersion < 1 && report.bodyIndex == E_PART_LOWER)
+        std::swap(report.leftBalance, report.rightBalance);
+}
+
 ST_TrainReport variantMapToTrainReport(const QVariantMap &row)
 {
     ST_TrainReport report;
     readReportPatient(row, report);
     readReportFigures(row, report);
+    readReportSettings(row, report);
     return report;
 }
 
@@ -178,11 +203,24 @@ static void writeReportFigures(const ST_TrainReport &report, QVariantMap &row)
     row.insert(QStringLiteral("maxSpeed"), report.maxSpeed);
 }
 
+static void writeReportSettings(const ST_TrainReport &report, QVariantMap &row)
+{
+    row.insert(QStringLiteral("reportVersion"), ST_TrainReport::CurrentVersion);
+    row.insert(QStringLiteral("endReason"), report.endReason);
+    row.insert(QStringLiteral("operatorName"), report.operatorName);
+    row.insert(QStringLiteral("setSpeed"), report.setSpeed);
+    row.insert(QStringLiteral("setResistance"), report.setResistance);
+    row.insert(QStringLiteral("trainDirection"), report.trainDirection);
+    row.insert(QStringLiteral("spasmProtect"), report.spasmProtect);
+    row.insert(QStringLiteral("spasmLevel"), report.spasmLevel);
+}
+
 QVariantMap trainReportToVariantMap(const ST_TrainReport &report)
 {
     QVariantMap row;
     writeReportPatient(report, row);
     writeReportFigures(report, row);
+    writeReportSettings(report, row);
     return row;
 }
 

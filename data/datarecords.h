@@ -22,6 +22,18 @@ struct ST_PatientMsg
     quint32 age = 0;
 };
 
+// How a training ended, as its report and record keep it. Stored as numbers:
+// keep the values.
+enum E_TRAIN_END {
+    E_END_UNKNOWN = 0,   // stored before the way it ended was kept
+    E_END_STOP = 1,      // the therapist's stop
+    E_END_TIME_UP = 2,   // the training time ran out
+    E_END_SPASM = 3,     // the third spasm
+    E_END_GAME = 4,      // the game ended by itself
+    E_END_OVERSPEED = 5, // the over-speed prompt ran out
+    E_END_EMERGENCY = 6, // the emergency stop
+};
+
 // One finished and saved training, as the records list shows it (TrainRecordTable).
 struct ST_TrainRecord
 {
@@ -33,6 +45,7 @@ struct ST_TrainRecord
     qint32 score = 0;
     QString bodyPart;
     QString trainMode;
+    qint32 endReason = E_END_UNKNOWN;
 };
 
 // The figures of one training (TrainReportTable); also the in-memory report the
@@ -62,6 +75,21 @@ struct ST_TrainReport
     QString startTimeStr;
     qint32 averageSpeed = 0;
     qint32 maxSpeed = 0;
+
+    // What a report of this console keeps beyond the figures above; a report
+    // stored before (version 0) has none of it, and in its lower-limb figures
+    // leftBalance and rightBalance were stored the other way round (the
+    // conversion from a row puts them right).
+    static constexpr qint32 CurrentVersion = 1;
+    qint32 reportVersion = CurrentVersion;
+    qint32 endReason = E_END_UNKNOWN;
+    QString operatorName; // who was logged in
+    // The parameters set when the training ended.
+    qint32 setSpeed = 0;
+    qint32 setResistance = 0;
+    qint32 trainDirection = 0; // 1 forward, 0 reverse
+    qint32 spasmProtect = 0;
+    qint32 spasmLevel = 0;
 };
 
 // A stimulation box known to the system (BLEDeviceMsg); only read.
@@ -77,6 +105,9 @@ Q_DECLARE_METATYPE(ST_TrainReport)
 
 // Conversions between the records and database rows (column name to value).
 // Rows of TrainRecordTable and TrainReportTable always get a new UUID.
+// A report just read from a row stored before version 1: its lower-limb sides
+// are put the right way round. Called once per read.
+void putStoredSidesRight(ST_TrainReport &report);
 ST_PatientMsg variantMapToPatientMsg(const QVariantMap &row);
 QVariantMap patientMsgToVariantMap(const ST_PatientMsg &patient);
 ST_TrainRecord variantMapToTrainRecord(const QVariantMap &row);

@@ -465,12 +465,47 @@ bool MySqlDataBase::createMissingTables(const QStringList &statements)
             if (!exec(statement))
                 return false;
             qCDebug(lcData).noquote() << "created table" << table;
+        } else if (!table.isEmpty() && !addMissingColumns(table, statement)) {
+            return false;
         }
         const QString index = createdIndexName(statement);
         if (!index.isEmpty() && !indices.contains(index, Qt::CaseInsensitive))
             createIndex(index, statement);
     }
     return true;
+}
+
+// A table made by an older console lacks the columns added since: they are
+// added empty, so its rows read as before.
+bool MySqlDataBase::addMissingColumns(const QString &table, const QString &statement)
+{
+    const QSqlRecord present = m_database.record(m_dialect.catalogName(table));
+    for (const QPair<QString, QString> &column : declaredColumns(statement)) {
+        if (present.isEmpty() || present.contains(column.first) || present.contains(column.first.toLower()))
+            continue;
+        if (!exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column.first, column.second)))
+            return false;
+        qCInfo(lcData).noquote() << "added column" << column.first << "to" << table;
+    }
+    return true;
+}
+
+QList<QPair<QString, QString>> MySqlDataBase::declaredColumns(const QString &statement)
+{
+    QList<QPair<QString, QString>> columns;
+    const int open = statement.indexOf(QLatin1Char('('));
+    const int close = statement.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return columns;
+    static const QRegularExpression definition(QStringLiteral("^(\\w+)\\s+(.+)$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &part : statement.mid(open + 1, close - open - 1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = definition.match(part.trimmed());
+        // A key column is there since the table was made.
+        if (match.hasMatch() && !match.captured(2).contains(QLatin1String("key"), Qt::CaseInsensitive))
+            columns.append({match.captured(1), match.captured(2).simplified()});
+    }
+    return columns;
 }
 
 // An index only speeds the console up: one that an older table cannot take

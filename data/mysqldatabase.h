@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,6 +117,9 @@ private:
     void noteLinkLost();
     // Creates the tables and indices of the schema that the database lacks.
     bool createMissingTables(const QStringList &statements);
+    bool addMissingColumns(const QString &table, const QString &statement);
+    // The columns a "create table" statement declares: name and type.
+    static QList<QPair<QString, QString>> declaredColumns(const QString &statement);
     void createIndex(const QString &index, const QString &statement);
     QStringList existingIndices() const;
     bool fail(const QSqlError &error);

@@ -14,8 +14,8 @@ namespace {
 // only what it shows.
 const char *const SelectChartFigures =
     "select startTimeStr, trainMode, bodyIndex, trainTime, leftBalance, rightBalance, upLimpLength,"
-    " downLimpLength, activeTime, passiveTime, spasmTimes, averageSpeed, maxSpeed";
-const char *const TableFigures = ", name, maxResistance, averangeResistance, minResistance";
+    " downLimpLength, activeTime, passiveTime, spasmTimes, averageSpeed, maxSpeed, reportVersion";
+const char *const TableFigures = ", name, maxResistance, averangeResistance, minResistance, endReason";
 const char *const FromPatient = " from TrainReportTable where ID = ?";
 const char *const DayFormat = "yyyy-MM-dd";
 
@@ -69,12 +69,15 @@ ST_TrainReport reportOf(const QSqlQuery &row, ProgressQueries::E_COLUMNS columns
     report.spasmTimes = row.value(10).toInt();
     report.averageSpeed = row.value(11).toInt();
     report.maxSpeed = row.value(12).toInt();
+    report.reportVersion = row.value(13).toInt();
     if (columns == ProgressQueries::E_TABLE_COLUMNS) {
-        report.name = row.value(13).toString();
-        report.maxResistance = row.value(14).toFloat();
-        report.averangeResistance = row.value(15).toFloat();
-        report.minResistance = row.value(16).toFloat();
+        report.name = row.value(14).toString();
+        report.maxResistance = row.value(15).toFloat();
+        report.averangeResistance = row.value(16).toFloat();
+        report.minResistance = row.value(17).toFloat();
+        report.endReason = row.value(18).toInt();
     }
+    putStoredSidesRight(report);
     return report;
 }
 

@@ -56,9 +56,20 @@ QString ReportFigures::dateText(const QString &startTimeStr)
 
 ReportFigures::PieWeights ReportFigures::balanceWeights(const ST_TrainReport &report)
 {
-    if (report.bodyIndex == 1)
-        return {double(report.leftBalance), double(report.rightBalance)};
-    return {double(report.rightBalance), double(report.leftBalance)};
+    return {double(report.leftBalance), double(report.rightBalance)};
+}
+
+QString ReportFigures::endText(int endReason)
+{
+    switch (endReason) {
+    case E_END_STOP: return tr("治疗师停止");
+    case E_END_TIME_UP: return tr("训练时间到");
+    case E_END_SPASM: return tr("第三次痉挛后停止");
+    case E_END_GAME: return tr("游戏结束");
+    case E_END_OVERSPEED: return tr("超速停止");
+    case E_END_EMERGENCY: return tr("急停结束");
+    default: return QString();
+    }
 }
 
 // Purely active and purely passive modes fill the pie with one slice.
@@ -148,5 +159,6 @@ ST_TrainRecord ReportFigures::trainRecordOf(const ST_TrainReport &report)
     record.score = score(report.upLimpLength, report.downLimpLength);
     record.bodyPart = partName(report.bodyIndex);
     record.trainMode = TrainingTypes::trainModeName(report.trainMode);
+    record.endReason = report.endReason;
     return record;
 }

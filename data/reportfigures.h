@@ -38,8 +38,10 @@ public:
     // The date part of a start time text.
     static QString dateText(const QString &startTimeStr);
 
-    // Left and right slice: the lower limb keeps the sides, every other part swaps them.
+    // The patient's left and right share.
     static PieWeights balanceWeights(const ST_TrainReport &report);
+    // How a training ended, in the interface language; empty when not known.
+    static QString endText(int endReason);
     // Active and passive slice of the time pie.
     static PieWeights timeWeights(const ST_TrainReport &report);
     // Active and passive slice of the distance pie.

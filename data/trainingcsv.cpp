@@ -24,12 +24,13 @@ QStringList TrainingCsv::header()
             tr("训练时间(s)"),    tr("训练模式"),      tr("训练部位"),         tr("得分"),
             tr("主动时间(s)"),    tr("被动时间(s)"),   tr("痉挛次数"),         tr("左平衡(%)"),
             tr("右平衡(%)"),      tr("上肢距离(m)"),   tr("下肢距离(m)"),      tr("平均速度(r/min)"),
-            tr("最大速度(r/min)"), tr("最大阻力(档)"), tr("平均阻力(档)"),     tr("最小阻力(档)")};
+            tr("最大速度(r/min)"), tr("最大阻力(档)"), tr("平均阻力(档)"),     tr("最小阻力(档)"),
+            tr("结束方式")};
 }
 
-// The balance columns hold the report's left and right shares (its pie swaps
-// the stored sides for every part but the lower limb); the part and mode are
-// named from their codes in the interface language.
+// The balance columns hold the patient's left and right shares; the part,
+// the mode and the way it ended are named from their codes in the interface
+// language.
 QStringList TrainingCsv::row(const ST_TrainReport &report)
 {
     const ReportFigures::PieWeights balance = ReportFigures::balanceWeights(report);
@@ -52,7 +53,8 @@ QStringList TrainingCsv::row(const ST_TrainReport &report)
             QString::number(report.maxSpeed),
             ReportFigures::resistanceText(report.maxResistance),
             ReportFigures::resistanceText(report.averangeResistance),
-            ReportFigures::resistanceText(report.minResistance)};
+            ReportFigures::resistanceText(report.minResistance),
+            ReportFigures::endText(report.endReason)};
 }
 
 QString TrainingCsv::textCell(const QString &text)

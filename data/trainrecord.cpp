@@ -6,6 +6,7 @@
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
 #include "data/patientqueries.h"
+#include "data/reportfigures.h"
 #include "data/progressdialog.h"
 #include "data/trainrecordqueries.h"
 #include "data/trainreport.h"
@@ -212,7 +213,7 @@ void TrainRecord::fillPage(int start, int count)
         ui->trainRecord_TableWidget->setCellWidget(row, E_COLUMN_SELECT, checkBox);
         setCentredText(row, E_COLUMN_DATE, record.startTimeStr);
         setCentredText(row, E_COLUMN_TIME, QString::number(record.trainTime));
-        setCentredText(row, E_COLUMN_MODE, shownModeName(record.trainMode));
+        setModeCell(row, record);
         setCentredText(row, E_COLUMN_PART, shownPartName(record.bodyPart));
         setIconCell(row, E_COLUMN_OPEN, QString::fromLatin1(OpenPicture));
         setIconCell(row, E_COLUMN_DELETE, QString::fromLatin1(DeletePicture));
@@ -255,6 +256,21 @@ void TrainRecord::setCentredText(int row, int column, const QString &text)
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled);
     ui->trainRecord_TableWidget->setItem(row, column, item);
+}
+
+// A training the emergency stop ended says so beside its mode.
+void TrainRecord::setModeCell(int row, const ST_TrainRecord &record)
+{
+    const bool emergency = record.endReason == E_END_EMERGENCY;
+    QString text = shownModeName(record.trainMode);
+    if (emergency)
+        text += QStringLiteral(" · ") + tr("急停");
+    setCentredText(row, E_COLUMN_MODE, text);
+    if (!emergency)
+        return;
+    QTableWidgetItem *item = ui->trainRecord_TableWidget->item(row, E_COLUMN_MODE);
+    item->setForeground(QColor(0xc6, 0x28, 0x28));
+    item->setToolTip(ReportFigures::endText(record.endReason));
 }
 
 void TrainRecord::setIconCell(int row, int column, const QString &picture)

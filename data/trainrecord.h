@@ -16,6 +16,7 @@ class ProgressDialog;
 class QEvent;
 class QShowEvent;
 class TrainReport;
+struct ST_TrainRecord;
 class TrainReportThreeTwo;
 class TrainReportTwoThree;
 class TrainReportTwoTwo;
@@ -75,6 +76,7 @@ private:
     void fillBlankIconCells(int firstRow);
     void clearTable();
     void setCentredText(int row, int column, const QString &text);
+    void setModeCell(int row, const ST_TrainRecord &record);
     void setIconCell(int row, int column, const QString &picture);
     void refreshNames();
 

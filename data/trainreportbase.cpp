@@ -176,6 +176,16 @@ void TrainReportBase::fillTraining()
     }
     label("maxSpeed_Label")->setText(QString::number(m_report.maxSpeed));
     label("averageSpeed_Label")->setText(QString::number(m_report.averageSpeed));
+    fillEnd();
+}
+
+// An emergency stop stands out: the clinic documents it.
+void TrainReportBase::fillEnd()
+{
+    QLabel *end = label("end_Label");
+    const QString text = ReportFigures::endText(m_report.endReason);
+    end->setText(text.isEmpty() ? QStringLiteral("-") : text);
+    end->setStyleSheet(m_report.endReason == E_END_EMERGENCY ? QStringLiteral("color: #c62828;") : QString());
 }
 
 void TrainReportBase::fillPies()
@@ -211,6 +221,12 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
 
     auto *series = new QPieSeries;
     series->setPieSize(1.0);
+    // The balance pie puts the left share on the left half and the right
+    // share on the right half, each centred on its side.
+    const double startAngle =
+        pie == E_PIE_BALANCE && total > 0.0 ? 270.0 - 180.0 * weights.first / total : 0.0;
+    series->setPieStartAngle(startAngle);
+    series->setPieEndAngle(startAngle + 360.0);
     const char *const names[] = {style.firstName, style.secondName};
     const double values[] = {weights.first, weights.second};
     const QColor colors[] = {style.firstColor, style.secondColor};
@@ -221,7 +237,9 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
         slice->setLabelFont(labelFont);
         slice->setLabelColor(SliceLabelColor);
         const double before = i == 0 ? 0.0 : values[0];
-        drawSliceByShare(slice, values[i], total, total > 0.0 ? 360.0 * (before + values[i] / 2) / total : 0.0);
+        drawSliceByShare(slice, values[i], total,
+                         total > 0.0 ? startAngle + 360.0 * (before + values[i] / 2) / total : 0.0,
+                         pie == E_PIE_BALANCE);
     }
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -237,8 +255,9 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
 // centre to the top). A label follows its slice's direction only while it
 // stays within 45 degrees of level: near the top and the bottom of the pie
 // (a whole slice, an almost whole one, a sliver) it would stand on end, so it
-// lies level there. midAngle is the slice's middle, clockwise from the top.
-void TrainReportBase::drawSliceByShare(QPieSlice *slice, double value, double total, double midAngle)
+// lies level there, as it does in the balance pie, whose slices face left and
+// right. midAngle is the slice's middle, clockwise from the top.
+void TrainReportBase::drawSliceByShare(QPieSlice *slice, double value, double total, double midAngle, bool level)
 {
     const bool empty = !(value > 0.0);
     const bool whole = !empty && value >= total;
@@ -249,7 +268,8 @@ void TrainReportBase::drawSliceByShare(QPieSlice *slice, double value, double to
     slice->setLabelVisible(!empty && value / total >= MinLabelledShare);
     const double fromVertical = std::fmod(midAngle, 180.0);
     const bool onEnd = fromVertical < 45.0 || fromVertical > 135.0;
-    slice->setLabelPosition(whole || onEnd ? QPieSlice::LabelInsideHorizontal : QPieSlice::LabelInsideNormal);
+    slice->setLabelPosition(whole || onEnd || level ? QPieSlice::LabelInsideHorizontal
+                                                    : QPieSlice::LabelInsideNormal);
 }
 
 void TrainReportBase::paintEvent(QPaintEvent *event)

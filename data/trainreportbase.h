@@ -89,10 +89,12 @@ private:
     QString exportTitle() const;
     void fillPatient();
     void fillTraining();
+    void fillEnd();
     void fillPies();
     void fillPie(int pie, const ReportFigures::PieWeights &weights);
     static const PieStyle &pieStyle(int pie);
-    static void drawSliceByShare(QtCharts::QPieSlice *slice, double value, double total, double midAngle);
+    static void drawSliceByShare(QtCharts::QPieSlice *slice, double value, double total, double midAngle,
+                                 bool level);
 
     TrainingStore::Outcome saveTraining();
     void tellSaveFailed();

@@ -3,6 +3,7 @@
 #include "app/logcategories.h"
 #include "game/gamecontrol.h"
 #include "game/gamesocket.h"
+#include "training/balancerule.h"
 #include "training/trainingtypes.h"
 
 #include <QJsonArray>
@@ -333,13 +334,9 @@ ST_GameData GameDataLink::makeGameData(const RealTimeRecord &record, int trainPa
     data.angle = upperDecides ? record.upperAngle : record.lowerAngle;
     if (!trainingStarted)
         return data;
-    if (upperDecides) {
-        data.forceLeft = record.upperBalance;
-        data.forceRight = 100 - data.forceLeft;
-    } else {
-        data.forceRight = record.lowerBalance;
-        data.forceLeft = 100 - data.forceRight;
-    }
+    const BalanceRule::Sides sides = BalanceRule::sides(trainPart, record);
+    data.forceLeft = sides.left;
+    data.forceRight = sides.right;
     return data;
 }
 

@@ -1,4 +1,5 @@
 #include "data/cdatabaseinterface.h"
+#include "data/datarecords.h"
 #include "data/mysqldatabase.h"
 #include "testinstalldir.h"
 
@@ -160,6 +161,7 @@ private slots:
     void ensureSchemaOnEmptyFile();
     void ensureSchemaLeavesExistingTablesAlone();
     void ensureSchemaAddsIndicesToAnOlderDatabase();
+    void olderReportsReadWithTheirSidesRight();
     void facadeOnInstallationDatabase();
     void fesBoxesAddedOnlyToAnEmptyTable();
     void quoted_data();
@@ -474,8 +476,9 @@ void TestDatabase::ensureSchemaLeavesExistingTablesAlone()
                         QStringLiteral("insert into PatientTable values (100000, 'Li'), (100001, 'Wang')")}));
         QVERIFY(db.ensureSchema());
         QCOMPARE(tableNames(path), SchemaTables);
-        QCOMPARE(queryText(path, QStringLiteral("select * from PatientTable order by ID")),
-                 (QStringList{"100000|Li", "100001|Wang"}));
+        // The columns it lacked are added empty; its rows stay.
+        QCOMPARE(queryText(path, QStringLiteral("select ID, name, phone, age from PatientTable order by ID")),
+                 (QStringList{"100000|Li||", "100001|Wang||"}));
     }
     QSqlDatabase::removeDatabase(path);
 }
@@ -516,11 +519,48 @@ void TestDatabase::ensureSchemaAddsIndicesToAnOlderDatabase()
                                 QStringLiteral("insert into TrainRecordTable values (100003, '2024-01-01 08:00:00')")}));
         QVERIFY(db.ensureSchema());
         QCOMPARE(tableNames(oldest), SchemaTables);
-        QCOMPARE(indexNames(oldest), (QStringList{SchemaIndices.at(0), SchemaIndices.at(2)}));
-        QCOMPARE(queryText(oldest, QStringLiteral("select * from TrainRecordTable")),
-                 QStringList{"100003|2024-01-01 08:00:00"});
+        QCOMPARE(indexNames(oldest), SchemaIndices);
+        QCOMPARE(queryText(oldest, QStringLiteral("select ID, startTimeStr, startTime from TrainRecordTable")),
+                 QStringList{"100003|2024-01-01 08:00:00|"});
     }
     QSqlDatabase::removeDatabase(oldest);
+}
+
+// A report table made before the console kept how a training ended gets the
+// new columns at start-up. Its lower-limb reports stored the right foot's
+// share as leftBalance: they read with the sides put right, while reports
+// stored since read as written.
+void TestDatabase::olderReportsReadWithTheirSidesRight()
+{
+    const QString path = freshPath(QStringLiteral("older-reports.db"));
+    {
+        MySqlDataBase db;
+        QVERIFY(db.openDB(path, Sqlite));
+        QVERIFY(runAll(path, {QStringLiteral("create table TrainReportTable (UUID text, ID integer, bodyIndex integer,"
+                                             " leftBalance integer, rightBalance integer, startTimeStr text)"),
+                              QStringLiteral("insert into TrainReportTable values ('a', 100001, 1, 61, 39,"
+                                             " '2024-01-01 08:00:00'), ('b', 100001, 0, 70, 30, '2024-01-02 08:00:00')")}));
+        QVERIFY(db.ensureSchema());
+        ST_TrainReport stored;
+        stored.ID = 100001;
+        stored.bodyIndex = E_PART_LOWER;
+        stored.leftBalance = 70;
+        stored.rightBalance = 30;
+        stored.endReason = E_END_EMERGENCY;
+        stored.startTimeStr = QStringLiteral("2024-01-03 08:00:00");
+        QVERIFY(db.insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(stored)));
+
+        QSqlQuery query(QSqlDatabase::database(path, false));
+        QVERIFY(query.exec(QStringLiteral("select * from TrainReportTable order by startTimeStr")));
+        QStringList read;
+        while (query.next()) {
+            const ST_TrainReport report = variantMapToTrainReport(MySqlDataBase::rowOf(query));
+            read << QStringLiteral("%1 %2/%3 end %4").arg(report.bodyIndex).arg(report.leftBalance)
+                        .arg(report.rightBalance).arg(report.endReason);
+        }
+        QCOMPARE(read, (QStringList{"1 39/61 end 0", "0 70/30 end 0", "1 70/30 end 6"}));
+    }
+    QSqlDatabase::removeDatabase(path);
 }
 
 // The installation runs the box rows through sqlite3 on every install: a new

@@ -44,6 +44,7 @@ ST_TrainRecord fullRecord()
     record.score = 1234;
     record.bodyPart = QStringLiteral("下肢");
     record.trainMode = QStringLiteral("被动");
+    record.endReason = E_END_EMERGENCY;
     return record;
 }
 
@@ -73,6 +74,13 @@ ST_TrainReport fullReport()
     report.startTimeStr = QStringLiteral("2024-01-02 10:00:05");
     report.averageSpeed = 31;
     report.maxSpeed = 58;
+    report.endReason = E_END_TIME_UP;
+    report.operatorName = QStringLiteral("qtmv");
+    report.setSpeed = 30;
+    report.setResistance = 4;
+    report.trainDirection = 1;
+    report.spasmProtect = 1;
+    report.spasmLevel = 3;
     return report;
 }
 
@@ -192,7 +200,8 @@ void TestDataRecords::roundTrip_data()
                                                {"trainTime", integer},
                                                {"score", integer},
                                                {"bodyPart", text},
-                                               {"trainMode", text}});
+                                               {"trainMode", text},
+                                               {"endReason", integer}});
     QTest::newRow("training report") << trainReportToVariantMap(fullReport()) << ReportAgain
                                      << types({{"UUID", text},
                                                {"ID", integer},
@@ -216,7 +225,15 @@ void TestDataRecords::roundTrip_data()
                                                {"minResistance", real},
                                                {"startTimeStr", text},
                                                {"averageSpeed", integer},
-                                               {"maxSpeed", integer}});
+                                               {"maxSpeed", integer},
+                                               {"reportVersion", integer},
+                                               {"endReason", integer},
+                                               {"operatorName", text},
+                                               {"setSpeed", integer},
+                                               {"setResistance", integer},
+                                               {"trainDirection", integer},
+                                               {"spasmProtect", integer},
+                                               {"spasmLevel", integer}});
     QTest::newRow("training parameters") << trainParamToVariantMap(fullParam()) << ParamAgain
                                          << types({{"ID", integer},
                                                    {"trainLimp", integer},

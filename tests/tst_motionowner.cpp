@@ -348,8 +348,6 @@ void TestMotionOwner::ruleTable()
                           (got.release ? QLatin1Char('R') : QLatin1Char('-')) +
                           (got.tellTherapist ? QLatin1Char('T') : QLatin1Char('-'));
     QCOMPARE(shown, actions);
-    QCOMPARE(got.clearActivePassive,
-             situation == MotionRule::Situation::EmergencyPressed && driver == MotionDriver::Training);
 }
 
 // ---------------------------------------------------------------- training

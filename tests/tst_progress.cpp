@@ -61,8 +61,8 @@ QDate dayOf(int n)
 }
 
 // Every third training is assisted (its time pie splits 30 : 10), the others
-// active; odd ones are lower-limb trainings (the report keeps the stored
-// sides), even ones horizontal upper-limb (the report swaps them).
+// active; odd ones are lower-limb trainings, even ones horizontal upper-limb.
+// Every patient's left share is 60 %.
 ST_TrainReport report(int n, int patient)
 {
     ST_TrainReport report;
@@ -84,6 +84,7 @@ ST_TrainReport report(int n, int patient)
     report.averangeResistance = 2.5f;
     report.minResistance = 1;
     report.startTimeStr = startTimeText(n);
+    report.endReason = n == 0 ? E_END_EMERGENCY : E_END_TIME_UP;
     return report;
 }
 
@@ -99,11 +100,19 @@ ST_TrainRecord recordOf(const ST_TrainReport &report)
     return record;
 }
 
+// Some lower-limb trainings are stored as an older console stored it:
+// without a report version, the right foot's share as leftBalance.
 bool addTraining(const ST_TrainReport &report)
 {
     CDatabaseInterface *db = CDatabaseInterface::getInstance();
+    QVariantMap reportRow = trainReportToVariantMap(report);
+    if (report.bodyIndex == E_PART_LOWER && report.startTimeStr.mid(8, 2).toInt() % 4 == 1) {
+        reportRow.remove(QStringLiteral("reportVersion"));
+        reportRow.insert(QStringLiteral("leftBalance"), report.rightBalance);
+        reportRow.insert(QStringLiteral("rightBalance"), report.leftBalance);
+    }
     return db->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(recordOf(report)))
-           && db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report));
+           && db->insertRowTable(QStringLiteral("TrainReportTable"), reportRow);
 }
 
 // The two patients' trainings, written in a shuffled order (the statements
@@ -149,9 +158,7 @@ QStringList expectedTimes(int first, int last)
 // slices of the balance pie.
 QVector<double> shownFigures(int n)
 {
-    const bool lowerLimb = n % 2 == 1;
-    return {n + 1.5, 10 + 1.25 * n, 20.0 + n, 40.0 + n, n % 3 == 0 ? 75.0 : 100.0, double(n % 4),
-            lowerLimb ? 60.0 : 40.0, lowerLimb ? 40.0 : 60.0};
+    return {n + 1.5, 10 + 1.25 * n, 20.0 + n, 40.0 + n, n % 3 == 0 ? 75.0 : 100.0, double(n % 4), 60.0, 40.0};
 }
 
 // Runs the action once a modal dialog of the class is up (the code under
@@ -395,9 +402,11 @@ void TestProgress::csvReadsBackInSpreadsheetDialect()
     QCOMPARE(rows.at(1).at(6), QStringLiteral("水平上肢"));
     QCOMPARE(rows.at(2).at(6), QStringLiteral("下肢"));
     QCOMPARE(rows.last().at(5), QString());
-    // The balance as the report shows it: the upper limb's sides swapped.
-    QCOMPARE(rows.at(1).mid(11, 2), (QStringList{"40", "60"}));
+    // The patient's left and right share, whatever the part.
+    QCOMPARE(rows.at(1).mid(11, 2), (QStringList{"60", "40"}));
     QCOMPARE(rows.at(2).mid(11, 2), (QStringList{"60", "40"}));
+    QCOMPARE(rows.at(1).last(), QStringLiteral("急停结束"));
+    QCOMPARE(rows.at(2).last(), QStringLiteral("训练时间到"));
 }
 
 void TestProgress::dateLabelsNeverCrowd_data()

@@ -98,8 +98,18 @@ void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
     QTRY_VERIFY_WITH_TIMEOUT(emergencyShown(), 5000);
     QVERIFY(!page.isCountingDown());
     QTRY_COMPARE_WITH_TIMEOUT(speed->text(), QStringLiteral("0"), 10000);
+    // The stopped training's report waits until the button is released, then
+    // says how the training ended.
+    closer.answer(QStringLiteral("TrainReportTwoThree"), QStringLiteral("noSave_Btn"),
+                  {"end_Label", "spasmTimes_Label"});
+    closer.confirmDiscards();
+    QTest::qWait(1000);
+    QCOMPARE(closer.count(QStringLiteral("TrainReportTwoThree")), 0);
     m_sim->command(QStringLiteral("emergency off"));
     QTRY_VERIFY_WITH_TIMEOUT(!emergencyShown(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
+    QCOMPARE(closer.seen().last().texts.value("end_Label"), QStringLiteral("急停结束"));
+    QCOMPARE(closer.seen().last().texts.value("spasmTimes_Label"), QStringLiteral("1"));
 }
 
 void TestRunPageWithSimulator::distanceShownIsDistanceReported_data()

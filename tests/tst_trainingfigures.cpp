@@ -1,5 +1,6 @@
 #include "data/datarecords.h"
 #include "framehelpers.h"
+#include "training/balancerule.h"
 #include "training/devicemodes.h"
 #include "comm/realtimerecord.h"
 #include "training/trainingsamples.h"
@@ -50,26 +51,42 @@ void TestTrainingFigures::recordFields()
 void TestTrainingFigures::balanceFigures_data()
 {
     QTest::addColumn<int>("part");
-    QTest::addColumn<QList<int>>("samples"); // upper, lower pairs
+    QTest::addColumn<QList<int>>("samples"); // upper, lower balance byte pairs
+    QTest::addColumn<int>("upperSpeed");
+    QTest::addColumn<int>("lowerSpeed");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
 
+    // The upper cranks give the left hand's share, the lower ones the right foot's.
     QTest::newRow("upper limb: mean of the upper balance, truncated")
-        << 0 << QList<int>{40, 90, 41, 90, 42, 90} << 41 << 59;
-    QTest::newRow("lower limb: mean of the lower balance") << 1 << QList<int>{10, 61, 10, 62} << 61 << 39;
-    QTest::newRow("upper and lower: the upper balance") << 2 << QList<int>{70, 20, 71, 20} << 70 << 30;
-    QTest::newRow("vertical upper limb: 50/50") << 3 << QList<int>{90, 90} << 50 << 50;
-    QTest::newRow("negative mean truncates toward zero") << 0 << QList<int>{-3, 0, -4, 0} << -3 << 103;
-    QTest::newRow("no samples: 50/50") << 1 << QList<int>{} << 50 << 50;
+        << 0 << QList<int>{40, 90, 41, 90, 42, 90} << 30 << 0 << 41 << 59;
+    QTest::newRow("lower limb: 100 less the lower balance")
+        << 1 << QList<int>{10, 61, 10, 62} << 0 << 30 << 38 << 62;
+    QTest::newRow("upper and lower, upper cranks faster: the upper balance")
+        << 2 << QList<int>{70, 20, 71, 20} << 30 << 20 << 70 << 30;
+    QTest::newRow("upper and lower, lower cranks faster: the lower balance")
+        << 2 << QList<int>{70, 20, 71, 20} << 20 << 30 << 80 << 20;
+    QTest::newRow("vertical upper limb: 50/50") << 3 << QList<int>{90, 90} << 30 << 0 << 50 << 50;
+    QTest::newRow("negative mean truncates toward zero")
+        << 0 << QList<int>{-3, 0, -4, 0} << 30 << 0 << -3 << 103;
+    QTest::newRow("no samples: 50/50") << 1 << QList<int>{} << 0 << 30 << 50 << 50;
 }
 
 void TestTrainingFigures::balanceFigures()
 {
     QFETCH(int, part);
     QFETCH(QList<int>, samples);
+    QFETCH(int, upperSpeed);
+    QFETCH(int, lowerSpeed);
     TrainingSamples figures;
-    for (int i = 0; i + 1 < samples.size(); i += 2)
-        figures.addBalance(qint8(samples.at(i)), qint8(samples.at(i + 1)));
+    for (int i = 0; i + 1 < samples.size(); i += 2) {
+        RealTimeRecord record;
+        record.upperBalance = qint8(samples.at(i));
+        record.lowerBalance = qint8(samples.at(i + 1));
+        record.upperSpeed = quint8(upperSpeed);
+        record.lowerSpeed = quint8(lowerSpeed);
+        figures.addLeftShare(BalanceRule::sides(part, record).left);
+    }
     ST_TrainReport report;
     figures.computeReportFigures(part, 5, 20, report);
     QTEST(report.leftBalance, "left");

@@ -117,6 +117,19 @@ QStringList pieLabels(const QDialog &dialog, const char *viewName)
     return labels;
 }
 
+// Where each slice's middle lies, in whole degrees clockwise from the top.
+QList<int> sliceCentres(const QDialog &dialog, const char *viewName)
+{
+    const QChartView *view = dialog.findChild<QChartView *>(QString::fromLatin1(viewName));
+    QList<int> centres;
+    if (!view || view->chart()->series().size() != 1)
+        return centres;
+    const auto *series = qobject_cast<QPieSeries *>(view->chart()->series().first());
+    for (const QPieSlice *slice : series->slices())
+        centres << (qRound(slice->startAngle() + slice->angleSpan() / 2) % 360 + 360) % 360;
+    return centres;
+}
+
 // Every row of a table; an empty list when it holds none.
 QList<QVariantMap> tableRows(const QString &table)
 {
@@ -589,8 +602,8 @@ void TestTrainReport::pieShares_data()
                                        << QStringList{"50%", "50%"} << QStringList{"0%", "0%"};
     QTest::newRow("lower limb keeps sides") << 1 << 1 << 60 << 40 << 0 << 0 << 0.0f << QStringList{"60%", "40%"}
                                             << all << all;
-    QTest::newRow("horizontal upper limb swaps") << 0 << 1 << 60 << 40 << 0 << 0 << 0.0f
-                                                 << QStringList{"40%", "60%"} << all << all;
+    QTest::newRow("horizontal upper limb keeps sides") << 0 << 1 << 60 << 40 << 0 << 0 << 0.0f
+                                                       << QStringList{"60%", "40%"} << all << all;
     QTest::newRow("halves away from zero") << 1 << 1 << 1 << 7 << 0 << 0 << 0.0f << QStringList{"13%", "88%"}
                                            << all << all;
     QTest::newRow("no balance sample") << 1 << 1 << 0 << 0 << 0 << 0 << 0.0f << QStringList{"0%", "0%"} << all
@@ -619,6 +632,9 @@ void TestTrainReport::pieShares()
     TrainReport dialog;
     dialog.fillReport(report, 1);
     QTEST(pieLabels(dialog, "graphicsView_1"), "balance");
+    // The left share lies on the pie's left half, the right share on its right half.
+    if (left + right > 0)
+        QCOMPARE(sliceCentres(dialog, "graphicsView_1"), (QList<int>{270, 90}));
     QTEST(pieLabels(dialog, "graphicsView_2"), "time");
     QTEST(pieLabels(dialog, "graphicsView_3"), "distance");
 

@@ -2,6 +2,7 @@
 #include "ui_gamedisplaypage.h"
 
 #include "app/languagemanager.h"
+#include "app/passwordstore.h"
 #include "app/logcategories.h"
 #include "app/devices.h"
 #include "comm/ccommunicateapi.h"
@@ -540,12 +541,30 @@ void GameDisplayPage::updatePrescription()
     games->setTrainParam(row);
 }
 
+// How a training ended, as its report keeps it; the ends that bring no
+// report are not named.
+int GameDisplayPage::trainEndOf(StopReason reason)
+{
+    switch (reason) {
+    case StopReason::Button: return E_END_STOP;
+    case StopReason::Countdown: return E_END_TIME_UP;
+    case StopReason::ThirdSpasm: return E_END_SPASM;
+    case StopReason::GameEnd: return E_END_GAME;
+    case StopReason::OverSpeed: return E_END_OVERSPEED;
+    case StopReason::Emergency: return E_END_EMERGENCY;
+    default: return E_END_UNKNOWN;
+    }
+}
+
 void GameDisplayPage::slotTrainingStopped(StopReason reason, const ST_TrainReport &figures)
 {
     m_bicycleParam.controlState = E_CONTROL_STOP;
     m_runState = E_RUN_STOPPED;
     m_trainReport = figures;
     fillPatient(m_trainReport);
+    m_trainReport.endReason = trainEndOf(reason);
+    m_trainReport.trainDirection = m_setDirection;
+    m_trainReport.operatorName = PasswordStore::userName();
     if (m_spasmPromptPending || m_spasmDialog->isVisible()) {
         // The third spasm's prompt is read first; the report follows it.
         m_stopAfterSpasmPrompt = reason == StopReason::ThirdSpasm;
@@ -568,11 +587,15 @@ void GameDisplayPage::showStopped(StopReason reason)
         showTimeUp();
         break;
     case StopReason::Emergency:
-        // The emergency dialog is up and the game was told to stop.
+        // The emergency dialog is up and the game was told to stop. The
+        // report opens once the button is released: an emergency is what a
+        // clinic must document.
         closeSpasmPrompt();
         ui->start_Btn->hide();
         ui->stop_Btn->hide();
         ui->pause_Btn->hide();
+        updatePrescription();
+        m_reportAfterRelease = true;
         break;
     default:
         setIdleButtons();
@@ -627,6 +650,17 @@ void GameDisplayPage::showReport(bool byPartAndMode)
     dialog->setReportData(m_trainReport, 1);
 }
 
+// The report runs modally: it opens from the event loop, not from the handler
+// of the record that told the release.
+void GameDisplayPage::postReportAfterRelease()
+{
+    m_reportAfterRelease = false;
+    QTimer::singleShot(0, this, [this] {
+        qCInfo(lcTraining) << "emergency button released: the report of the stopped training opens";
+        showReport(true);
+    });
+}
+
 // Before the first start: the trainer is told to stop and the therapist asked.
 void GameDisplayPage::slotBackClicked()
 {
@@ -657,9 +691,13 @@ void GameDisplayPage::slotAboutToQuit()
     }
 }
 
+// The owner tells the release too (the record that told it may have closed
+// no dialog).
 void GameDisplayPage::slotMotionState(const MotionState &state)
 {
     m_motion = state;
+    if (m_reportAfterRelease && !state.emergency && !m_emergencyDialog->isVisible())
+        postReportAfterRelease();
 }
 
 // The owner would not start (the emergency button is pressed): the page
@@ -851,8 +889,11 @@ void GameDisplayPage::handleEmergency(const RealTimeRecord &record, bool trainin
     const EmergencyRule::Actions actions = EmergencyRule::decide(record.emergency == 1, situation);
 
     IceModule::getInstance()->setEmergency(actions.pressed ? 1 : 0);
-    if (actions.closeDialog)
+    if (actions.closeDialog) {
         m_emergencyDialog->close();
+        if (m_reportAfterRelease)
+            postReportAfterRelease();
+    }
     if (actions.stopTraining)
         closeSpasmPrompt();
     if (actions.stopGame)

@@ -163,6 +163,8 @@ private:
     void setRunningButtons();
     void playPrompt(const char *baseName);
     void showReport(bool byPartAndMode);
+    void postReportAfterRelease();
+    static int trainEndOf(StopReason reason);
     // What the page does when its training has stopped.
     void showStopped(StopReason reason);
     void showFullStop();
@@ -206,6 +208,8 @@ private:
     bool m_spasmPromptPending = false;
     // The third spasm's prompt is up: the stop shows once it is answered.
     bool m_stopAfterSpasmPrompt = false;
+    // A training the emergency button stopped: its report opens on the release.
+    bool m_reportAfterRelease = false;
     bool m_panelsShown = true;
     SetpointStepper *m_speed = nullptr;
     SetpointStepper *m_resistance = nullptr;

@@ -380,7 +380,7 @@ void MotionOwner::apply(const MotionRule::Actions &actions, MotionDriver driver,
     if (actions.switchOffBoxes)
         switchOffBoxes(driver, reason == StopReason::Emergency || reason == StopReason::Quit);
     if (actions.endTraining && driver == MotionDriver::Training)
-        endTraining(reason, actions.clearActivePassive);
+        endTraining(reason);
     if (driver == MotionDriver::Bci && actions.release)
         endBci();
     if (actions.cancelBci) {
@@ -660,13 +660,13 @@ void MotionOwner::doStopTraining(StopReason reason)
         sendRun(m_run.param(), E_CONTROL_STOP);
 }
 
-void MotionOwner::endTraining(StopReason reason, bool clearActivePassive)
+void MotionOwner::endTraining(StopReason reason)
 {
     m_countdown->stop();
     m_fesForwarding = false;
     m_run.stop();
     qCInfo(lcTraining).noquote() << "training stopped:" << MotionTypes::reasonName(reason);
-    emit signalTrainingStopped(reason, m_run.figures(clearActivePassive));
+    emit signalTrainingStopped(reason, m_run.figures());
 }
 
 void MotionOwner::slotCountdown()

@@ -182,7 +182,7 @@ private:
     void doStartTraining();
     void doPauseTraining();
     void doStopTraining(StopReason reason);
-    void endTraining(StopReason reason, bool clearActivePassive);
+    void endTraining(StopReason reason);
     void doStartBci(int part, int seconds);
     void endBci();
     void doStartPureFes(const QList<QPair<quint8, quint8>> &channels, int minutes);

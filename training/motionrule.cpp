@@ -75,8 +75,8 @@ MotionRule::Actions MotionRule::decide(Situation situation, MotionDriver driver)
         // Whatever drives, and whatever a dialog left on (a channel's current
         // being tried), goes off; the controller stops its motor by itself and
         // is told so again.
+        // The training's figures are kept for its report.
         actions.switchOffBoxes = true;
-        actions.clearActivePassive = driver == MotionDriver::Training;
         return actions;
     case Situation::Stop:
         // A stop asked for by the BCI scene itself needs no word back.

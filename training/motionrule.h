@@ -27,7 +27,6 @@ public:
                                      // the end of boarding), kept while its link is down
         bool switchOffBoxes = false; // every channel off, and no real-time frame after it
         bool endTraining = false;    // the training's countdown ends and its figures are made
-        bool clearActivePassive = false;
         bool cancelBci = false;     // the scene is told its movement and stimulation ended
         bool release = false;       // the driver drives no more
         bool tellTherapist = false; // a notice says what happened

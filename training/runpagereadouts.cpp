@@ -1,6 +1,7 @@
 #include "training/runpagereadouts.h"
 
 #include "app/logcategories.h"
+#include "training/balancerule.h"
 #include "training/devicemodes.h"
 #include "training/readoutrefresh.h"
 #include "training/trainingtypes.h"
@@ -101,16 +102,9 @@ void RunPageReadouts::show(const RealTimeRecord &record)
 
 void RunPageReadouts::showBalance(const RealTimeRecord &record)
 {
-    int left = record.upperBalance;
-    int right = 100 - record.upperBalance;
-    const bool lowerRule =
-        m_part == E_PART_LOWER || (m_part == E_PART_UPPER_AND_LOWER && record.upperSpeed < record.lowerSpeed);
-    if (lowerRule) {
-        right = record.lowerBalance;
-        left = 100 - record.lowerBalance;
-    }
-    m_refresh->setText(m_labels.leftBalance, QStringLiteral("%1%").arg(left));
-    m_refresh->setText(m_labels.rightBalance, QStringLiteral("%1%").arg(right));
+    const BalanceRule::Sides sides = BalanceRule::sides(m_part, record);
+    m_refresh->setText(m_labels.leftBalance, QStringLiteral("%1%").arg(sides.left));
+    m_refresh->setText(m_labels.rightBalance, QStringLiteral("%1%").arg(sides.right));
 }
 
 // In active-passive trainings a change of the controller's mode is told: the

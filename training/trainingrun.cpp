@@ -1,5 +1,7 @@
 #include "training/trainingrun.h"
 
+#include "training/balancerule.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -89,7 +91,7 @@ std::optional<SpasmRule::Spasm> TrainingRun::onRecord(const RealTimeRecord &inco
     m_upperLength = float(record.upperDistance * MetresPerCount);
     m_lowerLength = float(record.lowerDistance * MetresPerCount);
     if (sample) {
-        m_samples.addBalance(record.upperBalance, record.lowerBalance);
+        m_samples.addLeftShare(BalanceRule::sides(m_param.trainLimp, record).left);
         m_samples.addSpeed(record.fastestSpeed());
     }
     std::optional<SpasmRule::Spasm> spasm =
@@ -111,18 +113,23 @@ TrainingSession::Tick TrainingRun::tick()
     return tick;
 }
 
-ST_TrainReport TrainingRun::figures(bool clearActivePassive) const
+ST_TrainReport TrainingRun::figures() const
 {
     ST_TrainReport report;
     report.trainMode = m_param.trainMode;
     report.bodyIndex = m_param.trainLimp;
     report.startTimeStr = m_startTime;
     report.trainTime = m_session.trainSeconds();
-    report.activeTime = clearActivePassive ? 0 : m_session.activeSeconds();
-    report.passiveTime = clearActivePassive ? 0 : m_session.passiveSeconds();
+    report.activeTime = m_session.activeSeconds();
+    report.passiveTime = m_session.passiveSeconds();
     report.spasmTimes = m_spasmTimes;
     report.upLimpLength = m_upperLength;
     report.downLimpLength = m_lowerLength;
+    report.setSpeed = m_param.trainSpeed;
+    report.setResistance = m_param.trainResistance;
+    report.trainDirection = m_param.trainDirection;
+    report.spasmProtect = m_param.spasmProtect;
+    report.spasmLevel = m_param.spasmLevel;
     m_samples.computeReportFigures(m_param.trainLimp, m_param.trainResistance, m_shownSpeed, report);
     return report;
 }

@@ -52,7 +52,7 @@ public:
     TrainingSession::Tick tick();
 
     // The report's figures so far (the patient's fields are the page's).
-    ST_TrainReport figures(bool clearActivePassive) const;
+    ST_TrainReport figures() const;
 
     // What a record weighs for the readouts and the accounting: in an
     // upper-and-lower training the lower crank stands while a spasm's prompt

@@ -6,7 +6,8 @@
 
 void TrainingSamples::clear()
 {
-    m_balanceSamples.clear();
+    m_leftShareSum = 0;
+    m_balanceCount = 0;
     m_speedSamples.clear();
     m_resistanceSamples.clear();
 }
@@ -21,18 +22,15 @@ void TrainingSamples::computeReportFigures(int part, int shownResistance, int sh
 
 void TrainingSamples::computeBalance(int part, ST_TrainReport &report) const
 {
-    if (part == E_PART_UPPER_VERTICAL || (part >= 0 && part <= 2 && m_balanceSamples.isEmpty())) {
+    if (part == E_PART_UPPER_VERTICAL || (part >= 0 && part <= 2 && m_balanceCount == 0)) {
         report.leftBalance = 50;
         report.rightBalance = 50;
         return;
     }
     if (part < 0 || part > 2)
         return;
-    qint64 sum = 0;
-    for (const QPair<qint8, qint8> &sample : m_balanceSamples)
-        sum += part == E_PART_LOWER ? sample.second : sample.first;
     // Integer division truncates toward zero.
-    report.leftBalance = int(sum / m_balanceSamples.size());
+    report.leftBalance = int(m_leftShareSum / m_balanceCount);
     report.rightBalance = 100 - report.leftBalance;
 }
 

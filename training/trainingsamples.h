@@ -7,18 +7,23 @@
 
 struct ST_TrainReport;
 
-// The samples a training collects for its report (balance pairs and speeds per
+// The samples a training collects for its report (the left share and speed per
 // real-time record, the resistance per second) and the report figures made
 // from them.
 class TrainingSamples
 {
 public:
     void clear();
-    void addBalance(qint8 upper, qint8 lower) { m_balanceSamples.append({upper, lower}); }
+    // The patient's left share in one record (BalanceRule).
+    void addLeftShare(int left)
+    {
+        m_leftShareSum += left;
+        ++m_balanceCount;
+    }
     void addSpeed(int speed) { m_speedSamples.append(speed); }
     void addResistance(quint8 resistance) { m_resistanceSamples.append(resistance); }
 
-    int balanceCount() const { return m_balanceSamples.size(); }
+    int balanceCount() const { return m_balanceCount; }
     int speedCount() const { return m_speedSamples.size(); }
     int resistanceCount() const { return m_resistanceSamples.size(); }
 
@@ -32,7 +37,8 @@ private:
     void computeResistance(int shownResistance, ST_TrainReport &report) const;
     void computeSpeed(int shownSpeed, ST_TrainReport &report) const;
 
-    QList<QPair<qint8, qint8>> m_balanceSamples;
+    qint64 m_leftShareSum = 0;
+    int m_balanceCount = 0;
     QList<int> m_speedSamples;
     QList<quint8> m_resistanceSamples;
 };

@@ -10,6 +10,9 @@
 -- as text. Dates are stored as text "yyyy-MM-dd", date-times as text in the ISO
 -- form Qt writes them ("yyyy-MM-ddThh:mm:ss.zzz"), so that they sort
 -- chronologically.
+--
+-- Columns added after a table was first made come last; the console adds them
+-- empty to an older table at start-up.
 
 -- One row per patient; ID is the patient number (first 100000).
 create table if not exists PatientTable (
@@ -23,7 +26,9 @@ create table if not exists PatientTable (
     age integer
 );
 
--- One row per saved training, listed by startTime.
+-- One row per saved training, listed by startTime. endReason: how it ended
+-- (1 stop, 2 time up, 3 third spasm, 4 game ended, 5 over-speed, 6 emergency
+-- stop; 0 or empty: not known).
 create table if not exists TrainRecordTable (
     UUID text,
     ID integer,
@@ -32,7 +37,8 @@ create table if not exists TrainRecordTable (
     trainTime integer,
     score integer,
     bodyPart text,
-    trainMode text
+    trainMode text,
+    endReason integer
 );
 
 -- A patient's records, newest first, a page at a time.
@@ -62,7 +68,17 @@ create table if not exists TrainReportTable (
     minResistance real,
     startTimeStr text,
     averageSpeed integer,
-    maxSpeed integer
+    maxSpeed integer,
+    -- 0 or empty: a report stored before the columns below were kept; in
+    -- such a lower-limb report leftBalance holds the right-hand share.
+    reportVersion integer,
+    endReason integer,
+    operatorName text,
+    setSpeed integer,
+    setResistance integer,
+    trainDirection integer,
+    spasmProtect integer,
+    spasmLevel integer
 );
 
 -- A patient's report of one training.

@@ -127,6 +127,13 @@ ST_TrainReport sampleReport(int bodyIndex, int mode)
     report.startTimeStr = QStringLiteral("2026-12-10 09:30:00");
     report.averageSpeed = 24;
     report.maxSpeed = 35;
+    report.endReason = E_END_EMERGENCY;
+    report.operatorName = QStringLiteral("qtmv");
+    report.setSpeed = 30;
+    report.setResistance = 5;
+    report.trainDirection = 1;
+    report.spasmProtect = 1;
+    report.spasmLevel = 1;
     return report;
 }
 
@@ -240,6 +247,7 @@ bool ScreenRenderer::addSampleData()
         record.score = 60 + 5 * i;
         record.bodyPart = ReportFigures::partName(report.bodyIndex);
         record.trainMode = TrainingTypes::trainModeName(report.trainMode);
+        record.endReason = i == 1 ? E_END_EMERGENCY : E_END_TIME_UP;
         if (!db->insertRowTable(QStringLiteral("TrainRecordTable"), trainRecordToVariantMap(record))
             || !db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report))) {
             m_errors << QStringLiteral("cannot store a training");
