@@ -11,8 +11,9 @@ CurrentUserData::CurrentUserData(QObject *parent)
 {
 }
 
-void CurrentUserData::setCurrentUserMsg(const ST_PatientMsg &patient)
+void CurrentUserData::setCurrentUserMsg(const ST_PatientMsg &patient, bool unassigned)
 {
     m_currentUser = patient;
+    m_unassigned = unassigned;
     emit signalUserChanged();
 }

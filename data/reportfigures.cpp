@@ -142,13 +142,6 @@ QString ReportFigures::exportFileName(const ST_TrainReport &report)
         + startTime(report.startTimeStr).toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-double ReportFigures::pageScale(const QSizeF &page, const QSizeF &card)
-{
-    if (card.width() <= 0 || card.height() <= 0)
-        return 1.0;
-    return qMin(page.width() / card.width(), page.height() / card.height());
-}
-
 ST_TrainRecord ReportFigures::trainRecordOf(const ST_TrainReport &report)
 {
     ST_TrainRecord record;

@@ -59,9 +59,6 @@ public:
     static ST_TrainRecord trainRecordOf(const ST_TrainReport &report);
     // name-ID-yyyyMMddhhmmss
     static QString exportFileName(const ST_TrainReport &report);
-    // The scale that makes a card as large as fits on a page, keeping its
-    // proportions; 1 for an empty card.
-    static double pageScale(const QSizeF &page, const QSizeF &card);
 
 private:
     static bool sharesFixedByMode(int mode, PieWeights *weights);

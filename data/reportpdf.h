@@ -3,23 +3,18 @@
 
 #include <QString>
 
-class QWidget;
+class ReportPage;
 
-// Writes a report card as a one-page A4 PDF. The card paints itself on the
-// page: its texts stay text (selectable, searchable, in the fonts the card
-// shows them in), its panels, rules and pies stay vector drawings; only the
-// pictures it shows are images.
+// Writes a training report as a one-page A4 PDF in portrait. The page is
+// drawn as a document: its texts stay text (selectable, searchable), its rules
+// and pies are vector drawings.
 class ReportPdf
 {
 public:
-    // White margin around the card on each side of the page, wide enough for
-    // a printer.
-    static constexpr int PageMarginMm = 10;
-
     // False when the file cannot be opened for writing (an empty path
     // included) or the page cannot be painted. `title` is the document's
     // title in its properties.
-    static bool write(const QString &path, QWidget *card, const QString &title = QString());
+    static bool write(const QString &path, const ReportPage &page, const QString &title = QString());
 
     // The chosen file name with the ".pdf" suffix (any case) it lacks; an
     // empty name stays empty.

@@ -4,7 +4,9 @@
 #include "app/logcategories.h"
 #include "data/cdatabaseinterface.h"
 #include "data/datarecords.h"
+#include "data/currentuserdata.h"
 #include "data/deletereportdialog.h"
+#include "data/movetrainingsdialog.h"
 #include "data/patientqueries.h"
 #include "data/reportfigures.h"
 #include "data/progressdialog.h"
@@ -14,6 +16,7 @@
 #include "data/trainreportthreetwo.h"
 #include "data/trainreporttwothree.h"
 #include "data/trainreporttwotwo.h"
+#include "settings/noticedialog.h"
 #include "training/trainingtypes.h"
 
 #include <QCheckBox>
@@ -73,6 +76,8 @@ TrainRecord::TrainRecord(QWidget *parent)
     initTableWidget();
 
     m_deleteDialog.reset(new DeleteReportDialog);
+    m_moveDialog.reset(new MoveTrainingsDialog);
+    ui->move_Btn->hide();
     m_trainReport.reset(new TrainReport);
     m_reportThreeTwo.reset(new TrainReportThreeTwo);
     m_reportTwoThree.reset(new TrainReportTwoThree);
@@ -164,8 +169,12 @@ void TrainRecord::showPatientName(int ID)
         qCWarning(lcData) << "TrainRecord::updateTableByID" << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
+    m_unassigned = !found && quint32(ID) == CurrentUserData::DefaultPatientID;
+    ui->move_Btn->setVisible(m_unassigned);
     if (found)
         ui->name_Label->setText(patient.name);
+    else if (m_unassigned)
+        ui->name_Label->setText(tr("未分配"));
 }
 
 bool TrainRecord::queryRecords(int *count)
@@ -397,6 +406,53 @@ void TrainRecord::on_delete_Btn_clicked()
     reloadAfterDelete(deleted > 0 && deleted == m_currentPageRows);
     if (m_currentPageRows > 0)
         ui->allSelect_CheckBox->setChecked(false);
+}
+
+// The ticked unassigned trainings go to the patient the therapist picks:
+// their records and reports move together.
+void TrainRecord::on_move_Btn_clicked()
+{
+    QStringList startTimes;
+    for (int row = 0; row < m_currentPageRows; ++row) {
+        if (isRowTicked(row))
+            startTimes << startTimeOfRow(row);
+    }
+    if (startTimes.isEmpty()) {
+        NoticeDialog::execNotice(tr("提示"), tr("请先勾选要移到患者名下的训练。"));
+        return;
+    }
+    m_moveDialog->setPatients(movePatients());
+    m_moveDialog->exec();
+    if (!m_moveDialog->isConfirmed())
+        return;
+    const ST_PatientMsg patient = m_moveDialog->chosenPatient();
+    if (!TrainRecordQueries::moveTrainings(m_currentUserID, patient, startTimes)) {
+        const QString error = CDatabaseInterface::getInstance()->getLastError();
+        qCWarning(lcData) << "TrainRecord: moving trainings failed" << error;
+        NoticeDialog::execNotice(tr("提示"), tr("训练未能移动（%1）。").arg(error.trimmed()));
+        return;
+    }
+    qCInfo(lcData) << "moved" << startTimes.size() << "unassigned trainings to patient" << patient.ID;
+    NoticeDialog::execNotice(tr("提示"), tr("已将 %1 次训练移到 %2 名下。").arg(startTimes.size()).arg(patient.name));
+    reloadAfterDelete(startTimes.size() == m_currentPageRows);
+    if (m_currentPageRows > 0)
+        ui->allSelect_CheckBox->setChecked(false);
+}
+
+// The patients a training can be moved to, newest first.
+QList<ST_PatientMsg> TrainRecord::movePatients() const
+{
+    constexpr int MaxPatients = 500;
+    QList<QVariantMap> rows;
+    if (!PatientQueries::newestPatients(MaxPatients, &rows))
+        qCWarning(lcData) << "TrainRecord: patients" << CDatabaseInterface::getInstance()->getLastError();
+    QList<ST_PatientMsg> patients;
+    for (const QVariantMap &row : rows) {
+        const ST_PatientMsg patient = variantMapToPatientMsg(row);
+        if (patient.ID != CurrentUserData::DefaultPatientID)
+            patients << patient;
+    }
+    return patients;
 }
 
 bool TrainRecord::deleteRecord(const QString &startTimeStr)

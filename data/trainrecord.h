@@ -12,11 +12,13 @@ class TrainRecord;
 }
 
 class DeleteReportDialog;
+class MoveTrainingsDialog;
 class ProgressDialog;
 class QEvent;
 class QShowEvent;
 class TrainReport;
 struct ST_TrainRecord;
+struct ST_PatientMsg;
 class TrainReportThreeTwo;
 class TrainReportTwoThree;
 class TrainReportTwoTwo;
@@ -52,6 +54,7 @@ private slots:
     void on_trainRecordBackPage_btn_clicked();
     void on_trainRecordGo_btn_clicked();
     void on_progress_Btn_clicked();
+    void on_move_Btn_clicked();
 
 private:
     enum E_COLUMN {
@@ -77,6 +80,7 @@ private:
     void clearTable();
     void setCentredText(int row, int column, const QString &text);
     void setModeCell(int row, const ST_TrainRecord &record);
+    QList<ST_PatientMsg> movePatients() const;
     void setIconCell(int row, int column, const QString &picture);
     void refreshNames();
 
@@ -99,6 +103,9 @@ private:
     QList<QVariantMap> m_recordList; // the records of the page shown
 
     std::unique_ptr<DeleteReportDialog> m_deleteDialog;
+    std::unique_ptr<MoveTrainingsDialog> m_moveDialog;
+    // The trainings listed are the unassigned ones (done without a chosen patient).
+    bool m_unassigned = false;
     std::unique_ptr<TrainReport> m_trainReport;
     std::unique_ptr<TrainReportThreeTwo> m_reportThreeTwo;
     std::unique_ptr<TrainReportTwoThree> m_reportTwoThree;

@@ -2,7 +2,10 @@
 #define TRAINRECORDQUERIES_H
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
+
+struct ST_PatientMsg;
 
 // The statements the training records page runs on TrainRecordTable, with
 // their values bound. A patient's records are listed newest first (by start
@@ -18,6 +21,12 @@ public:
     // At most count records of the patient, newest first, skipping the first
     // `first` of them.
     static bool records(qint32 ID, int first, int count, QList<QVariantMap> *rows);
+
+    // Moves the trainings of patient `from` that started at `startTimes` to
+    // the patient `to`: their records and their reports (with the patient's
+    // name, sex, phone, age and remark), all in one transaction. Nothing
+    // moves when a statement fails.
+    static bool moveTrainings(qint32 from, const ST_PatientMsg &to, const QStringList &startTimes);
 };
 
 #endif // TRAINRECORDQUERIES_H

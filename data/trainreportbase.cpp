@@ -5,6 +5,7 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/exportfiledialog.h"
+#include "data/reportpage.h"
 #include "data/reportpdf.h"
 #include "game/gamecontrol.h"
 #include "settings/noticedialog.h"
@@ -356,16 +357,15 @@ void TrainReportBase::tellSaveFailed()
                                            .arg(m_saveError.trimmed()));
 }
 
-// The card is exported without its buttons; they come back when the export
-// fails. The file is a PDF whatever name was typed for it.
+// The report is written as an A4 page of its own (ReportPage). The file is a
+// PDF whatever name was typed for it.
 void TrainReportBase::on_import_Btn_clicked()
 {
     const QString defaultName = ReportFigures::exportFileName(m_report);
-    setButtonsVisible(false);
     const QString chosen = m_chooseExportFile ? m_chooseExportFile(defaultName) : QString();
-    if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), m_card, exportTitle())) {
+    const ReportPage page(m_report, {m_features.balance, m_features.resistance}, ReportPage::headerFromSettings());
+    if (!ReportPdf::write(ReportPdf::withPdfSuffix(chosen), page, exportTitle())) {
         NoticeDialog::execNotice(tr("导出文件"), tr("文件打开失败"));
-        setButtonsVisible(true);
         return;
     }
     NoticeDialog::execNotice(tr("提示"), tr("报告导出成功"));

@@ -3,7 +3,7 @@
 
 #include "app/languagemanager.h"
 #include "app/logcategories.h"
-#include "app/passwordstore.h"
+#include "data/trainrecordqueries.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/deleteuserdialog.h"
@@ -119,6 +119,23 @@ QString UserManager::sexText(quint32 sex)
     }
 }
 
+// Trainings done without a chosen patient are listed first, as unassigned,
+// while there are any (and no stored patient holds the default number).
+void UserManager::addUnassignedRow(QList<QVariantMap> *rows)
+{
+    ST_PatientMsg stored;
+    bool found = false;
+    int trainings = 0;
+    if (!PatientQueries::findPatient(DefaultUserID, &stored, &found) || found
+        || !TrainRecordQueries::countRecords(qint32(DefaultUserID), &trainings) || trainings == 0)
+        return;
+    QVariantMap row = patientMsgToVariantMap(unassignedPatient());
+    row.insert(QStringLiteral("sex"), -1);
+    rows->prepend(row);
+    if (rows->size() > MaxListRows)
+        rows->removeLast();
+}
+
 // Lists the patients with the highest numbers, newest first.
 void UserManager::updateUserTableWidget()
 {
@@ -127,6 +144,7 @@ void UserManager::updateUserTableWidget()
         qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
         return;
     }
+    addUnassignedRow(&rows);
     m_currentRows = rows.size();
     if (rows.isEmpty()) {
         ui->user_TableWidget->clearContents();
@@ -225,12 +243,17 @@ void UserManager::setDefaultUser()
     bool found = false;
     if (!PatientQueries::findPatient(DefaultUserID, &patient, &found))
         qCWarning(lcData) << CDatabaseInterface::getInstance()->getLastError();
-    if (!found) {
-        patient = ST_PatientMsg();
-        patient.ID = DefaultUserID;
-        patient.name = PasswordStore::LoginDefaults::userName();
-    }
-    CurrentUserData::getInstance()->setCurrentUserMsg(patient);
+    if (!found)
+        patient = unassignedPatient();
+    CurrentUserData::getInstance()->setCurrentUserMsg(patient, !found);
+}
+
+ST_PatientMsg UserManager::unassignedPatient()
+{
+    ST_PatientMsg patient;
+    patient.ID = DefaultUserID;
+    patient.name = tr("未分配");
+    return patient;
 }
 
 // The patient of the row clicked last. Warns when there is none; a lookup
@@ -305,6 +328,12 @@ void UserManager::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         retranslateSexColumn();
+        // "Unassigned" in the new language, in the list and on the patient chip.
+        CurrentUserData *current = CurrentUserData::getInstance();
+        if (current->isUnassigned())
+            current->setCurrentUserMsg(unassignedPatient(), true);
+        if (isVisible())
+            updateUserTableWidget();
     }
     QWidget::changeEvent(event);
 }

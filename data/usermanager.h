@@ -1,6 +1,7 @@
 #ifndef USERMANAGER_H
 #define USERMANAGER_H
 
+#include "data/currentuserdata.h"
 #include "data/datarecords.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ class UserManager : public QWidget
     Q_OBJECT
 public:
     // The default patient's number; no new patient gets it (UserDialog).
-    static constexpr quint32 DefaultUserID = 100000;
+    static constexpr quint32 DefaultUserID = CurrentUserData::DefaultPatientID;
     // How long after construction the default patient is installed.
     static constexpr int DefaultUserDelayMs = 500;
     static constexpr int MaxListRows = 20;
@@ -48,6 +49,10 @@ public:
     // still to come; later calls change nothing.
     void setDefaultUserDelayMs(int ms);
 
+    // The holder of the trainings done without a chosen patient, named
+    // "unassigned" in the interface language.
+    static ST_PatientMsg unassignedPatient();
+
 signals:
     // A patient row was clicked; carries the patient number.
     void signalCheckUserChanged(int ID);
@@ -55,7 +60,7 @@ signals:
 public slots:
     // Makes patient 100000 the current patient: the stored patient with that
     // number when there is one (a patient made before the number was kept
-    // for the default patient), otherwise one named after the default login user.
+    // for the default patient), otherwise the unassigned trainings' holder.
     void setDefaultUser();
     void slotUpdateUserTable();
     void editComplete();
@@ -77,6 +82,7 @@ private:
     void initTableWidget();
     void initCompleter();
     void updateUserTableWidget();
+    void addUnassignedRow(QList<QVariantMap> *rows);
     void fillUserTable(const QList<QVariantMap> &rows);
     void retranslateSexColumn();
     bool findClickedUser(ST_PatientMsg &patient);

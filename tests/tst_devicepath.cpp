@@ -251,9 +251,15 @@ void TestDevicePath::emergencyWhileSpasmPromptOpen()
     QCOMPARE(IceModule::getInstance()->isEmergency(), quint8(1));
     QVERIFY(!m_page->isCountingDown());
 
+    // The released button brings the stopped training's report.
+    for (const char *report : {"TrainReport", "TrainReportTwoThree", "TrainReportThreeTwo", "TrainReportTwoTwo"})
+        m_closer->answer(QLatin1String(report), QStringLiteral("noSave_Btn"), {"end_Label"});
     m_sim->command(QStringLiteral("emergency off"));
     QTRY_VERIFY_WITH_TIMEOUT(!isShown("EmergencyStopDialog"), 5000);
     QCOMPARE(IceModule::getInstance()->isEmergency(), quint8(0));
+    QTRY_COMPARE_WITH_TIMEOUT(m_closer->count(QStringLiteral("TrainReportTwoThree"), QStringLiteral("end_Label"),
+                                              QStringLiteral("急停结束")),
+                              1, 5000);
 }
 
 void TestDevicePath::thirdSpasmReportHeldOpen()

@@ -466,17 +466,31 @@ void TestEndToEnd::emergencyStopDuringTraining()
     REMOTE("shown EmergencyStopDialog");
     QVERIFY(waitForGame([&] { return gameStateCount(0) > stopsBefore; }));
     QTest::qWait(HumanMs);
-    // Released: the dialog goes. The game, told to stop, answers and the run
-    // page closes with it; nothing restarts the trainer and nothing is saved.
+    // No report while the button is held.
+    REMOTE("gone " + Reports);
+    // Released: the dialog goes, and the stopped training's report opens,
+    // saying how it ended. The game, told to stop, answers and the run page
+    // closes with it; nothing restarts the trainer.
     const int from = m_trainer->logSize();
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
+    REMOTE("expect " + Reports + " end_Label 急停结束");
+    QTest::qWait(HumanMs);
+    REMOTE("click " + Reports + " save_Btn");
+    REMOTE("expect NoticeDialog noticeMsg_Label 报告保存成功");
+    REMOTE("click NoticeDialog confirm_Btn");
     REMOTE("gone GameDisplayPage");
     REMOTE("shown TrainManager");
     QVERIFY(m_trainer->waitForLog(QStringLiteral("EVENT emergency off"), DeviceMs, from));
     QCOMPARE(m_trainer->log().indexOf(QStringLiteral("EVENT start"), from), -1);
     QCOMPARE(m_trainer->log().indexOf(QStringLiteral("EVENT continue"), from), -1);
-    QCOMPARE(rows(QStringLiteral("select * from TrainRecordTable where ID = ") + m_patientId).size(), 1);
+    // Kept as ended by the emergency stop, in the record and in the report.
+    QCOMPARE(rows(QStringLiteral("select endReason from TrainRecordTable where ID = ") + m_patientId
+                  + QStringLiteral(" order by startTime")).last().value(0).toInt(),
+             6); // ended by the emergency stop
+    QCOMPARE(rows(QStringLiteral("select endReason from TrainReportTable where ID = ") + m_patientId
+                  + QStringLiteral(" order by startTimeStr")).last().value(0).toInt(),
+             6); // ended by the emergency stop
 }
 
 void TestEndToEnd::consoleEndsInOrder()
@@ -485,7 +499,7 @@ void TestEndToEnd::consoleEndsInOrder()
     QCOMPARE(m_console.terminate(), 0);
     // The stimulators are switched off at the end.
     QVERIFY(m_hub->waitForLog(QStringLiteral("EVENT closeall"), DeviceMs, from));
-    QCOMPARE(rows(QStringLiteral("select * from TrainRecordTable where ID = ") + m_patientId).size(), 1);
+    QCOMPARE(rows(QStringLiteral("select * from TrainRecordTable where ID = ") + m_patientId).size(), 2);
 }
 
 QTEST_MAIN(TestEndToEnd)

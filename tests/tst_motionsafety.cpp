@@ -379,7 +379,8 @@ void TestMotionSafety::overSpeedWithoutTrainingAndUnderEmergency()
     m_trainer->command(QStringLiteral("overspeed off"));
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
-    REMOTE("gone GameDisplayPage");
+    // The stopped training's report follows the release.
+    QVERIFY(discardReport());
     QTest::qWait(HumanMs);
     QCOMPARE(countOf(m_trainer->log(), QStringLiteral("EVENT start"), from), 0);
 }
@@ -476,7 +477,7 @@ void TestMotionSafety::fesCyclingThirdSpasmAndEmergency()
     QCOMPARE(countOf(m_hub->log(), QStringLiteral("EVENT realtime"), after), 0);
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
-    REMOTE("gone GameDisplayPage");
+    QVERIFY(discardReport());
     // The set-up page takes a second start only once its waiting screen's time is over.
     QTest::qWait(5000);
 }
@@ -509,7 +510,7 @@ void TestMotionSafety::frozenGuiDelaysNoSafety()
     REMOTE("shown EmergencyStopDialog");
     m_trainer->command(QStringLiteral("emergency off"));
     REMOTE("gone EmergencyStopDialog");
-    REMOTE("gone GameDisplayPage");
+    QVERIFY(discardReport());
 }
 
 // ---------------------------------------------------------------- BCI

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -76,6 +77,13 @@ ST_TrainReport sampleReport()
     report.startTimeStr = StartTime;
     report.averageSpeed = 25;
     report.maxSpeed = 38;
+    report.endReason = E_END_EMERGENCY;
+    report.operatorName = QStringLiteral("dr.wang");
+    report.setSpeed = 27;
+    report.setResistance = 6;
+    report.trainDirection = 0;
+    report.spasmProtect = 1;
+    report.spasmLevel = 3;
     return report;
 }
 
@@ -186,20 +194,21 @@ QImage pdfPage(const QString &pdf, int resolution)
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-// The pixels of two pictures of one size that differ visibly.
-int differingPixels(const QImage &a, const QImage &b)
+// The share of the rows between `from` and `to` (parts of the height) that
+// carry ink: a pixel clearly darker than the white paper.
+double inkedRows(const QImage &page, double from, double to)
 {
-    if (a.size() != b.size())
-        return a.width() * a.height() + 1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 48)
-                ++count;
+    int inked = 0;
+    const int first = int(page.height() * from);
+    const int last = int(page.height() * to);
+    for (int y = first; y < last; ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 200) {
+                ++inked;
+                break;
+            }
         }
-    return count;
+    return last > first ? double(inked) / (last - first) : 0.0;
 }
 
 // The decompressed content streams of a PDF (Qt compresses them with zlib).
@@ -281,24 +290,6 @@ NoticeDialog *shownNotice()
             return notice;
     }
     return nullptr;
-}
-
-const char *const CardButtons[] = {"close_Btn", "save_Btn", "noSave_Btn", "import_Btn"};
-
-// The card of a freshly filled report as ReportPdf writes it, with the
-// buttons named in `shown` and no other.
-QImage referencePage(const TestInstallDir &dir, const QString &name, const QStringList &shown)
-{
-    TrainReport dialog;
-    dialog.fillReport(sampleReport(), 1);
-    dialog.resize(1920, 1080);
-    dialog.show();
-    for (const char *name : CardButtons)
-        button(dialog, name)->setVisible(shown.contains(QLatin1String(name)));
-    const QString path = dir.filePath(name);
-    if (!ReportPdf::write(path, dialog.findChild<QGroupBox *>(QStringLiteral("groupBox"))))
-        return QImage();
-    return pdfPage(path, 60);
 }
 
 // Answers the console's own file dialog as a person would: types the name
@@ -437,8 +428,6 @@ private slots:
     void pieSlicesDrawnByShare();
     void dialogChoice_data();
     void dialogChoice();
-    void pageScale_data();
-    void pageScale();
 
     void saveWritesOneRowPerTable();
     void discardAsksFirst_data();
@@ -457,7 +446,7 @@ private slots:
     void typedNameWithoutSuffixBecomesPdf();
     void exportDialogChoosesFolder_data();
     void exportDialogChoosesFolder();
-    void exportedPictureHasNoButtons();
+    void exportedPageFillsA4InPortrait();
     void exportDialogLeadsToTheStick_data();
     void exportDialogLeadsToTheStick();
     void exportDialogForgetsAPulledStick();
@@ -742,28 +731,6 @@ void TestTrainReport::dialogChoice()
     TrainReportTwoTwo twoTwo;
     TrainReportBase *const expected[] = {&report, &threeTwo, &twoThree, &twoTwo};
     QCOMPARE(TrainReportChooser::pick(bodyIndex, mode, &report, &threeTwo, &twoThree, &twoTwo), expected[dialog]);
-}
-
-void TestTrainReport::pageScale_data()
-{
-    QTest::addColumn<QSizeF>("page");
-    QTest::addColumn<QSizeF>("card");
-    QTest::addColumn<double>("scale");
-
-    // A4 at 1200 dpi: a wide card fills the width, a tall one the height.
-    const QSizeF a4(9920, 14032);
-    QTest::newRow("wide card") << a4 << QSizeF(1240, 900) << 8.0;
-    QTest::newRow("tall card") << a4 << QSizeF(1000, 3508) << 4.0;
-    QTest::newRow("wider than the page") << a4 << QSizeF(19840, 1000) << 0.5;
-    QTest::newRow("empty card") << a4 << QSizeF(0, 0) << 1.0;
-}
-
-void TestTrainReport::pageScale()
-{
-    QFETCH(QSizeF, page);
-    QFETCH(QSizeF, card);
-    QFETCH(double, scale);
-    QCOMPARE(ReportFigures::pageScale(page, card), scale);
 }
 
 void TestTrainReport::discardAsksFirst_data()
@@ -1152,13 +1119,20 @@ void TestTrainReport::exportedPdfHoldsTextAndVectors_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("otherLanguage");
 
-    const QStringList figures = {QStringLiteral("张三"), QStringLiteral("13800001111"), QStringLiteral("2024-01-02"),
-                                 QStringLiteral("0:59"), QStringLiteral("31"), QStringLiteral("3.14159"),
-                                 QStringLiteral("38"), QStringLiteral("81%"), QStringLiteral("19%"),
-                                 QStringLiteral("右侧偏瘫，术后第三周")};
-    const QStringList chinese = {QStringLiteral("训练时间"), QStringLiteral("平衡度"), QStringLiteral("主被动时间占比")};
+    // The patient, the start, the length, the operator, the settings, the
+    // figures, the shares and how it ended.
+    const QStringList figures = {QStringLiteral("张三"), QStringLiteral("100001"), QStringLiteral("13800001111"),
+                                 QStringLiteral("2024-01-02 10:00:00"), QStringLiteral("0:59"),
+                                 QStringLiteral("dr.wang"), QStringLiteral("27"), QStringLiteral("31"),
+                                 QStringLiteral("3.14159"), QStringLiteral("38"), QStringLiteral("81%"),
+                                 QStringLiteral("19%"), QStringLiteral("60%"), QStringLiteral("右侧偏瘫，术后第三周")};
+    const QStringList chinese = {QStringLiteral("训练时长"), QStringLiteral("平衡度"), QStringLiteral("主被动时间占比"),
+                                 QStringLiteral("急停结束"), QStringLiteral("操作员"), QStringLiteral("逆向"),
+                                 QStringLiteral("治疗师签名")};
     const QStringList english = {QStringLiteral("Training time"), QStringLiteral("Balance"),
-                                 QStringLiteral("Active / passive time")};
+                                 QStringLiteral("Active / passive time"), QStringLiteral("Ended by emergency stop"),
+                                 QStringLiteral("Operator"), QStringLiteral("Reverse"),
+                                 QStringLiteral("Therapist's signature")};
     QTest::newRow("chinese") << QString() << figures + chinese << english;
     QTest::newRow("english") << QStringLiteral("./Velmorant_EN.qm") << figures + english << chinese;
 }
@@ -1202,10 +1176,9 @@ void TestTrainReport::exportedPdfHoldsTextAndVectors()
     // The buttons were left out.
     QVERIFY2(!text.contains(button(dialog, "save_Btn")->text()), qPrintable(text));
 
-    // No picture covers more than a small part of the page (the logo and the
-    // trained part's picture are the only ones)...
+    // No picture covers any noticeable part of the page...
     const double imageShare = largestImageShare(path, QSizeF(8.27, 11.69));
-    QVERIFY2(imageShare < 0.05, qPrintable(QString::number(imageShare)));
+    QVERIFY2(imageShare < 0.01, qPrintable(QString::number(imageShare)));
     // ...and every pie slice is a shape filled in its colour, with a curved edge.
     const QByteArray content = pdfContent(path);
     QVERIFY(!content.isEmpty());
@@ -1313,13 +1286,17 @@ void TestTrainReport::exportDialogChoosesFolder()
 
 // The exported picture is the card alone: neither its close button nor the
 // buttons under it.
-void TestTrainReport::exportedPictureHasNoButtons()
+// The page is a document a clinic files: A4 in portrait, from the clinic's
+// header at the top to the signature line at the bottom.
+void TestTrainReport::exportedPageFillsA4InPortrait()
 {
     TestInstallDir dir;
     QVERIFY(dir.isValid());
-    TrainReport dialog;
+    QSettings platform(QStringLiteral("./DependFile/conf/platform.ini"), QSettings::IniFormat);
+    platform.setValue(QStringLiteral("Report/clinicName"), QStringLiteral("第一康复医院"));
+    platform.sync();
+    TrainReportTwoTwo dialog;
     dialog.fillReport(sampleReport(), 1);
-    dialog.resize(1920, 1080);
     dialog.show();
     const QString path = dir.filePath(QStringLiteral("exported.pdf"));
     dialog.setExportFileChooser([&](const QString &) { return path; });
@@ -1327,14 +1304,19 @@ void TestTrainReport::exportedPictureHasNoButtons()
     button(dialog, "import_Btn")->click();
     QCOMPARE(answerer.count(QStringLiteral("报告导出成功")), 1);
 
-    const QImage exported = pdfPage(path, 60);
-    const QImage bare = referencePage(dir, QStringLiteral("bare.pdf"), {});
-    const QImage withClose = referencePage(dir, QStringLiteral("close.pdf"), {QStringLiteral("close_Btn")});
-    QVERIFY(!exported.isNull() && !bare.isNull() && !withClose.isNull());
-    // The comparison sees the close button where it is drawn...
-    QVERIFY2(differingPixels(withClose, bare) > 25, qPrintable(QString::number(differingPixels(withClose, bare))));
-    // ...and the exported page has it no more than the bare card.
-    QVERIFY2(differingPixels(exported, bare) < 10, qPrintable(QString::number(differingPixels(exported, bare))));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")), qPrintable(info));
+    const QImage page = pdfPage(path, 40);
+    QVERIFY(!page.isNull());
+    QVERIFY2(inkedRows(page, 0.03, 0.12) > 0.3, "no header at the top");
+    QVERIFY2(inkedRows(page, 0.85, 0.95) > 0.1, "nothing at the bottom");
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("第一康复医院")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("治疗师签名")), qPrintable(text));
+    // The card without resistance figures leaves them out of the page too.
+    QVERIFY2(!text.contains(QStringLiteral("最大阻力")), qPrintable(text));
+    for (const char *name : {"save_Btn", "noSave_Btn", "import_Btn"})
+        QVERIFY2(!text.contains(button(dialog, name)->text()), qPrintable(text));
 }
 
 // A USB stick is one tap away in the export dialog, whether the system

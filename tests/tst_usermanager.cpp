@@ -7,15 +7,20 @@
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "data/deleteuserdialog.h"
+#include "data/movetrainingsdialog.h"
+#include "data/reportfigures.h"
+#include "data/trainrecordqueries.h"
 #include "data/selectuserdialog.h"
 #include "data/userdialog.h"
 #include "data/usermanager.h"
 #include "dialogcloser.h"
 #include "noticeanswerer.h"
 #include "testinstalldir.h"
+#include "whenmodal.h"
 #include "training/armorleg.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -238,6 +243,7 @@ private slots:
     void editSavesChanges();
     void namesKeptAsTyped_data();
     void namesKeptAsTyped();
+    void unassignedTrainingsMovedToAPatient();
     void ageFromBirthday_data();
     void ageFromBirthday();
     void inputRules_data();
@@ -511,13 +517,13 @@ void TestUserManager::defaultPatientAfterConstruction_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QDate>("birthday");
 
-    QTest::newRow("no patient 100000") << false << "qtmv" << 0u << "" << QDate();
+    QTest::newRow("no patient 100000") << false << "未分配" << 0u << "" << QDate();
     // A database from before the number was kept for the default patient.
     QTest::newRow("patient 100000 stored") << true << "张三" << 1u << "13800001111" << QDate(1980, 5, 6);
 }
 
 // Once, a while after the page is built: patient 100000 as stored, or, when
-// there is none, named after the default login user with nothing else.
+// there is none, the holder of unassigned trainings with nothing else.
 void TestUserManager::defaultPatientAfterConstruction()
 {
     QFETCH(bool, patientExists);
@@ -543,7 +549,7 @@ void TestUserManager::defaultPatientKeepsItsTrainings_data()
 {
     QTest::addColumn<bool>("storedPatient100000");
     QTest::addColumn<QString>("defaultName");
-    QTest::newRow("empty table") << false << "qtmv";
+    QTest::newRow("empty table") << false << "未分配";
     QTest::newRow("patient 100000 stored") << true << "张三";
 }
 
@@ -588,14 +594,19 @@ void TestUserManager::defaultPatientKeepsItsTrainings()
         pressButton(*form, "save_Btn");
         QCOMPARE(boxes.seen().size(), 1);
     }
-    QCOMPARE(userTable(*page)->item(0, 0)->text(), QStringLiteral("李四"));
-    QVERIFY(userTable(*page)->item(0, 2)->text() != QString::number(trainee.ID));
+    // The unassigned trainings are listed first while the default number is
+    // no stored patient's.
+    const int newRow = storedPatient100000 ? 0 : 1;
+    if (!storedPatient100000)
+        QCOMPARE(userTable(*page)->item(0, 0)->text(), QStringLiteral("未分配"));
+    QCOMPARE(userTable(*page)->item(newRow, 0)->text(), QStringLiteral("李四"));
+    QVERIFY(userTable(*page)->item(newRow, 2)->text() != QString::number(trainee.ID));
 
     // Its records list is empty, and it has no prescription.
     DialogCloser dialogs;
     dialogs.answer(QStringLiteral("SelectUserDialog"), QStringLiteral("confirm_Btn"));
     dialogs.answer(QStringLiteral("PrescriptionDialog"), QStringLiteral("confirm_Btn"));
-    clickRow(*page, 0);
+    clickRow(*page, newRow);
     const auto *records = child<QTableWidget>(*page, "trainRecord_TableWidget");
     QVERIFY(!records->item(0, 1));
     pressButton(*page, "selectUser_Btn");
@@ -615,10 +626,8 @@ void TestUserManager::defaultPatientKeepsItsTrainings()
     pressButton(setUp, "importPrescription_Btn");
     QCOMPARE(dialogs.count(QStringLiteral("PrescriptionDialog")), 1);
     QCOMPARE(applied.count(), 1);
-    if (storedPatient100000) {
-        clickRow(*page, 1);
-        QCOMPARE(records->item(0, 1)->text(), record.startTimeStr);
-    }
+    clickRow(*page, storedPatient100000 ? 1 : 0);
+    QCOMPARE(records->item(0, 1)->text(), record.startTimeStr);
 }
 
 void TestUserManager::actionsBeforeRowClickWarn_data()
@@ -1063,6 +1072,92 @@ void TestUserManager::birthdayCalendarForTouchInInterfaceLanguage()
         QTRY_VERIFY(!calendar->isVisible());
         QCOMPARE(date->date().month(), 1);
     }
+}
+
+namespace {
+
+// A training of `patient` saved as the report dialog saves it.
+bool addTraining(quint32 patient, const QString &name, const QString &startTime)
+{
+    ST_TrainReport report;
+    report.ID = qint32(patient);
+    report.name = name;
+    report.startTimeStr = startTime;
+    report.trainTime = 300;
+    return db()->insertRowTable(QStringLiteral("TrainRecordTable"),
+                                trainRecordToVariantMap(ReportFigures::trainRecordOf(report)))
+           && db()->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report));
+}
+
+QStringList trainingOwners(const QString &table)
+{
+    QStringList owners;
+    if (!db()->exec(QStringLiteral("select ID, startTimeStr from %1 order by startTimeStr").arg(table)))
+        return {QStringLiteral("failed")};
+    for (const QVariantMap &row : db()->getValues(0, qMax(0, db()->getValuesSize())))
+        owners << row.value(QStringLiteral("startTimeStr")).toString().right(8) + QLatin1Char(' ')
+                      + row.value(QStringLiteral("ID")).toString();
+    return owners;
+}
+
+} // namespace
+
+// Trainings done without a chosen patient are listed as unassigned and can be
+// moved to the patient they belong to: record and report together, or,
+// when a statement fails, neither.
+void TestUserManager::unassignedTrainingsMovedToAPatient()
+{
+    QVERIFY(addPatient(100001, QStringLiteral("李四")));
+    QVERIFY(addPatient(100002, QStringLiteral("王五"), 1));
+    QVERIFY(addTraining(100000, QStringLiteral("未分配"), QStringLiteral("2024-01-02 08:00:00")));
+    QVERIFY(addTraining(100000, QStringLiteral("未分配"), QStringLiteral("2024-01-03 08:00:00")));
+    QVERIFY(addTraining(100001, QStringLiteral("李四"), QStringLiteral("2024-01-04 08:00:00")));
+    const auto page = newPage();
+    QVERIFY(page);
+    QVERIFY(CurrentUserData::getInstance()->isUnassigned());
+    QCOMPARE(userTable(*page)->item(0, 0)->text(), QStringLiteral("未分配"));
+
+    clickRow(*page, 0);
+    auto *records = child<QTableWidget>(*page, "trainRecord_TableWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(records->item(0, 1) ? records->item(0, 1)->text() : QString(),
+                              QStringLiteral("2024-01-03 08:00:00"), WaitMs);
+    QVERIFY(child<QPushButton>(*page, "move_Btn")->isVisible());
+    qobject_cast<QCheckBox *>(records->cellWidget(0, 0))->setChecked(true);
+
+    auto *dialog = page->findChild<MoveTrainingsDialog *>();
+    QVERIFY(!dialog); // a top-level window of its own
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        dialog = dialog ? dialog : qobject_cast<MoveTrainingsDialog *>(widget);
+    QVERIFY(dialog);
+    QStringList offered;
+    whenModal(dialog, [&] {
+        auto *combo = child<QComboBox>(*dialog, "patient_ComboBox");
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        QTest::qWait(1000);
+        combo->setCurrentIndex(offered.indexOf(QStringLiteral("100002  王五")));
+        pressButton(*dialog, "confirm_Btn");
+    });
+    NoticeAnswerer notices;
+    pressButton(*page, "move_Btn");
+    QCOMPARE(offered, (QStringList{"100002  王五", "100001  李四"}));
+    QCOMPARE(notices.seen().size(), 1);
+    QCOMPARE(notices.seen().first().text, QStringLiteral("已将 1 次训练移到 王五 名下。"));
+    const QStringList moved = {"08:00:00 100000", "08:00:00 100002", "08:00:00 100001"};
+    QCOMPARE(trainingOwners(QStringLiteral("TrainRecordTable")), moved);
+    QCOMPARE(trainingOwners(QStringLiteral("TrainReportTable")), moved);
+    QVERIFY(db()->exec(QStringLiteral("select name from TrainReportTable where ID = 100002")));
+    QCOMPARE(db()->getValues(0, 1).first().value(QStringLiteral("name")).toString(), QStringLiteral("王五"));
+    QCOMPARE(records->item(0, 1)->text(), QStringLiteral("2024-01-02 08:00:00"));
+    QVERIFY(!records->item(1, 1));
+
+    // A report table that cannot be written: the record stays where it was too.
+    QVERIFY(db()->exec(QStringLiteral("alter table TrainReportTable rename to Held")));
+    const auto restore = qScopeGuard([] { db()->exec(QStringLiteral("alter table Held rename to TrainReportTable")); });
+    ST_PatientMsg target;
+    target.ID = 100001;
+    QVERIFY(!TrainRecordQueries::moveTrainings(100000, target, {QStringLiteral("2024-01-02 08:00:00")}));
+    QCOMPARE(trainingOwners(QStringLiteral("TrainRecordTable")), moved);
 }
 
 QTEST_MAIN(TestUserManager)

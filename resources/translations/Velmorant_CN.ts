@@ -1183,6 +1183,25 @@
     </message>
   </context>
   <context>
+    <name>MoveTrainingsDialog</name>
+    <message>
+      <source>移到患者</source>
+      <translation>移到患者</translation>
+    </message>
+    <message>
+      <source>把勾选的训练移到哪位患者名下？</source>
+      <translation>把勾选的训练移到哪位患者名下？</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>取消</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>确认</translation>
+    </message>
+  </context>
+  <context>
     <name>MuscleButton</name>
     <message>
       <source>频率</source>
@@ -1460,6 +1479,233 @@
     <message>
       <source>男</source>
       <translation>男</translation>
+    </message>
+    <message>
+      <source>治疗师停止</source>
+      <translation>治疗师停止</translation>
+    </message>
+    <message>
+      <source>训练时间到</source>
+      <translation>训练时间到</translation>
+    </message>
+    <message>
+      <source>第三次痉挛后停止</source>
+      <translation>第三次痉挛后停止</translation>
+    </message>
+    <message>
+      <source>游戏结束</source>
+      <translation>游戏结束</translation>
+    </message>
+    <message>
+      <source>超速停止</source>
+      <translation>超速停止</translation>
+    </message>
+    <message>
+      <source>急停结束</source>
+      <translation>急停结束</translation>
+    </message>
+  </context>
+  <context>
+    <name>ReportPage</name>
+    <message>
+      <source>患者信息</source>
+      <translation>患者信息</translation>
+    </message>
+    <message>
+      <source>训练信息</source>
+      <translation>训练信息</translation>
+    </message>
+    <message>
+      <source>设定参数</source>
+      <translation>设定参数</translation>
+    </message>
+    <message>
+      <source>训练结果</source>
+      <translation>训练结果</translation>
+    </message>
+    <message>
+      <source>康复训练报告</source>
+      <translation>康复训练报告</translation>
+    </message>
+    <message>
+      <source>备注</source>
+      <translation>备注</translation>
+    </message>
+    <message>
+      <source>：</source>
+      <translation>：</translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>左平衡</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>右平衡</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>主动时间</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>被动时间</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>主动距离</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>被动距离</translation>
+    </message>
+    <message>
+      <source>平衡度</source>
+      <translation>平衡度</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>主被动时间占比</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>主被动距离占比</translation>
+    </message>
+    <message>
+      <source>治疗师签名：</source>
+      <translation>治疗师签名：</translation>
+    </message>
+    <message>
+      <source>日期：</source>
+      <translation>日期：</translation>
+    </message>
+    <message>
+      <source>打印日期：%1</source>
+      <translation>打印日期：%1</translation>
+    </message>
+    <message>
+      <source>患者编号</source>
+      <translation>患者编号</translation>
+    </message>
+    <message>
+      <source>姓名</source>
+      <translation>姓名</translation>
+    </message>
+    <message>
+      <source>性别</source>
+      <translation>性别</translation>
+    </message>
+    <message>
+      <source>年龄</source>
+      <translation>年龄</translation>
+    </message>
+    <message>
+      <source>电话</source>
+      <translation>电话</translation>
+    </message>
+    <message>
+      <source>开始时间</source>
+      <translation>开始时间</translation>
+    </message>
+    <message>
+      <source>训练时长(min:s)</source>
+      <translation>训练时长(min:s)</translation>
+    </message>
+    <message>
+      <source>操作员</source>
+      <translation>操作员</translation>
+    </message>
+    <message>
+      <source>训练部位</source>
+      <translation>训练部位</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>训练模式</translation>
+    </message>
+    <message>
+      <source>结束方式</source>
+      <translation>结束方式</translation>
+    </message>
+    <message>
+      <source>低</source>
+      <translation>低</translation>
+    </message>
+    <message>
+      <source>中</source>
+      <translation>中</translation>
+    </message>
+    <message>
+      <source>高</source>
+      <translation>高</translation>
+    </message>
+    <message>
+      <source>设定速度(r/min)</source>
+      <translation>设定速度(r/min)</translation>
+    </message>
+    <message>
+      <source>设定阻力(档)</source>
+      <translation>设定阻力(档)</translation>
+    </message>
+    <message>
+      <source>转向</source>
+      <translation>转向</translation>
+    </message>
+    <message>
+      <source>正向</source>
+      <translation>正向</translation>
+    </message>
+    <message>
+      <source>逆向</source>
+      <translation>逆向</translation>
+    </message>
+    <message>
+      <source>痉挛保护</source>
+      <translation>痉挛保护</translation>
+    </message>
+    <message>
+      <source>开</source>
+      <translation>开</translation>
+    </message>
+    <message>
+      <source>关</source>
+      <translation>关</translation>
+    </message>
+    <message>
+      <source>痉挛等级</source>
+      <translation>痉挛等级</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>训练距离(m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>痉挛次数</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>平均速度(r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>最大速度(r/min)</translation>
+    </message>
+    <message>
+      <source>主动时间(min:s)</source>
+      <translation>主动时间(min:s)</translation>
+    </message>
+    <message>
+      <source>被动时间(min:s)</source>
+      <translation>被动时间(min:s)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>最大阻力(档)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>平均阻力(档)</translation>
     </message>
   </context>
   <context>
@@ -1969,6 +2215,34 @@
       <source>训练进度</source>
       <translation>训练进度</translation>
     </message>
+    <message>
+      <source>移到患者</source>
+      <translation>移到患者</translation>
+    </message>
+    <message>
+      <source>未分配</source>
+      <translation>未分配</translation>
+    </message>
+    <message>
+      <source>急停</source>
+      <translation>急停</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>请先勾选要移到患者名下的训练。</source>
+      <translation>请先勾选要移到患者名下的训练。</translation>
+    </message>
+    <message>
+      <source>训练未能移动（%1）。</source>
+      <translation>训练未能移动（%1）。</translation>
+    </message>
+    <message>
+      <source>已将 %1 次训练移到 %2 名下。</source>
+      <translation>已将 %1 次训练移到 %2 名下。</translation>
+    </message>
   </context>
   <context>
     <name>TrainReport</name>
@@ -2079,6 +2353,10 @@
     <message>
       <source>导出</source>
       <translation>导出</translation>
+    </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>结束方式：</translation>
     </message>
   </context>
   <context>
@@ -2266,6 +2544,10 @@
       <source>导出</source>
       <translation>导出</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>结束方式：</translation>
+    </message>
   </context>
   <context>
     <name>TrainReportTwoThree</name>
@@ -2369,6 +2651,10 @@
       <source>导出</source>
       <translation>导出</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>结束方式：</translation>
+    </message>
   </context>
   <context>
     <name>TrainReportTwoTwo</name>
@@ -2460,6 +2746,10 @@
       <source>导出</source>
       <translation>导出</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>结束方式：</translation>
+    </message>
   </context>
   <context>
     <name>TrainingCsv</name>
@@ -2546,6 +2836,10 @@
     <message>
       <source>训练记录</source>
       <translation>训练记录</translation>
+    </message>
+    <message>
+      <source>结束方式</source>
+      <translation>结束方式</translation>
     </message>
   </context>
   <context>
@@ -2798,6 +3092,10 @@
     <message>
       <source>未查到该用户信息</source>
       <translation>未查到该用户信息</translation>
+    </message>
+    <message>
+      <source>未分配</source>
+      <translation>未分配</translation>
     </message>
   </context>
   <context>

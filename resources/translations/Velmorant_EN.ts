@@ -1183,6 +1183,25 @@ Copies the patients, training records, training reports and training parameters 
     </message>
   </context>
   <context>
+    <name>MoveTrainingsDialog</name>
+    <message>
+      <source>移到患者</source>
+      <translation>Move to patient</translation>
+    </message>
+    <message>
+      <source>把勾选的训练移到哪位患者名下？</source>
+      <translation>Which patient do the ticked trainings belong to?</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>确认</source>
+      <translation>Confirm</translation>
+    </message>
+  </context>
+  <context>
     <name>MuscleButton</name>
     <message>
       <source>频率</source>
@@ -1460,6 +1479,233 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>男</source>
       <translation>Male</translation>
+    </message>
+    <message>
+      <source>治疗师停止</source>
+      <translation>Stopped by the therapist</translation>
+    </message>
+    <message>
+      <source>训练时间到</source>
+      <translation>Training time completed</translation>
+    </message>
+    <message>
+      <source>第三次痉挛后停止</source>
+      <translation>Stopped after the third spasm</translation>
+    </message>
+    <message>
+      <source>游戏结束</source>
+      <translation>Game ended</translation>
+    </message>
+    <message>
+      <source>超速停止</source>
+      <translation>Stopped for over-speed</translation>
+    </message>
+    <message>
+      <source>急停结束</source>
+      <translation>Ended by emergency stop</translation>
+    </message>
+  </context>
+  <context>
+    <name>ReportPage</name>
+    <message>
+      <source>患者信息</source>
+      <translation>Patient</translation>
+    </message>
+    <message>
+      <source>训练信息</source>
+      <translation>Training</translation>
+    </message>
+    <message>
+      <source>设定参数</source>
+      <translation>Settings</translation>
+    </message>
+    <message>
+      <source>训练结果</source>
+      <translation>Results</translation>
+    </message>
+    <message>
+      <source>康复训练报告</source>
+      <translation>Rehabilitation Training Report</translation>
+    </message>
+    <message>
+      <source>备注</source>
+      <translation>Remarks</translation>
+    </message>
+    <message>
+      <source>：</source>
+      <translation>: </translation>
+    </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
+    <message>
+      <source>平衡度</source>
+      <translation>Balance</translation>
+    </message>
+    <message>
+      <source>主被动时间占比</source>
+      <translation>Active / passive time</translation>
+    </message>
+    <message>
+      <source>主被动距离占比</source>
+      <translation>Active / passive distance</translation>
+    </message>
+    <message>
+      <source>治疗师签名：</source>
+      <translation>Therapist's signature: </translation>
+    </message>
+    <message>
+      <source>日期：</source>
+      <translation>Date: </translation>
+    </message>
+    <message>
+      <source>打印日期：%1</source>
+      <translation>Printed: %1</translation>
+    </message>
+    <message>
+      <source>患者编号</source>
+      <translation>Patient number</translation>
+    </message>
+    <message>
+      <source>姓名</source>
+      <translation>Name</translation>
+    </message>
+    <message>
+      <source>性别</source>
+      <translation>Sex</translation>
+    </message>
+    <message>
+      <source>年龄</source>
+      <translation>Age</translation>
+    </message>
+    <message>
+      <source>电话</source>
+      <translation>Phone</translation>
+    </message>
+    <message>
+      <source>开始时间</source>
+      <translation>Start time</translation>
+    </message>
+    <message>
+      <source>训练时长(min:s)</source>
+      <translation>Training time (min:s)</translation>
+    </message>
+    <message>
+      <source>操作员</source>
+      <translation>Operator</translation>
+    </message>
+    <message>
+      <source>训练部位</source>
+      <translation>Trained part</translation>
+    </message>
+    <message>
+      <source>训练模式</source>
+      <translation>Training mode</translation>
+    </message>
+    <message>
+      <source>结束方式</source>
+      <translation>Ended by</translation>
+    </message>
+    <message>
+      <source>低</source>
+      <translation>Low</translation>
+    </message>
+    <message>
+      <source>中</source>
+      <translation>Medium</translation>
+    </message>
+    <message>
+      <source>高</source>
+      <translation>High</translation>
+    </message>
+    <message>
+      <source>设定速度(r/min)</source>
+      <translation>Set speed (r/min)</translation>
+    </message>
+    <message>
+      <source>设定阻力(档)</source>
+      <translation>Set resistance (level)</translation>
+    </message>
+    <message>
+      <source>转向</source>
+      <translation>Direction</translation>
+    </message>
+    <message>
+      <source>正向</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>逆向</source>
+      <translation>Reverse</translation>
+    </message>
+    <message>
+      <source>痉挛保护</source>
+      <translation>Spasm protection</translation>
+    </message>
+    <message>
+      <source>开</source>
+      <translation>On</translation>
+    </message>
+    <message>
+      <source>关</source>
+      <translation>Off</translation>
+    </message>
+    <message>
+      <source>痉挛等级</source>
+      <translation>Spasm level</translation>
+    </message>
+    <message>
+      <source>训练距离(m)</source>
+      <translation>Distance (m)</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
+    <message>
+      <source>平均速度(r/min)</source>
+      <translation>Avg. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>最大速度(r/min)</source>
+      <translation>Max. speed (r/min)</translation>
+    </message>
+    <message>
+      <source>主动时间(min:s)</source>
+      <translation>Active time (min:s)</translation>
+    </message>
+    <message>
+      <source>被动时间(min:s)</source>
+      <translation>Passive time (min:s)</translation>
+    </message>
+    <message>
+      <source>最大阻力(档)</source>
+      <translation>Max. resistance (level)</translation>
+    </message>
+    <message>
+      <source>平均阻力(档)</source>
+      <translation>Avg. resistance (level)</translation>
     </message>
   </context>
   <context>
@@ -1969,6 +2215,34 @@ Copies the patients, training records, training reports and training parameters 
       <source>训练进度</source>
       <translation>Training progress</translation>
     </message>
+    <message>
+      <source>移到患者</source>
+      <translation>Move to patient</translation>
+    </message>
+    <message>
+      <source>未分配</source>
+      <translation>Unassigned</translation>
+    </message>
+    <message>
+      <source>急停</source>
+      <translation>emergency stop</translation>
+    </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>请先勾选要移到患者名下的训练。</source>
+      <translation>Tick the trainings to move to a patient first.</translation>
+    </message>
+    <message>
+      <source>训练未能移动（%1）。</source>
+      <translation>The trainings could not be moved (%1).</translation>
+    </message>
+    <message>
+      <source>已将 %1 次训练移到 %2 名下。</source>
+      <translation>%1 training(s) moved to %2.</translation>
+    </message>
   </context>
   <context>
     <name>TrainReport</name>
@@ -2079,6 +2353,10 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>导出</source>
       <translation>Export</translation>
+    </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>Ended by:</translation>
     </message>
   </context>
   <context>
@@ -2266,6 +2544,10 @@ The report is kept on this PC and will be saved to the server once the link is b
       <source>导出</source>
       <translation>Export</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>Ended by:</translation>
+    </message>
   </context>
   <context>
     <name>TrainReportTwoThree</name>
@@ -2369,6 +2651,10 @@ The report is kept on this PC and will be saved to the server once the link is b
       <source>导出</source>
       <translation>Export</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>Ended by:</translation>
+    </message>
   </context>
   <context>
     <name>TrainReportTwoTwo</name>
@@ -2460,6 +2746,10 @@ The report is kept on this PC and will be saved to the server once the link is b
       <source>导出</source>
       <translation>Export</translation>
     </message>
+    <message>
+      <source>结束方式：</source>
+      <translation>Ended by:</translation>
+    </message>
   </context>
   <context>
     <name>TrainingCsv</name>
@@ -2546,6 +2836,10 @@ The report is kept on this PC and will be saved to the server once the link is b
     <message>
       <source>训练记录</source>
       <translation>trainings</translation>
+    </message>
+    <message>
+      <source>结束方式</source>
+      <translation>Ended by</translation>
     </message>
   </context>
   <context>
@@ -2798,6 +3092,10 @@ The report is kept on this PC and will be saved to the server once the link is b
     <message>
       <source>未查到该用户信息</source>
       <translation>No information found for this user</translation>
+    </message>
+    <message>
+      <source>未分配</source>
+      <translation>Unassigned</translation>
     </message>
   </context>
   <context>
