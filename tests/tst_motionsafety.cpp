@@ -86,6 +86,7 @@ private:
     bool home();
     bool startLowerLimbTraining(const QString &modeButton);
     bool discardReport();
+    bool trainUnassigned();
     bool startFesCycling();
     bool startPureFes();
     bool enterBciScene(int trainSeconds);
@@ -195,7 +196,7 @@ bool TestMotionSafety::startLowerLimbTraining(const QString &modeButton)
     const bool setUp = home() && m_console->run(QStringLiteral("click TrainManager bicycleTrain_Btn")) &&
                        m_console->run(QStringLiteral("click ArmOrLeg downLimp_Button")) &&
                        m_console->run(QStringLiteral("click ArmOrLeg ") + modeButton) &&
-                       m_console->run(QStringLiteral("click ArmOrLeg confirm_Btn"));
+                       m_console->run(QStringLiteral("click ArmOrLeg confirm_Btn")) && trainUnassigned();
     if (!setUp)
         return false;
     if (!m_console->run(QStringLiteral("shown GameDisplayPage")) &&
@@ -203,6 +204,15 @@ bool TestMotionSafety::startLowerLimbTraining(const QString &modeButton)
         return false;
     return m_console->run(QStringLiteral("click GameDisplayPage start_Btn")) &&
            m_trainer->waitForLog(QStringLiteral("EVENT start mode"), DeviceMs, from);
+}
+
+// No patient was chosen on this console: the training goes on as unassigned.
+bool TestMotionSafety::trainUnassigned()
+{
+    if (!m_console->run(QStringLiteral("shown QuestionDialog")))
+        return false;
+    QTest::qWait(HumanMs);
+    return m_console->run(QStringLiteral("click QuestionDialog cancel_Btn"));
 }
 
 // The report of a stopped training, read and not kept; the page closes with the game.
@@ -246,7 +256,7 @@ bool TestMotionSafety::startFesCycling()
     }
     const int from = m_trainer->logSize();
     const int hubFrom = m_hub->logSize();
-    if (!m_console->run(QStringLiteral("click FesSetting OK_Btn")))
+    if (!m_console->run(QStringLiteral("click FesSetting OK_Btn")) || !trainUnassigned())
         return false;
     if (!m_console->run(QStringLiteral("shown GameDisplayPage")) &&
         !m_console->run(QStringLiteral("shown GameDisplayPage")))

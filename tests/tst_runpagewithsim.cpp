@@ -1,6 +1,13 @@
 #include "app/devices.h"
 #include "comm/ccommunicateapi.h"
 #include "comm/cserialportinterface.h"
+#include "data/cdatabaseinterface.h"
+#include "data/progressqueries.h"
+#include "data/progressseries.h"
+#include "data/reportpage.h"
+#include "data/reportpdf.h"
+#include "data/trainingcsv.h"
+#include "data/trainreport.h"
 #include "dialogcloser.h"
 #include "fes/fescontroldialog.h"
 #include "testinstalldir.h"
@@ -16,7 +23,11 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QFile>
+#include <QChartView>
 #include <QLabel>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QProcess>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -34,6 +45,8 @@ class TestRunPageWithSimulator : public QObject
 private slots:
     void initTestCase();
     void trainingWithSpasmAndEmergency();
+    void oneSideRuleFromTrainerToEveryReport_data();
+    void oneSideRuleFromTrainerToEveryReport();
     void distanceShownIsDistanceReported_data();
     void distanceShownIsDistanceReported();
     void quitStopsTrainingThatRunsOrIsPaused_data();
@@ -110,6 +123,86 @@ void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
     QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("TrainReportTwoThree")), 1, 5000);
     QCOMPARE(closer.seen().last().texts.value("end_Label"), QStringLiteral("急停结束"));
     QCOMPARE(closer.seen().last().texts.value("spasmTimes_Label"), QStringLiteral("1"));
+}
+
+void TestRunPageWithSimulator::oneSideRuleFromTrainerToEveryReport_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("upper limb") << int(E_PART_UPPER_HORIZONTAL) << int(E_MODE_PASSIVE) << "TrainReportTwoThree";
+    QTest::newRow("lower limb") << int(E_PART_LOWER) << int(E_MODE_PASSIVE) << "TrainReportTwoThree";
+    QTest::newRow("upper and lower limb")
+        << int(E_PART_UPPER_AND_LOWER) << int(E_MODE_PASSIVE_UPPER_AND_LOWER) << "TrainReportTwoThree";
+}
+
+// A patient who pushes 70 % with the left limbs is shown 70 % left and 30 %
+// right everywhere: on the run page, in the report's pie (the left share on
+// its left half), in the PDF, on the progress charts and in the CSV.
+void TestRunPageWithSimulator::oneSideRuleFromTrainerToEveryReport()
+{
+    QFETCH(int, part);
+    QFETCH(int, mode);
+    QFETCH(QString, report);
+    QVERIFY(m_dir->openDatabase());
+    const qint32 patient = 100007 + part;
+    QVERIFY(m_dir->addCurrentPatient(quint32(patient), QStringLiteral("左七")));
+    m_sim->command(QStringLiteral("balance 70"));
+    const auto swingAgain = qScopeGuard([this] { m_sim->command(QStringLiteral("balance off")); });
+    DialogCloser closer;
+    QStringList pie;
+    connect(&closer, &DialogCloser::seenDialog, [&](const QString &className) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            const auto *view = widget->inherits(qPrintable(className)) && widget->isVisible()
+                ? widget->findChild<QtCharts::QChartView *>(QStringLiteral("graphicsView_1")) : nullptr;
+            if (!view || view->chart()->series().isEmpty())
+                continue;
+            for (const QtCharts::QPieSlice *slice :
+                 qobject_cast<QtCharts::QPieSeries *>(view->chart()->series().first())->slices())
+                pie << QStringLiteral("%1 %2 %3").arg(slice->label(), slice->isLabelVisible() ? "at" : "-")
+                           .arg(qRound(slice->startAngle() + slice->angleSpan() / 2) % 360);
+        }
+    });
+    closer.answer(report, QStringLiteral("save_Btn"));
+    closer.answer(QStringLiteral("NoticeDialog"), QStringLiteral("confirm_Btn"));
+    GameDisplayPage page;
+    page.show();
+
+    ST_BicycleParam param = TestTrainings::passiveLowerLimb();
+    param.trainLimp = quint8(part);
+    param.trainMode = quint8(mode);
+    IceModule::getInstance()->setBicycleParam(param);
+    page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
+    auto *left = page.findChild<QLabel *>(QStringLiteral("leftBalance_Label"));
+    auto *right = page.findChild<QLabel *>(QStringLiteral("rightBalance_Label"));
+    QTRY_COMPARE_WITH_TIMEOUT(left->text(), QStringLiteral("70%"), 10000);
+    QCOMPARE(right->text(), QStringLiteral("30%"));
+    QTest::qWait(1500);
+    page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("NoticeDialog")), 1, 10000);
+    // Left 70 % centred on the pie's left (270 degrees), right 30 % on its right.
+    QCOMPARE(pie, (QStringList{"70% at 270", "30% at 90"}));
+
+    // The stored training, read as the progress page and the CSV read it.
+    QVector<ST_TrainReport> stored;
+    QVERIFY(ProgressQueries::trainings(patient, ProgressQueries::Range::all(), ProgressQueries::E_TABLE_COLUMNS,
+                                       &stored));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(ProgressSeries::value(ProgressSeries::E_LEFT_BALANCE, stored.first()), 70.0);
+    QCOMPARE(ProgressSeries::value(ProgressSeries::E_RIGHT_BALANCE, stored.first()), 30.0);
+    QCOMPARE(TrainingCsv::row(stored.first()).mid(11, 2), (QStringList{"70", "30"}));
+    const ST_TrainReport full = TrainReport::getReportDataByStartTime(patient, stored.first().startTimeStr);
+    const QString pdf = m_dir->filePath(QStringLiteral("sides.pdf"));
+    QVERIFY(ReportPdf::write(pdf, ReportPage(full, {true, true}, {})));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("左平衡\\s+70%")))
+                 && printed.contains(QRegularExpression(QStringLiteral("右平衡\\s+30%"))),
+             qPrintable(printed));
+    CDatabaseInterface::getInstance()->exec(QStringLiteral("delete from TrainReportTable"));
+    CDatabaseInterface::getInstance()->exec(QStringLiteral("delete from TrainRecordTable"));
 }
 
 void TestRunPageWithSimulator::distanceShownIsDistanceReported_data()

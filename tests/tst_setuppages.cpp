@@ -134,6 +134,8 @@ private slots:
     void gameNameUnderPicture();
     void recordReachesHubByteForByte();
     void doubleTapStartsOneTraining();
+    void startWithoutPatientAsksFirst_data();
+    void startWithoutPatientAsksFirst();
     void declinedOrientationStartsNothing();
     void highSpeedAsks_data();
     void highSpeedAsks();
@@ -366,6 +368,39 @@ void TestSetupPages::doubleTapStartsOneTraining()
     page->show();
     button(page.get(), "confirm_Btn")->click();
     QCOMPARE(hub.count(), 1);
+}
+
+void TestSetupPages::startWithoutPatientAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("page");
+    QTest::newRow("choose the patient") << "confirm_Btn" << int(USER_PAGE);
+    QTest::newRow("train unassigned") << "cancel_Btn" << int(GAME_START);
+}
+
+// With no patient chosen the therapist is told where the training would go
+// and may choose the patient first; a second tap asks nothing more.
+void TestSetupPages::startWithoutPatientAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, page);
+    constexpr int HumanMs = 1000; // a person reads the question first
+    ST_PatientMsg unassigned;
+    unassigned.ID = CurrentUserData::DefaultPatientID;
+    CurrentUserData::getInstance()->setCurrentUserMsg(unassigned, true);
+    const auto chosen = qScopeGuard([] { CurrentUserData::getInstance()->setCurrentUserMsg(ST_PatientMsg()); });
+    m_dialogs->setDelay(HumanMs);
+    m_dialogs->answer(QStringLiteral("QuestionDialog"), answer, {"question_Label"});
+    auto setUp = newPage();
+    QSignalSpy hub(IceModule::getInstance(), &IceModule::signalSetBicycleParam);
+    QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
+    button(setUp.get(), "confirm_Btn")->click();
+    button(setUp.get(), "confirm_Btn")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(pages.count(), 1, 3 * HumanMs);
+    QCOMPARE(pages.at(0).at(0).value<E_PAGENAME>(), E_PAGENAME(page));
+    QCOMPARE(hub.count(), page == GAME_START ? 1 : 0);
+    QCOMPARE(m_dialogs->count(QStringLiteral("QuestionDialog")), 1);
+    QVERIFY(m_dialogs->seen().last().texts.value("question_Label").contains(QStringLiteral("还没有选择患者")));
 }
 
 void TestSetupPages::declinedOrientationStartsNothing()

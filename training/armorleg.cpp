@@ -12,6 +12,7 @@
 #include "game/protectgamestart.h"
 #include "settings/horizontaltoverticaldialog.h"
 #include "settings/machinestartdialog.h"
+#include "settings/questiondialog.h"
 #include "settings/soundprompts.h"
 #include "settings/verticaltohorizondialog.h"
 #include "training/advanceddialog.h"
@@ -25,6 +26,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -459,7 +461,29 @@ void ArmOrLeg::on_confirm_Btn_clicked()
         m_clickCount = 0;
         return;
     }
-    startTraining(false);
+    startForAPatient(false);
+}
+
+// Without a chosen patient the training would be kept as unassigned: the
+// therapist is told so and may choose the patient first.
+void ArmOrLeg::startForAPatient(bool fesCycling)
+{
+    if (!CurrentUserData::getInstance()->isUnassigned()) {
+        startTraining(fesCycling);
+        return;
+    }
+    QuestionDialog::ask(tr("提示"),
+                        tr("还没有选择患者。\n这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。"),
+                        tr("选择患者"), tr("继续训练"), [page = QPointer<ArmOrLeg>(this), fesCycling](bool choose) {
+                            if (!page)
+                                return;
+                            if (!choose) {
+                                page->startTraining(fesCycling);
+                                return;
+                            }
+                            page->m_clickCount = 0;
+                            MainWindowPageControl::getInstance()->switchPage(USER_PAGE);
+                        });
 }
 
 void ArmOrLeg::slotStartGame()
@@ -471,7 +495,7 @@ void ArmOrLeg::slotStartGame()
         m_clickCount = 0;
         return;
     }
-    startTraining(true);
+    startForAPatient(true);
 }
 
 void ArmOrLeg::startTraining(bool fesCycling)

@@ -102,6 +102,7 @@ private:
     ST_BicycleParam buildBicycleParam() const;
     void handTrainParamToGame();
     bool beginStart();
+    void startForAPatient(bool fesCycling);
     void startTraining(bool fesCycling);
     void applyPrescription(const ST_TrainParam &row);
     void checkPart(int part);

@@ -242,6 +242,24 @@
       <source>捕鱼</source>
       <translation>捕鱼</translation>
     </message>
+    <message>
+      <source>提示</source>
+      <translation>提示</translation>
+    </message>
+    <message>
+      <source>还没有选择患者。
+这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。</source>
+      <translation>还没有选择患者。
+这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。</translation>
+    </message>
+    <message>
+      <source>选择患者</source>
+      <translation>选择患者</translation>
+    </message>
+    <message>
+      <source>继续训练</source>
+      <translation>继续训练</translation>
+    </message>
   </context>
   <context>
     <name>BLEItem</name>

@@ -242,6 +242,24 @@
       <source>捕鱼</source>
       <translation>Catch the Fish</translation>
     </message>
+    <message>
+      <source>提示</source>
+      <translation>Notice</translation>
+    </message>
+    <message>
+      <source>还没有选择患者。
+这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。</source>
+      <translation>No patient has been chosen.
+This training will be kept as "Unassigned"; it can be moved to the patient later on the patient page.</translation>
+    </message>
+    <message>
+      <source>选择患者</source>
+      <translation>Choose patient</translation>
+    </message>
+    <message>
+      <source>继续训练</source>
+      <translation>Train unassigned</translation>
+    </message>
   </context>
   <context>
     <name>BLEItem</name>

@@ -95,6 +95,17 @@ void Simulator::registerHandlers()
     });
     registerNumber(QStringLiteral("rate"), 0, INT_MAX, [this](int rate) { setRate(rate); });
     registerNumber(QStringLiteral("patient"), 0, 255, [this](int rpm) { m_model.setPatientSpeed(rpm); });
+    m_handlers.insert(QStringLiteral("balance"), [this](const QStringList &args) {
+        if (args.size() == 1 && args.first().compare(QLatin1String("off"), Qt::CaseInsensitive) == 0) {
+            m_model.setLeftShare(-1);
+            return true;
+        }
+        int left = 0;
+        if (!parseInt(args, 0, 100, &left))
+            return false;
+        m_model.setLeftShare(left);
+        return true;
+    });
     m_handlers.insert(QStringLiteral("garbage"), [this](const QStringList &args) { return sendGarbage(args); });
     m_handlers.insert(QStringLiteral("version"), [this](const QStringList &args) {
         m_model.setVersion(args.join(QLatin1Char(' ')));

@@ -322,8 +322,10 @@ QByteArray TrainerModel::realtimeRecord() const
     record[RecUpperSpeed] = char(reportedSpeed(m_upper, upperTrained()));
     putU16(record, RecUpperAngle, int(m_upper.angle) % 360);
     putU16(record, RecLowerAngle, int(m_lower.angle) % 360);
-    record[RecUpperBalance] = char(balance(m_upper, 0.0));
-    record[RecLowerBalance] = char(balance(m_lower, 1.7));
+    // The controller gives the upper cranks' balance as the left hand's share
+    // and the lower cranks' as the right foot's.
+    record[RecUpperBalance] = char(balance(m_upper, 0.0, false));
+    record[RecLowerBalance] = char(balance(m_lower, 1.7, true));
     putU16(record, RecUpperDistance, int(qint64(m_upper.revolutions) & 0xFFFF));
     putU16(record, RecLowerDistance, int(qint64(m_lower.revolutions) & 0xFFFF));
     record[RecEmergency] = char(m_emergency ? 1 : 0);
@@ -347,11 +349,20 @@ int TrainerModel::reportedSpeed(const Crank &crank, bool trained) const
     return qRound(crank.speed);
 }
 
-int TrainerModel::balance(const Crank &crank, double phase) const
+int TrainerModel::balance(const Crank &crank, double phase, bool rightShare) const
 {
     if (crank.speed < 0.5)
         return 50;
+    if (m_leftShare >= 0)
+        return rightShare ? 100 - m_leftShare : m_leftShare;
     return 50 + qRound(BalanceSwing * std::sin(2.0 * M_PI * m_clockMs / BalancePeriodMs + phase));
+}
+
+void TrainerModel::setLeftShare(int percent)
+{
+    m_leftShare = percent;
+    emit eventOccurred(percent < 0 ? QStringLiteral("balance off")
+                                   : QStringLiteral("balance left %1 right %2").arg(percent).arg(100 - percent));
 }
 
 int TrainerModel::power(const Crank &crank) const

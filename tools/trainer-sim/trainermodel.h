@@ -85,6 +85,9 @@ public:
     void triggerSpasm();
     void setOverspeed(bool on);
     void setPatientSpeed(int rpm);
+    // The patient's left share in percent on every moving crank (the right
+    // one is the rest); negative: the shares swing around 50 % again.
+    void setLeftShare(int percent);
     void setVersion(const QString &text);
 
     int controlState() const;
@@ -136,7 +139,9 @@ private:
     void stopBySafety(const QString &reason);
 
     int reportedSpeed(const Crank &crank, bool trained) const;
-    int balance(const Crank &crank, double phase) const;
+    // The share the record gives for a moving crank: the patient's left
+    // share, or for rightShare the right one.
+    int balance(const Crank &crank, double phase, bool rightShare) const;
     int power(const Crank &crank) const;
 
     std::array<quint8, ParamSize> m_params;
@@ -155,4 +160,5 @@ private:
     // for the resume command.
     mutable bool m_spasmReported = false;
     bool m_overspeed = false;
+    int m_leftShare = -1;
 };
