@@ -60,6 +60,9 @@ ST_TrainReport reportFor(qint32 ID, const QString &name, const QString &start)
     report.startTimeStr = start;
     report.averageSpeed = 31;
     report.maxSpeed = 55;
+    report.endReason = E_END_EMERGENCY;
+    report.operatorName = QStringLiteral("qtmv");
+    report.setSpeed = 28;
     return report;
 }
 } // namespace
@@ -238,7 +241,20 @@ void TestDatabaseServer::sameStatementsOnFileAndServer()
     QCOMPARE(report.downLimpLength, 1234.5f);
     QCOMPARE(report.averangeResistance, 3.25f);
     QCOMPARE(report.spasmTimes, 2);
+    QCOMPARE(report.leftBalance, 48);
     QCOMPARE(report.rightBalance, 52);
+    QCOMPARE(report.endReason, int(E_END_EMERGENCY));
+    QCOMPARE(report.operatorName, QStringLiteral("qtmv"));
+    QCOMPARE(report.setSpeed, 28);
+
+    // A training moves to another patient with its report, in one transaction.
+    QVERIFY(TrainRecordQueries::moveTrainings(qint32(first.ID), second, {QStringLiteral("2026-11-03 10:00:00")}));
+    QVERIFY(TrainRecordQueries::countRecords(qint32(first.ID), &count));
+    QCOMPARE(count, 1);
+    QVERIFY(TrainRecordQueries::countRecords(qint32(second.ID), &count));
+    QCOMPARE(count, 1);
+    QCOMPARE(TrainReport::getReportDataByStartTime(qint32(second.ID), QStringLiteral("2026-11-03 10:00:00")).name,
+             second.name);
 
     ST_TrainParam param;
     QVERIFY(TrainParamQueries::readParam(first.ID, &param, &exists));

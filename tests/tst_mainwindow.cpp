@@ -1,6 +1,7 @@
 #include "app/cmainwindow.h"
 #include "app/mainwindowpagecontrol.h"
 #include "comm/configreader.h"
+#include "trainingparams.h"
 #include "data/cdatabaseinterface.h"
 #include "data/currentuserdata.h"
 #include "game/gamedatalink.h"
@@ -235,6 +236,7 @@ void TestMainWindow::setUpHandsTheRecordToTheRunPage()
     auto *confirm = setUp->findChild<QAbstractButton *>(QStringLiteral("confirm_Btn"));
     QVERIFY(confirm && confirm->isVisible());
 
+    QVERIFY(TestTrainings::chooseTrainingPatient());
     QSignalSpy pages(MainWindowPageControl::getInstance(), &MainWindowPageControl::signalSwitchPage);
     confirm->click();
     // The orientation question was asked and the game start requested; the

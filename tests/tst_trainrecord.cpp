@@ -283,6 +283,7 @@ private slots:
 
     void storedNamesInInterfaceLanguage_data();
     void storedNamesInInterfaceLanguage();
+    void emergencyEndMarkedInTheList();
     void namesAgreeWithReport_data();
     void namesAgreeWithReport();
     void pageLayout();
@@ -683,6 +684,22 @@ void TestTrainRecord::otherPatientAtTheSameTime()
     QCOMPARE(Database::patientsAndTimes(QStringLiteral("TrainRecordTable")), expected);
     QCOMPARE(Database::patientsAndTimes(QStringLiteral("TrainReportTable")), expected);
     QCOMPARE(page.column(1).size(), 3 - deletedN.size());
+}
+
+// A training the emergency stop ended says so in the list; the others show
+// their mode alone.
+void TestTrainRecord::emergencyEndMarkedInTheList()
+{
+    QVERIFY(m_db->addTrainings(1));
+    ST_TrainRecord stopped = record(5, PatientId, QStringLiteral("主动"), QStringLiteral("下肢"));
+    stopped.endReason = E_END_EMERGENCY;
+    QVERIFY(m_db->addTraining(stopped, report(5, PatientId, 1, 1)));
+    Page page;
+    page.widget().slotCheckUserChanged(PatientId);
+    page.tick(1);
+    QCOMPARE(page.column(3).size(), 2);
+    QCOMPARE(page.column(3).first(), QStringLiteral("主动 · 急停"));
+    QVERIFY(!page.column(3).last().contains(QStringLiteral("急停")));
 }
 
 void TestTrainRecord::storedNamesInInterfaceLanguage_data()

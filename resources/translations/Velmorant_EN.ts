@@ -2231,11 +2231,11 @@ Copies the patients, training records, training reports and training parameters 
     </message>
     <message>
       <source>训练进度</source>
-      <translation>Training progress</translation>
+      <translation>Progress</translation>
     </message>
     <message>
       <source>移到患者</source>
-      <translation>Move to patient</translation>
+      <translation>Assign</translation>
     </message>
     <message>
       <source>未分配</source>

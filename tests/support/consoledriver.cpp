@@ -97,6 +97,8 @@ private:
             }
             break;
         case Step::Start:
+            // No patient was chosen: the training goes on as unassigned.
+            press(shown("QuestionDialog"), "cancel_Btn");
             if (press(shown("GameDisplayPage"), "start_Btn"))
                 advance(Step::Done, QStringLiteral("training started"));
             break;

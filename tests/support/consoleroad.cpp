@@ -6,6 +6,7 @@
 #include "game/gamecontrol.h"
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
+#include "trainingparams.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,6 +46,8 @@ QString startConsoleRoad(std::unique_ptr<TestInstallDir> &dir, std::unique_ptr<S
         return QStringLiteral("the main window was not exposed");
     if (!CCommunicateAPI::getInstance()->hasTransport())
         return QStringLiteral("the controller link has no transport");
+    if (!TestTrainings::chooseTrainingPatient())
+        return QStringLiteral("the default patient was never installed");
     return QString();
 }
 

@@ -1,5 +1,9 @@
 #include "trainingparams.h"
 
+#include "data/currentuserdata.h"
+
+#include <QtTest>
+
 namespace TestTrainings {
 
 ST_BicycleParam passiveLowerLimb(int minutes)
@@ -25,6 +29,23 @@ ST_TrainParam storedParam(qint32 ID, int speed)
     param.trainSpeed = speed;
     param.trainResistance = 3;
     return param;
+}
+
+bool chooseTrainingPatient()
+{
+    CurrentUserData *current = CurrentUserData::getInstance();
+    // The page's timer (half a second) may still be to come; a patient chosen
+    // before stays.
+    QTest::qWaitFor([current] { return current->isUnassigned(); }, 3000);
+    if (current->getCurrentUserMsg().ID == 0)
+        return false;
+    if (!current->isUnassigned())
+        return true;
+    ST_PatientMsg patient;
+    patient.ID = 100001;
+    patient.name = QStringLiteral("测试患者");
+    current->setCurrentUserMsg(patient);
+    return true;
 }
 
 } // namespace TestTrainings

@@ -14,6 +14,7 @@
 #include "data/datarecords.h"
 #include "data/deletereportdialog.h"
 #include "data/deleteuserdialog.h"
+#include "data/movetrainingsdialog.h"
 #include "data/progressdialog.h"
 #include "data/reportfigures.h"
 #include "data/selectuserdialog.h"
@@ -254,6 +255,20 @@ bool ScreenRenderer::addSampleData()
             return false;
         }
     }
+    // Two trainings done before a patient was chosen: listed as unassigned.
+    for (int i = 0; i < 2; ++i) {
+        ST_TrainReport report = sampleReport(1, 0);
+        report.ID = qint32(CurrentUserData::DefaultPatientID);
+        report.name = QStringLiteral("未分配");
+        report.startTimeStr = first.addDays(10 + i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        report.endReason = E_END_TIME_UP;
+        if (!db->insertRowTable(QStringLiteral("TrainRecordTable"),
+                                trainRecordToVariantMap(ReportFigures::trainRecordOf(report)))
+            || !db->insertRowTable(QStringLiteral("TrainReportTable"), trainReportToVariantMap(report))) {
+            m_errors << QStringLiteral("cannot store an unassigned training");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -472,6 +487,17 @@ void ScreenRenderer::renderPatientPages()
     saveOver(page, &removeUser, QStringLiteral("patient_delete"));
     DeleteReportDialog removeReport;
     saveOver(page, &removeReport, QStringLiteral("record_delete"));
+
+    // The trainings done without a chosen patient, and where they go.
+    emit users->signalCheckUserChanged(int(CurrentUserData::DefaultPatientID));
+    const QPixmap unassigned = grabShown(m_window.get());
+    save(unassigned, QStringLiteral("records_unassigned"));
+    MoveTrainingsDialog move;
+    ST_PatientMsg patient;
+    patient.ID = CurrentPatient;
+    patient.name = QStringLiteral("张建国");
+    move.setPatients({patient});
+    saveOver(unassigned, &move, QStringLiteral("record_move"));
 }
 
 void ScreenRenderer::renderReports()
