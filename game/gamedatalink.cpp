@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -162,8 +163,46 @@ void GameDataLink::slotReceiveGameData(const QByteArray &datagram)
     parseGameData(datagram);
 }
 
+// JSON has no raw control characters inside its strings, and between its
+// tokens only tab, line feed and carriage return; a backslash in a string
+// starts one of its few escapes. Qt's reader lets the others pass.
+static bool escapeAllowed(const QByteArray &datagram, int at)
+{
+    static const QByteArray simple = QByteArrayLiteral("\"\\/bfnrt");
+    if (at >= datagram.size())
+        return false;
+    if (simple.contains(datagram.at(at)))
+        return true;
+    if (datagram.at(at) != 'u' || at + 4 >= datagram.size())
+        return false;
+    for (int i = at + 1; i <= at + 4; ++i) {
+        if (!isxdigit(static_cast<unsigned char>(datagram.at(i))))
+            return false;
+    }
+    return true;
+}
+
+static bool lexicallyJson(const QByteArray &datagram)
+{
+    bool inString = false;
+    for (int i = 0; i < datagram.size(); ++i) {
+        const char byte = datagram.at(i);
+        if (static_cast<unsigned char>(byte) < 0x20 && (inString || (byte != '\t' && byte != '\n' && byte != '\r')))
+            return false;
+        if (inString && byte == '\\') {
+            if (!escapeAllowed(datagram, ++i))
+                return false;
+        } else if (byte == '"') {
+            inString = !inString;
+        }
+    }
+    return true;
+}
+
 int GameDataLink::reportID(const QByteArray &datagram)
 {
+    if (!lexicallyJson(datagram))
+        return 0;
     const QJsonDocument document = QJsonDocument::fromJson(datagram);
     if (!document.isObject())
         return 0;

@@ -283,6 +283,11 @@ void TestGameDataLink::exactReports_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"MsgID\":\"4\"}") << 0;
     QTest::newRow("only in an inner object") << QByteArray("{\"inner\":{\"MsgID\":\"4\"}}") << 0;
     QTest::newRow("array") << QByteArray("[{\"MsgID\":\"4\"}]") << 0;
+    // Raw control characters are no JSON inside a string or between tokens.
+    QTest::newRow("control character in another key") << QByteArray("{\"MsgID\":\"4\",\"S\x01te\":0}") << 0;
+    QTest::newRow("control character between tokens") << QByteArray("{\"MsgID\":\"4\"\x0b}") << 0;
+    QTest::newRow("unknown escape in another key") << QByteArray("{\"MsgID\":\"4\",\"M\\e\":0}") << 0;
+    QTest::newRow("short unicode escape") << QByteArray("{\"MsgID\":\"4\",\"M\\u12\":0}") << 0;
 }
 
 void TestGameDataLink::exactReports()
