@@ -59,6 +59,22 @@ ReportFigures::PieWeights ReportFigures::balanceWeights(const ST_TrainReport &re
     return {double(report.leftBalance), double(report.rightBalance)};
 }
 
+const ReportFigures::PieStyle &ReportFigures::pieStyle(int pie)
+{
+    static const PieStyle styles[E_PIE_COUNT] = {
+        {QT_TR_NOOP("左平衡"), QT_TR_NOOP("右平衡"), QColor(85, 173, 249), QColor(180, 226, 254)},
+        {QT_TR_NOOP("主动时间"), QT_TR_NOOP("被动时间"), QColor(146, 175, 246), QColor(147, 139, 246)},
+        {QT_TR_NOOP("主动距离"), QT_TR_NOOP("被动距离"), QColor(170, 194, 4), QColor(210, 224, 126)},
+    };
+    return styles[qBound(0, pie, E_PIE_COUNT - 1)];
+}
+
+double ReportFigures::pieStartAngle(int pie, const PieWeights &weights)
+{
+    const double total = weights.first + weights.second;
+    return pie == E_PIE_BALANCE && total > 0.0 ? 270.0 - 180.0 * weights.first / total : 0.0;
+}
+
 QString ReportFigures::endText(int endReason)
 {
     switch (endReason) {

@@ -3,6 +3,7 @@
 
 #include "data/datarecords.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSizeF>
@@ -22,7 +23,26 @@ public:
         double second = 0;
     };
 
+    // The three pies of a report, on its card and on its page.
+    enum E_PIE { E_PIE_BALANCE, E_PIE_TIME, E_PIE_DISTANCE, E_PIE_COUNT };
+
+    struct PieStyle
+    {
+        const char *firstName; // translated by sliceName
+        const char *secondName;
+        QColor firstColor;
+        QColor secondColor;
+    };
+
     static const char *const StartTimeFormat; // "yyyy-MM-dd hh:mm:ss"
+
+    static const PieStyle &pieStyle(int pie);
+    static QString sliceName(const char *name) { return tr(name); }
+    // Where a pie's first slice starts, degrees clockwise from the top (the
+    // slices follow clockwise): the balance pie centres the left share on its
+    // left half and the right share on its right half; the others start at
+    // the top.
+    static double pieStartAngle(int pie, const PieWeights &weights);
 
     // "m:s" without leading zeros: 125 s gives "2:5".
     static QString timeText(int seconds);

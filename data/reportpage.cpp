@@ -190,36 +190,27 @@ double ReportPage::drawTiles(QPainter &painter, double y, const QList<Item> &ite
 
 double ReportPage::drawPies(QPainter &painter, double y) const
 {
-    static const char *const balanceNames[2] = {QT_TR_NOOP("左平衡"), QT_TR_NOOP("右平衡")};
-    static const char *const timeNames[2] = {QT_TR_NOOP("主动时间"), QT_TR_NOOP("被动时间")};
-    static const char *const distanceNames[2] = {QT_TR_NOOP("主动距离"), QT_TR_NOOP("被动距离")};
     struct Pie
     {
+        int pie;
         QString title;
-        const char *const *names;
-        QColor colors[2];
         ReportFigures::PieWeights weights;
-        bool sides;
     };
     QList<Pie> pies;
     if (m_figures.balance)
-        pies.append({tr("平衡度"), balanceNames, {QColor(85, 173, 249), QColor(180, 226, 254)},
-                     ReportFigures::balanceWeights(m_report), true});
-    pies.append({tr("主被动时间占比"), timeNames, {QColor(146, 175, 246), QColor(147, 139, 246)},
-                 ReportFigures::timeWeights(m_report), false});
-    pies.append({tr("主被动距离占比"), distanceNames, {QColor(170, 194, 4), QColor(210, 224, 126)},
-                 ReportFigures::distanceWeights(m_report), false});
+        pies.append({ReportFigures::E_PIE_BALANCE, tr("平衡度"), ReportFigures::balanceWeights(m_report)});
+    pies.append({ReportFigures::E_PIE_TIME, tr("主被动时间占比"), ReportFigures::timeWeights(m_report)});
+    pies.append({ReportFigures::E_PIE_DISTANCE, tr("主被动距离占比"), ReportFigures::distanceWeights(m_report)});
     const double left = m_page.left() + mm(SideMargin);
     const double width = (m_page.width() - 2 * mm(SideMargin)) / 3;
     const double offset = (3 - pies.size()) * width / 2;
     for (int i = 0; i < pies.size(); ++i) {
         const Pie &pie = pies.at(i);
-        const QString names[2] = {tr(pie.names[0]), tr(pie.names[1])};
-        const double total = pie.weights.first + pie.weights.second;
-        // The left share on the left half, as the report's card shows it.
-        const double start = pie.sides && total > 0 ? 270.0 - 180.0 * pie.weights.first / total : 0.0;
-        drawPie(painter, QRectF(left + offset + i * width, y, width, mm(PieBlock)), pie.title, names, pie.colors,
-                pie.weights.first, pie.weights.second, start);
+        const ReportFigures::PieStyle &style = ReportFigures::pieStyle(pie.pie);
+        const QString names[2] = {ReportFigures::sliceName(style.firstName), ReportFigures::sliceName(style.secondName)};
+        const QColor colors[2] = {style.firstColor, style.secondColor};
+        drawPie(painter, QRectF(left + offset + i * width, y, width, mm(PieBlock)), pie.title, names, colors,
+                pie.weights.first, pie.weights.second, ReportFigures::pieStartAngle(pie.pie, pie.weights));
     }
     return y + mm(PieBlock);
 }

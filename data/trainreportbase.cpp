@@ -197,16 +197,6 @@ void TrainReportBase::fillPies()
     fillPie(E_PIE_DISTANCE, ReportFigures::distanceWeights(m_report));
 }
 
-const TrainReportBase::PieStyle &TrainReportBase::pieStyle(int pie)
-{
-    static const PieStyle styles[E_PIE_COUNT] = {
-        {QT_TR_NOOP("左平衡"), QT_TR_NOOP("右平衡"), QColor(85, 173, 249), QColor(180, 226, 254)},
-        {QT_TR_NOOP("主动时间"), QT_TR_NOOP("被动时间"), QColor(146, 175, 246), QColor(147, 139, 246)},
-        {QT_TR_NOOP("主动距离"), QT_TR_NOOP("被动距离"), QColor(170, 194, 4), QColor(210, 224, 126)},
-    };
-    return styles[pie];
-}
-
 void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
 {
     QChart *chart = m_charts[pie];
@@ -214,7 +204,7 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
     if (m_views[pie]->chart() != chart)
         m_views[pie]->setChart(chart);
 
-    const PieStyle &style = pieStyle(pie);
+    const ReportFigures::PieStyle &style = ReportFigures::pieStyle(pie);
     const double total = weights.first + weights.second;
     QFont labelFont(QStringLiteral("WenQuanYi Micro Hei"));
     labelFont.setPixelSize(SliceLabelPixelSize);
@@ -222,17 +212,14 @@ void TrainReportBase::fillPie(int pie, const ReportFigures::PieWeights &weights)
 
     auto *series = new QPieSeries;
     series->setPieSize(1.0);
-    // The balance pie puts the left share on the left half and the right
-    // share on the right half, each centred on its side.
-    const double startAngle =
-        pie == E_PIE_BALANCE && total > 0.0 ? 270.0 - 180.0 * weights.first / total : 0.0;
+    const double startAngle = ReportFigures::pieStartAngle(pie, weights);
     series->setPieStartAngle(startAngle);
     series->setPieEndAngle(startAngle + 360.0);
     const char *const names[] = {style.firstName, style.secondName};
     const double values[] = {weights.first, weights.second};
     const QColor colors[] = {style.firstColor, style.secondColor};
     for (int i = 0; i < 2; ++i) {
-        QPieSlice *slice = series->append(tr(names[i]), values[i]);
+        QPieSlice *slice = series->append(ReportFigures::sliceName(names[i]), values[i]);
         slice->setColor(colors[i]);
         slice->setLabel(ReportFigures::percentText(values[i], total));
         slice->setLabelFont(labelFont);

@@ -71,14 +71,11 @@ private slots:
 
 private:
     void closeAskingBeforeDiscard();
-    enum E_PIE { E_PIE_BALANCE, E_PIE_TIME, E_PIE_DISTANCE, E_PIE_COUNT };
-
-    struct PieStyle
-    {
-        const char *firstName;
-        const char *secondName;
-        QColor firstColor;
-        QColor secondColor;
+    enum E_PIE {
+        E_PIE_BALANCE = ReportFigures::E_PIE_BALANCE,
+        E_PIE_TIME = ReportFigures::E_PIE_TIME,
+        E_PIE_DISTANCE = ReportFigures::E_PIE_DISTANCE,
+        E_PIE_COUNT = ReportFigures::E_PIE_COUNT
     };
 
     static QString askExportFile(const QString &defaultName);
@@ -92,7 +89,6 @@ private:
     void fillEnd();
     void fillPies();
     void fillPie(int pie, const ReportFigures::PieWeights &weights);
-    static const PieStyle &pieStyle(int pie);
     static void drawSliceByShare(QtCharts::QPieSlice *slice, double value, double total, double midAngle,
                                  bool level);
 

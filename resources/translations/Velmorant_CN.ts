@@ -1522,6 +1522,30 @@
       <source>急停结束</source>
       <translation>急停结束</translation>
     </message>
+    <message>
+      <source>左平衡</source>
+      <translation>左平衡</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>右平衡</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>主动时间</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>被动时间</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>主动距离</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>被动距离</translation>
+    </message>
   </context>
   <context>
     <name>ReportPage</name>
@@ -1552,30 +1576,6 @@
     <message>
       <source>：</source>
       <translation>：</translation>
-    </message>
-    <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
-    </message>
-    <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
-    </message>
-    <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
-    </message>
-    <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
-    </message>
-    <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
-    </message>
-    <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
     </message>
     <message>
       <source>平衡度</source>
@@ -2386,30 +2386,6 @@
     <message>
       <source>报告</source>
       <translation>报告</translation>
-    </message>
-    <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
-    </message>
-    <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
-    </message>
-    <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
-    </message>
-    <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
-    </message>
-    <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
-    </message>
-    <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
     </message>
     <message>
       <source>保存</source>

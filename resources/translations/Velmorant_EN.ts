@@ -1522,6 +1522,30 @@ Copies the patients, training records, training reports and training parameters 
       <source>急停结束</source>
       <translation>Ended by emergency stop</translation>
     </message>
+    <message>
+      <source>左平衡</source>
+      <translation>Left</translation>
+    </message>
+    <message>
+      <source>右平衡</source>
+      <translation>Right</translation>
+    </message>
+    <message>
+      <source>主动时间</source>
+      <translation>Active time</translation>
+    </message>
+    <message>
+      <source>被动时间</source>
+      <translation>Passive time</translation>
+    </message>
+    <message>
+      <source>主动距离</source>
+      <translation>Active distance</translation>
+    </message>
+    <message>
+      <source>被动距离</source>
+      <translation>Passive distance</translation>
+    </message>
   </context>
   <context>
     <name>ReportPage</name>
@@ -1552,30 +1576,6 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>：</source>
       <translation>: </translation>
-    </message>
-    <message>
-      <source>左平衡</source>
-      <translation>Left</translation>
-    </message>
-    <message>
-      <source>右平衡</source>
-      <translation>Right</translation>
-    </message>
-    <message>
-      <source>主动时间</source>
-      <translation>Active time</translation>
-    </message>
-    <message>
-      <source>被动时间</source>
-      <translation>Passive time</translation>
-    </message>
-    <message>
-      <source>主动距离</source>
-      <translation>Active distance</translation>
-    </message>
-    <message>
-      <source>被动距离</source>
-      <translation>Passive distance</translation>
     </message>
     <message>
       <source>平衡度</source>
@@ -2386,30 +2386,6 @@ Copies the patients, training records, training reports and training parameters 
     <message>
       <source>报告</source>
       <translation> Report</translation>
-    </message>
-    <message>
-      <source>左平衡</source>
-      <translation>Left</translation>
-    </message>
-    <message>
-      <source>右平衡</source>
-      <translation>Right</translation>
-    </message>
-    <message>
-      <source>主动时间</source>
-      <translation>Active time</translation>
-    </message>
-    <message>
-      <source>被动时间</source>
-      <translation>Passive time</translation>
-    </message>
-    <message>
-      <source>主动距离</source>
-      <translation>Active distance</translation>
-    </message>
-    <message>
-      <source>被动距离</source>
-      <translation>Passive distance</translation>
     </message>
     <message>
       <source>保存</source>
