@@ -1,6 +1,7 @@
 #include "app/languagemanager.h"
 
 #include "app/logcategories.h"
+#include "platform/inputmethod.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ void LanguageManager::switchLanguage(int index)
     }
     switchQtTexts(index);
     m_language = index;
+    InputMethod::setPreferChinese(index == E_LANGUAGE_CN);
 
     QDir().mkpath(m_confDir);
     QSettings settings(settingsPath(), QSettings::IniFormat);

@@ -6,7 +6,8 @@
 // The on-screen input method the console asks the framework to load. The module
 // name is a setting ("InputMethod/module" in "./DependFile/conf/platform.ini");
 // without it the platform's default is used: the "tgtsml" module on Windows, and
-// on Linux Qt's virtual keyboard when it is installed.
+// on Linux the console's own on-screen keyboard ("velmorant"). "none" names no
+// module: no on-screen keyboard.
 class InputMethod
 {
 public:
@@ -15,9 +16,12 @@ public:
     // Sets QT_IM_MODULE; must run before the application object exists.
     static void select();
     static QString moduleName();
-    // Releases the windows left when the program ends (the virtual keyboard's
-    // panel), while the display connection is still there: the keyboard's
-    // own clean-up comes after the connection is gone and would crash.
+    // The on-screen keyboard starts text fields in Chinese (pinyin) or English,
+    // following the interface language.
+    static void setPreferChinese(bool chinese);
+    // Releases the windows left when the program ends (another module's input
+    // panel), while the display connection is still there: a module's own
+    // clean-up may come after the connection is gone and crash.
     // Call it after the event loop, before the application object goes.
     static void releaseWindows();
 

@@ -1,10 +1,15 @@
 #include "platform/inputmethod.h"
 
+#include "platform/keyboardinputcontext.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QLibraryInfo>
 #include <QSettings>
+#include <QtPlugin>
+
+// The console's own keyboard is linked in and offered as the module "velmorant".
+Q_IMPORT_PLUGIN(KeyboardInputContextPlugin)
 
 const char *const InputMethod::SettingsPath = "./DependFile/conf/platform.ini";
 
@@ -28,12 +33,14 @@ QString InputMethod::moduleName()
 
 QString InputMethod::platformDefault()
 {
-    // The "tgtsml" module exists only on the Windows installation.
-    const QString plugin = QLibraryInfo::location(QLibraryInfo::PluginsPath)
-        + QStringLiteral("/platforminputcontexts/libqtvirtualkeyboardplugin.so");
-    if (QFileInfo::exists(plugin))
-        return QStringLiteral("qtvirtualkeyboard");
-    return QString();
+    // The "tgtsml" module exists only on the Windows installation; here the
+    // console's own keyboard stands in for it.
+    return QStringLiteral("velmorant");
+}
+
+void InputMethod::setPreferChinese(bool chinese)
+{
+    KeyboardInputContext::setPreferChinese(chinese);
 }
 
 void InputMethod::releaseWindows()

@@ -12,7 +12,7 @@ PACKAGES=(
     libx11-dev libxcb1-dev libxcb-xtest0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-wqy-microhei qttranslations5-l10n
-    qtvirtualkeyboard-plugin qml-module-qtquick-virtualkeyboard qml-module-qtquick-layouts
+    qtbase5-private-dev libgooglepinyin0-dev
     qml-module-qt-labs-folderlistmodel
     xvfb xauth x11-utils xcompmgr
     sqlite3 poppler-utils

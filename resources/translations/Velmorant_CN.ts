@@ -1246,6 +1246,21 @@
     </message>
   </context>
   <context>
+    <name>OnScreenKeyboard</name>
+    <message>
+      <source>空格</source>
+      <translation>空格</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>确定</translation>
+    </message>
+    <message>
+      <source>收起键盘</source>
+      <translation>收起键盘</translation>
+    </message>
+  </context>
+  <context>
     <name>ParamTipsDialog</name>
     <message>
       <source>提示</source>

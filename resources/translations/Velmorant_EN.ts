@@ -1246,6 +1246,21 @@ Copies the patients, training records, training reports and training parameters 
     </message>
   </context>
   <context>
+    <name>OnScreenKeyboard</name>
+    <message>
+      <source>空格</source>
+      <translation>Space</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>Enter</translation>
+    </message>
+    <message>
+      <source>收起键盘</source>
+      <translation>Hide keys</translation>
+    </message>
+  </context>
+  <context>
     <name>ParamTipsDialog</name>
     <message>
       <source>提示</source>

@@ -22,12 +22,12 @@ DialogCloser::~DialogCloser()
     const auto discards = m_rules.constFind(QStringLiteral("QuestionDialog"));
     if (discards == m_rules.constEnd() || !discards->unnoted)
         return;
-    QTest::qWaitFor(
+    static_cast<void>(QTest::qWaitFor(
         [this] {
             m_pressed.removeAll(QPointer<QWidget>());
             return m_pressed.isEmpty();
         },
-        DrainMs);
+        DrainMs));
 }
 
 void DialogCloser::answer(const QString &className, const QString &button, const QStringList &labels)

@@ -36,7 +36,7 @@ bool chooseTrainingPatient()
     CurrentUserData *current = CurrentUserData::getInstance();
     // The page's timer (half a second) may still be to come; a patient chosen
     // before stays.
-    QTest::qWaitFor([current] { return current->isUnassigned(); }, 3000);
+    static_cast<void>(QTest::qWaitFor([current] { return current->isUnassigned(); }, 3000));
     if (current->getCurrentUserMsg().ID == 0)
         return false;
     if (!current->isUnassigned())
