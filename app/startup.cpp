@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "app/touchcombos.h"
+#include "app/touchlists.h"
 
 #include "app/logcategories.h"
 #include "app/logfile.h"
@@ -65,7 +65,7 @@ void StartUp::applyStyleSheet(QApplication &app)
     }
     app.setStyleSheet(QString::fromLatin1(file.readAll()));
     file.close();
-    TouchCombos::install();
+    TouchLists::install();
 }
 
 void StartUp::applyStoredLanguage()

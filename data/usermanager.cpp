@@ -13,6 +13,7 @@
 #include "data/userdialog.h"
 #include "settings/noticedialog.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QFont>
@@ -20,6 +21,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
 static_assert(UserDialog::FirstPatientID > UserManager::DefaultUserID,
@@ -35,6 +37,10 @@ enum E_USER_COLUMN {
 constexpr int ColumnWidths[ColumnCount] = {140, 90, 240};
 constexpr int RowHeight = 68;
 constexpr int CompleterVisibleItems = 7;
+const char *const CompleterStyle =
+    "QListView { background: #ffffff; border: 1px solid #b9c4d0; font-size: 26px; outline: 0; }"
+    "QListView::item { min-height: 56px; padding: 0 16px; color: #2b2f36; }"
+    "QListView::item:selected { background: #d9e6f2; color: #1f2d3d; }";
 
 QTableWidgetItem *centredItem(const QString &text)
 {
@@ -107,6 +113,20 @@ void UserManager::initCompleter()
     m_completer->setMaxVisibleItems(CompleterVisibleItems);
     ui->searchUser_LineEdit->setCompleter(m_completer);
     connect(ui->searchUser_LineEdit, &QLineEdit::editingFinished, this, &UserManager::editComplete);
+    // Rows a finger can hit in the console's look; a row tapped searches at
+    // once. The list does not hold the pointer as a pop-up would, so a tap
+    // beside it (搜索, a patient, the on-screen keys) does what it is for
+    // instead of only closing the list.
+    QAbstractItemView *popup = m_completer->popup();
+    popup->setObjectName(QStringLiteral("searchCompleter_List"));
+    popup->setItemDelegate(new QStyledItemDelegate(popup));
+    popup->setStyleSheet(QString::fromLatin1(CompleterStyle));
+    popup->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                          | Qt::X11BypassWindowManagerHint);
+    connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this, [this](const QString &text) {
+        ui->searchUser_LineEdit->setText(text);
+        on_searchUser_Btn_clicked();
+    });
 }
 
 QString UserManager::sexText(quint32 sex)
@@ -200,6 +220,9 @@ void UserManager::slotUserCellClicked(int row, int column)
 
 void UserManager::on_searchUser_Btn_clicked()
 {
+    // The search is under way: the list of completions and the keys go.
+    m_completer->popup()->hide();
+    ui->searchUser_LineEdit->clearFocus();
     ui->user_TableWidget->clearContents();
     QList<QVariantMap> rows;
     if (!PatientQueries::searchPatients(ui->searchUser_LineEdit->text(), MaxSearchRows, &rows)) {

@@ -94,6 +94,9 @@ void KeyboardInputContext::fieldTapped(QWidget *field)
 void KeyboardInputContext::setFocusObject(QObject *object)
 {
     watchTaps();
+    // A field's list of completions takes the focus for the field.
+    if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->focusProxy())
+        object = widget->focusProxy();
     if (object == m_focus)
         return;
     clearComposition();

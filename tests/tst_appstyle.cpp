@@ -1,4 +1,4 @@
-#include "app/touchcombos.h"
+#include "app/touchlists.h"
 #include "testinstalldir.h"
 
 #include <QAbstractItemView>
@@ -37,7 +37,7 @@ void TestAppStyle::initTestCase()
         QVERIFY2(uchar(byte) < 0x80, "the style sheet is plain ASCII");
     m_sheet = QString::fromLatin1(bytes);
     qApp->setStyleSheet(m_sheet);
-    TouchCombos::install();
+    TouchLists::install();
 }
 
 void TestAppStyle::namedPicturesExist()
@@ -84,7 +84,7 @@ void TestAppStyle::scrollBarsWideEnough()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QVERIFY(list.verticalScrollBar()->isVisible());
-    QVERIFY2(list.verticalScrollBar()->width() >= 22, qPrintable(QString::number(list.verticalScrollBar()->width())));
+    QVERIFY2(list.verticalScrollBar()->width() >= 40, qPrintable(QString::number(list.verticalScrollBar()->width())));
 }
 
 QTEST_MAIN(TestAppStyle)

@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase();
     void loginByTaps();
     void chineseNameByTaps();
+    void searchByOneTap();
     void consoleEndsCleanly();
 
 private:
@@ -169,6 +170,23 @@ void TestTouchEntry::chineseNameByTaps()
     REMOTE("click NoticeDialog confirm_Btn");
     REMOTE("gone UserDialog");
     QCOMPARE(patientName(id), QStringLiteral("张三"));
+}
+
+// The search field's list of names and numbers does not swallow the tap on
+// 搜索: one tap closes it and searches.
+void TestTouchEntry::searchByOneTap()
+{
+    REMOTE("shown UserManager");
+    REMOTE("tap UserManager searchUser_LineEdit");
+    REMOTE("shown OnScreenKeyboard");
+    QVERIFY(tapKeys({"key_1", "key_0", "key_0", "key_0", "key_0"}));
+    REMOTE("shown searchCompleter_List");
+    saveScreen(QStringLiteral("search-list.png"));
+    const QStringList notesBefore = m_console.notes();
+    REMOTE("click UserManager searchUser_Btn");
+    QCOMPARE(m_console.notes(), notesBefore);
+    REMOTE("gone searchCompleter_List");
+    REMOTE("gone OnScreenKeyboard");
 }
 
 void TestTouchEntry::consoleEndsCleanly()

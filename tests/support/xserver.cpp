@@ -49,6 +49,22 @@ WId XServer::topmost() const
     return stack.isEmpty() ? 0 : stack.last();
 }
 
+void XServer::swipe(const QPoint &from, const QPoint &to, int durationMs)
+{
+    constexpr int Steps = 12;
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(from.x()),
+                        qint16(from.y()), 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // The server waits the given milliseconds before each step, as a finger moves.
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, uint32_t(durationMs / Steps), m_root,
+                            qint16(at.x()), qint16(at.y()), 0);
+    }
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
 void XServer::tap(const QPoint &global)
 {
     xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()),

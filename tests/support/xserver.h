@@ -26,6 +26,8 @@ public:
     WId topmost() const;
 
     void tap(const QPoint &global);
+    // A finger pressed at from, moved to to over durationMs, and lifted.
+    void swipe(const QPoint &from, const QPoint &to, int durationMs);
 
 private:
     xcb_connection_t *m_connection = nullptr;
