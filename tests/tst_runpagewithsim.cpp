@@ -13,6 +13,7 @@
 #include "testinstalldir.h"
 #include "simulatorprocess.h"
 #include "trainingparams.h"
+#include "training/balancebar.h"
 #include "training/gamedisplaypage.h"
 #include "training/icemodule.h"
 #include "training/motionowner.h"
@@ -29,6 +30,7 @@
 #include <QPieSlice>
 #include <QProcess>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTranslator>
@@ -98,6 +100,7 @@ void TestRunPageWithSimulator::trainingWithSpasmAndEmergency()
     m_sim->command(QStringLiteral("spasm"));
     QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("SpasmTipsDialog")), 1, 10000);
     QCOMPARE(closer.seen().first().texts.value("tips_Label"), QStringLiteral("请注意发生1次痉挛!"));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("spasmCount_Label"))->text(), QStringLiteral("1 / 3"));
     QVERIFY(m_sim->waitForLog(QStringLiteral("RX AB 04 02 10 00 00 00 CD"), 5000, logFrom));
 
     // The emergency button: the dialog shows while it is pressed.
@@ -177,6 +180,7 @@ void TestRunPageWithSimulator::oneSideRuleFromTrainerToEveryReport()
     auto *right = page.findChild<QLabel *>(QStringLiteral("rightBalance_Label"));
     QTRY_COMPARE_WITH_TIMEOUT(left->text(), QStringLiteral("70%"), 10000);
     QCOMPARE(right->text(), QStringLiteral("30%"));
+    QCOMPARE(page.findChild<BalanceBar *>(QStringLiteral("balance_Bar"))->leftShare(), 70);
     QTest::qWait(1500);
     page.findChild<QPushButton *>(QStringLiteral("stop_Btn"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(closer.count(QStringLiteral("NoticeDialog")), 1, 10000);
@@ -439,8 +443,10 @@ void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle_data()
 }
 
 // A training fed by the simulated controller, under the console's style sheet
-// in both languages: the left panel holds its limb boxes and nothing else, and
-// the remaining time in minutes and seconds fits beside its caption. With
+// in both languages: the left panel holds its mode, the session's progress and
+// its limb boxes and nothing else; time, speed and power are digits to read
+// from across the room, the longest remaining time (120 minutes) fits beside
+// its caption, and the trainer's mode tip stays in the panel, off the game. With
 // VELMORANT_RUNPAGE_RENDERS set the page is rendered there as PNG over a
 // stand-in game picture.
 void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle()
@@ -469,22 +475,31 @@ void TestRunPageWithSimulator::runningTrainingUnderConsoleStyle()
     ST_BicycleParam param = TestTrainings::passiveLowerLimb();
     param.trainLimp = quint8(part);
     param.trainMode = part == E_PART_UPPER_AND_LOWER ? E_MODE_PASSIVE_UPPER_AND_LOWER : E_MODE_PASSIVE;
+    param.trainTime = 120;
     IceModule::getInstance()->setBicycleParam(param);
     page.findChild<QPushButton *>(QStringLiteral("start_Btn"))->click();
     const char *limb = part == E_PART_LOWER ? "down" : "up";
     QLabel *speed = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RealSpeed_Label"));
     QTRY_VERIFY_WITH_TIMEOUT(speed->text() != QLatin1String("0"), 10000);
     // 61 seconds of the countdown, as the owner of motion tells them.
-    QMetaObject::invokeMethod(&page, "slotTrainingTick", Q_ARG(int, 20 * 60 - 61), Q_ARG(int, 61));
+    QMetaObject::invokeMethod(&page, "slotTrainingTick", Q_ARG(int, 120 * 60 - 61), Q_ARG(int, 61));
     QLabel *remain = page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RemainTime_Label"));
-    QCOMPARE(remain->text(), QStringLiteral("18:59"));
+    QCOMPARE(remain->text(), QStringLiteral("118:59"));
+    for (QLabel *live : {remain, speed, page.findChild<QLabel *>(QLatin1String(limb) + QStringLiteral("RealPower_Label"))})
+        QVERIFY2(QFontInfo(live->font()).pixelSize() >= 64, qPrintable(live->objectName()));
+    auto *progress = page.findChild<QProgressBar *>(QStringLiteral("session_ProgressBar"));
+    QCOMPARE(progress->maximum(), 120 * 60);
+    QCOMPARE(progress->value(), 61);
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("progressTime_Label"))->text(), QStringLiteral("1:01 / 120:00"));
 
     QWidget *panel = page.findChild<QWidget *>(QStringLiteral("leftPage_GroupBox"));
+    QVERIFY(panel->isAncestorOf(page.findChild<QLabel *>(QStringLiteral("warnTips_Label"))));
     int bottom = 0;
     for (QLabel *label : panel->findChildren<QLabel *>()) {
         if (!label->isVisible())
             continue;
-        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        QVERIFY2(label->width() >= label->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 %2 < %3").arg(label->objectName()).arg(label->width()).arg(label->sizeHint().width())));
         bottom = std::max(bottom, label->parentWidget()->geometry().bottom());
     }
     QVERIFY2(panel->height() - bottom <= 24, qPrintable(QString::number(panel->height() - bottom)));

@@ -23,6 +23,7 @@
 #include "settings/sounddialog.h"
 #include "settings/soundprompts.h"
 #include "settings/spasmtipsdialog.h"
+#include "training/spasmrule.h"
 #include "training/devicemodes.h"
 #include "training/emergencyrule.h"
 #include "training/icemodule.h"
@@ -55,8 +56,8 @@ const QPoint LeftPanelIn(0, 120);
 const QPoint LeftPanelOut(-430, 120);
 const QPoint RightPanelIn(1490, 120);
 const QPoint RightPanelOut(1920, 120);
-const QPoint FirstLimbGroup(20, 135);
-const QPoint SecondLimbGroup(20, 320);
+const QPoint FirstLimbGroup(20, 284);
+const QPoint SecondLimbGroup(20, 596);
 constexpr int LeftPanelPadding = 20; // under the panel's last section
 
 // Remaining time as minutes and seconds ("19:59"), next to its "min" caption.
@@ -175,6 +176,7 @@ void GameDisplayPage::createReadouts()
     labels.lowerAngle = ui->leftFootAngle_label;
     labels.modeTip = ui->warnTips_Label;
     labels.silentNotice = ui->trainerSilent_Frame;
+    labels.balanceBar = ui->balance_Bar;
     m_readouts = new RunPageReadouts(labels, this);
 }
 
@@ -276,6 +278,8 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     m_trainReport.spasmTimes = 0;
     m_trainReport.upLimpLength = 0;
     m_trainReport.downLimpLength = 0;
+    showSpasmCount(0);
+    showProgress(0);
     ui->user_Btn->setText(CurrentUserData::getInstance()->getCurrentUserMsg().name);
     ui->back1_Btn->show();
     ui->back2_Btn->show();
@@ -330,6 +334,7 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
     m_readouts->setPart(param.trainLimp);
     m_readouts->setMode(param.trainMode);
     m_remainSeconds = param.trainTime * 60;
+    showProgress(0);
     m_spasmDialog->setDirection(param.spasmDirection);
     showTrainMode(param.trainMode);
     setControlsByMode(param.trainMode);
@@ -348,7 +353,8 @@ void GameDisplayPage::slotSetBicycleParam(ST_BicycleParam param)
     const bool balanceShown = param.trainLimp != E_PART_UPPER_VERTICAL;
     for (QWidget *widget : {static_cast<QWidget *>(ui->leftBalance_Label), static_cast<QWidget *>(ui->rightBalance_Label),
                             static_cast<QWidget *>(ui->leftBalanceCaption_Label),
-                            static_cast<QWidget *>(ui->rightBalanceCaption_Label)})
+                            static_cast<QWidget *>(ui->rightBalanceCaption_Label),
+                            static_cast<QWidget *>(ui->balance_Bar)})
         widget->setVisible(balanceShown);
     m_direction = param.trainDirection;
     fillReportPatient();
@@ -675,10 +681,26 @@ void GameDisplayPage::slotBackClicked()
 
 void GameDisplayPage::slotTrainingTick(int remainSeconds, int trainSeconds)
 {
-    Q_UNUSED(trainSeconds)
     m_remainSeconds = remainSeconds;
     if (remainSeconds > 0)
         showRemainTime(remainSeconds);
+    showProgress(trainSeconds);
+}
+
+// The session so far: time trained of the time set, as a bar and in figures.
+void GameDisplayPage::showProgress(int trainedSeconds)
+{
+    const int total = std::max(1, int(m_bicycleParam.trainTime) * 60);
+    trainedSeconds = std::clamp(trainedSeconds, 0, total);
+    ui->session_ProgressBar->setMaximum(total);
+    ui->session_ProgressBar->setValue(trainedSeconds);
+    ui->progressTime_Label->setText(
+        QStringLiteral("%1 / %2").arg(remainTimeText(trainedSeconds), remainTimeText(int(m_bicycleParam.trainTime) * 60)));
+}
+
+void GameDisplayPage::showSpasmCount(int count)
+{
+    ui->spasmCount_Label->setText(QStringLiteral("%1 / %2").arg(count).arg(SpasmRule::StoppingCount));
 }
 
 // The owner of motion stops the trainer when the console ends; the game is
@@ -913,6 +935,7 @@ void GameDisplayPage::slotSpasm(int count, quint8 resumeDirection, bool stopsTra
 {
     Q_UNUSED(stopsTraining)
     m_trainReport.spasmTimes = count;
+    showSpasmCount(count);
     // The controller reverses by itself; the page follows its direction.
     m_spasmDialog->setDirection(resumeDirection);
     showDirection(resumeDirection);

@@ -154,6 +154,8 @@ private:
     void setTrainPart(int part);
     void fitLeftPanel();
     void showRemainTime(int seconds);
+    void showProgress(int trainedSeconds);
+    void showSpasmCount(int count);
     void fillReportPatient();
     static void fillPatient(ST_TrainReport &report);
     TrainingPlan planOf(const ST_BicycleParam &param) const;

@@ -1,6 +1,7 @@
 #include "training/runpagereadouts.h"
 
 #include "app/logcategories.h"
+#include "training/balancebar.h"
 #include "training/balancerule.h"
 #include "training/devicemodes.h"
 #include "training/readoutrefresh.h"
@@ -48,6 +49,8 @@ void RunPageReadouts::newTraining(int part, int mode)
     m_labels.length->setText(QStringLiteral("0.00m"));
     m_labels.leftBalance->setText(QStringLiteral("50%"));
     m_labels.rightBalance->setText(QStringLiteral("50%"));
+    if (m_labels.balanceBar)
+        m_labels.balanceBar->setLeftShare(50);
     m_lastDeviceMode = 1;
     m_modeSwitchCount = 0;
     m_labels.modeTip->hide();
@@ -105,6 +108,8 @@ void RunPageReadouts::showBalance(const RealTimeRecord &record)
     const BalanceRule::Sides sides = BalanceRule::sides(m_part, record);
     m_refresh->setText(m_labels.leftBalance, QStringLiteral("%1%").arg(sides.left));
     m_refresh->setText(m_labels.rightBalance, QStringLiteral("%1%").arg(sides.right));
+    if (m_labels.balanceBar)
+        m_labels.balanceBar->setLeftShare(sides.left);
 }
 
 // In active-passive trainings a change of the controller's mode is told: the
@@ -146,6 +151,8 @@ void RunPageReadouts::setStaleLook(bool stale)
         label->style()->unpolish(label);
         label->style()->polish(label);
     }
+    if (m_labels.balanceBar)
+        m_labels.balanceBar->setStale(stale);
 }
 
 void RunPageReadouts::setSilent(bool silent, bool driven, bool paused)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class BalanceBar;
 class QLabel;
 class QWidget;
 class ReadoutRefresh;
@@ -34,6 +35,7 @@ public:
         QLabel *lowerAngle = nullptr;
         QLabel *modeTip = nullptr;
         QWidget *silentNotice = nullptr;
+        BalanceBar *balanceBar = nullptr;
     };
 
     RunPageReadouts(const Labels &labels, QObject *parent);

@@ -1068,6 +1068,14 @@
       <source>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</source>
       <translation>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</translation>
     </message>
+    <message>
+      <source>训练进度</source>
+      <translation>训练进度</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>痉挛次数</translation>
+    </message>
   </context>
   <context>
     <name>GameEndRule</name>

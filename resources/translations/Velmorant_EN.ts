@@ -1068,6 +1068,14 @@ Copies the patients, training records, training reports and training parameters 
       <source>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</source>
       <translation>No data is arriving from the trainer: the values shown are not current. Check the cable between the trainer and the computer, and the trainer's power. If the trainer is still moving, press its emergency stop button. The stop button ends this training.</translation>
     </message>
+    <message>
+      <source>训练进度</source>
+      <translation>Session progress</translation>
+    </message>
+    <message>
+      <source>痉挛次数</source>
+      <translation>Spasms</translation>
+    </message>
   </context>
   <context>
     <name>GameEndRule</name>
