@@ -1,6 +1,8 @@
 #include "app/titlewidget.h"
+
 #include "ui_titlewidget.h"
 
+#include "app/elidedtext.h"
 #include "app/logcategories.h"
 #include "app/loginwidget.h"
 #include "app/mainwindowpagecontrol.h"
@@ -57,7 +59,7 @@ TitleWidget::~TitleWidget()
 
 void TitleWidget::setUserName(const QString &name)
 {
-    ui->user_Btn->setText(name);
+    ElidedText::setButtonText(ui->user_Btn, name);
 }
 
 // ---------------------------------------------------------------- back

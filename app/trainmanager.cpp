@@ -1,6 +1,8 @@
 #include "app/trainmanager.h"
+
 #include "ui_trainmanager.h"
 
+#include "app/elidedtext.h"
 #include "app/languagemanager.h"
 #include "app/mainwindowpagecontrol.h"
 #include "app/productinfo.h"
@@ -78,7 +80,7 @@ void TrainManager::changeEvent(QEvent *event)
 void TrainManager::slotCurrentUserChanged()
 {
     const QString name = CurrentUserData::getInstance()->getCurrentUserMsg().name;
-    ui->user_Btn->setText(name.isEmpty() ? tr("用户管理") : name);
+    ElidedText::setButtonText(ui->user_Btn, name.isEmpty() ? tr("用户管理") : name);
 }
 
 void TrainManager::on_bicycleTrain_Btn_clicked()

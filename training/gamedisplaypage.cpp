@@ -1,6 +1,8 @@
 #include "training/gamedisplaypage.h"
+
 #include "ui_gamedisplaypage.h"
 
+#include "app/elidedtext.h"
 #include "app/languagemanager.h"
 #include "app/passwordstore.h"
 #include "app/logcategories.h"
@@ -280,7 +282,7 @@ void GameDisplayPage::showEvent(QShowEvent *event)
     m_trainReport.downLimpLength = 0;
     showSpasmCount(0);
     showProgress(0);
-    ui->user_Btn->setText(CurrentUserData::getInstance()->getCurrentUserMsg().name);
+    ElidedText::setButtonText(ui->user_Btn, CurrentUserData::getInstance()->getCurrentUserMsg().name);
     ui->back1_Btn->show();
     ui->back2_Btn->show();
     ui->groupBox_6->setVisible(IceModule::getInstance()->getTrainKind() == E_TRAIN_KIND_FES_CYCLING);

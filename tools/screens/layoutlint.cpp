@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
@@ -26,6 +27,19 @@ QString firstLine(const QString &text)
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Chinese text takes full-width marks ("姓名：", "确认删除？"). These few are the
+// system's own texts, kept as they were given.
+const QStringList KeptAsGiven{
+    QStringLiteral("左平衡:"), QStringLiteral("右平衡:"), QStringLiteral("报告日期:"), QStringLiteral("是否关机?"),
+    QStringLiteral("确认选择当前用户?"), QStringLiteral("游戏正在运行中，确认退出吗?")};
+
+bool halfWidthMarkInChinese(const QString &text)
+{
+    static const QRegularExpression mark(QStringLiteral("[\\x{4e00}-\\x{9fff}\\x{3000}-\\x{303f}][:?]"));
+    static const QRegularExpression channel(QStringLiteral("^通道[A-D][12]:$"));
+    return !KeptAsGiven.contains(text) && !channel.match(text).hasMatch() && mark.match(text).hasMatch();
+}
+
 } // namespace
 
 QList<LayoutLint::Finding> LayoutLint::check(const QWidget *window)
@@ -42,6 +56,11 @@ QList<LayoutLint::Finding> LayoutLint::check(const QWidget *window)
 
 void LayoutLint::checkWidget(const QWidget *widget, QList<Finding> &findings)
 {
+    const auto *labelOrButton = qobject_cast<const QLabel *>(widget);
+    const auto *anyButton = qobject_cast<const QAbstractButton *>(widget);
+    const QString shown = labelOrButton ? labelOrButton->text() : anyButton ? anyButton->text() : QString();
+    if (halfWidthMarkInChinese(shown))
+        findings.append({pathOf(widget), QStringLiteral("half-width punctuation in Chinese text"), firstLine(shown)});
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull() || !isPlainText(label))
             return;

@@ -83,7 +83,7 @@ struct SamplePatient {
 };
 
 const SamplePatient Patients[] = {
-    {CurrentPatient, "张建国", 0, 58, "13800001111", "左侧偏瘫，脑梗死后第六周"},
+    {CurrentPatient, "阿卜杜热合曼·买买提依明", 0, 58, "13800001111", "左侧偏瘫，脑梗死后第六周"},
     {100002, "李秀兰", 1, 66, "13900002222", "右膝置换术后"},
     {100003, "王小明", 0, 34, "13700003333", "脊髓损伤，不完全性"},
     {100004, "欧阳明珠", 1, 72, "13600004444", "帕金森病，步态训练"},
@@ -476,7 +476,7 @@ void ScreenRenderer::renderPatientPages()
 
     ProgressDialog progress;
     progress.resize(Screen);
-    progress.setPatient(qint32(CurrentPatient), QStringLiteral("张建国"), ProgressQueries::Range::all());
+    progress.setPatient(qint32(CurrentPatient), QStringLiteral("阿卜杜热合曼·买买提依明"), ProgressQueries::Range::all());
     save(grabShown(&progress), QStringLiteral("record_progress"));
     progress.hide();
 
@@ -495,7 +495,7 @@ void ScreenRenderer::renderPatientPages()
     MoveTrainingsDialog move;
     ST_PatientMsg patient;
     patient.ID = CurrentPatient;
-    patient.name = QStringLiteral("张建国");
+    patient.name = QStringLiteral("阿卜杜热合曼·买买提依明");
     move.setPatients({patient});
     saveOver(unassigned, &move, QStringLiteral("record_move"));
 }
