@@ -8,6 +8,7 @@
 #include "app/mainwindowpagecontrol.h"
 #include "bci/bcimanager.h"
 #include "settings/sounddialog.h"
+#include "settings/volumestate.h"
 #include "training/icemodule.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ TitleWidget::TitleWidget(QWidget *parent)
     Q_INIT_RESOURCE(runpage);
     Q_INIT_RESOURCE(home);
     ui->setupUi(this);
+    VolumeState::instance()->follow(ui->sound_Button);
     setAttribute(Qt::WA_StyledBackground);
     ui->signal_Label->hide();
     ui->wifiSignal2_Label->hide();

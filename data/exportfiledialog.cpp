@@ -306,7 +306,8 @@ bool ExportFileDialog::mayOverwrite(const QString &path)
         return true;
     ParamTipsDialog question;
     question.setWindowModality(Qt::ApplicationModal);
-    question.setTipText(tr("%1 已存在，是否替换？").arg(QFileInfo(path).fileName()));
+    // The name on a line of its own: a long one does not break the question.
+    question.setTipText(tr("%1\n已存在，是否替换？").arg(QFileInfo(path).fileName()));
     question.show();
     question.raise();
     question.activateWindow();

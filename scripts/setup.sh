@@ -9,10 +9,10 @@ PACKAGES=(
     qtmultimedia5-dev libqt5multimedia5-plugins qtconnectivity5-dev qtdeclarative5-dev
     qttools5-dev qttools5-dev-tools libqt5sql5-sqlite libqt5sql5-psql postgresql python3
     qml-module-qtquick2 qml-module-qtquick-window2 libqt5x11extras5-dev
-    libx11-dev libxcb1-dev libxcb-xtest0-dev
+    libx11-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-wqy-microhei qttranslations5-l10n
-    qtbase5-private-dev libgooglepinyin0-dev
+    qtbase5-private-dev libgooglepinyin0-dev libssl-dev
     qml-module-qt-labs-folderlistmodel
     xvfb xauth x11-utils xcompmgr
     sqlite3 poppler-utils

@@ -3,6 +3,7 @@
 
 #include "app/logcategories.h"
 #include "platform/soundcontroller.h"
+#include "settings/volumestate.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -102,6 +103,7 @@ void SoundDialog::on_plus_Btn_clicked()
 void SoundDialog::on_confirm_Btn_clicked()
 {
     s_lastVolume = ui->value_Label->text().toInt();
+    VolumeState::instance()->setMuted(s_lastVolume == 0);
     if (s_lastVolume != 0) {
         m_soundController->writeVolume(SoundController::Unmute);
         m_soundController->writeVolume(s_lastVolume - 1);

@@ -380,10 +380,13 @@ void TestGameDisplayForm::placesThePageMoves()
     QVERIFY(ui.rightPage_GroupBox->geometry().bottom() < 1080);
     QCOMPARE(ui.upLimp_GroupBox->parentWidget(), ui.leftPage_GroupBox);
     QCOMPARE(ui.downLimp_GroupBox->parentWidget(), ui.leftPage_GroupBox);
-    QCOMPARE(ui.upLimp_GroupBox->pos(), QPoint(20, 135));
-    QCOMPARE(ui.downLimp_GroupBox->pos(), QPoint(20, 320));
-    // Either box alone sits at (20,135) and must not run into the other's place.
-    QVERIFY(ui.upLimp_GroupBox->geometry().bottom() < 320);
+    QCOMPARE(ui.upLimp_GroupBox->pos(), QPoint(20, 284));
+    QCOMPARE(ui.downLimp_GroupBox->pos(), QPoint(20, 596));
+    // Either box alone sits at (20,284) and must not run into the other's place.
+    QVERIFY(ui.upLimp_GroupBox->geometry().bottom() < 596);
+    // Mode and spasms, then the session's progress, above the limb boxes.
+    QVERIFY(ui.currentStage_Frame->geometry().bottom() < ui.progress_Frame->geometry().top());
+    QVERIFY(ui.progress_Frame->geometry().bottom() < 284);
     QVERIFY(ui.downLimp_GroupBox->height() <= ui.upLimp_GroupBox->height());
     // Both panels are positioned by hand, not by a layout of the page.
     QVERIFY(!page.layout());

@@ -150,7 +150,12 @@ void TestRunPageWithSimulator::oneSideRuleFromTrainerToEveryReport()
     QVERIFY(m_dir->openDatabase());
     const qint32 patient = 100007 + part;
     QVERIFY(m_dir->addCurrentPatient(quint32(patient), QStringLiteral("左七")));
+    // Every record of the training carries the share: the simulator has taken
+    // it (its commands run in order) before the training starts.
+    const int from = m_sim->logSize();
     m_sim->command(QStringLiteral("balance 70"));
+    m_sim->command(QStringLiteral("count"));
+    QVERIFY(m_sim->waitForLog(QStringLiteral("records sent"), 5000, from));
     const auto swingAgain = qScopeGuard([this] { m_sim->command(QStringLiteral("balance off")); });
     DialogCloser closer;
     QStringList pie;

@@ -3,6 +3,7 @@
 #include "platform/soundcontroller.h"
 #include "settings/sounddialog.h"
 #include "settings/soundprompts.h"
+#include "settings/volumestate.h"
 #include "testinstalldir.h"
 
 #include <QLabel>
@@ -537,6 +538,10 @@ void TestSound::dialogConfirms()
     QFETCH(bool, muted);
     QVERIFY(m_server->setVolume({raw}) && m_server->setMuted(startMuted));
 
+    // A loudspeaker button as the title bar and the run page have.
+    QPushButton loudspeaker;
+    loudspeaker.setIcon(QIcon(QStringLiteral(":/DependFile/Source/gamedisplay/sound.png")));
+    VolumeState::instance()->follow(&loudspeaker);
     SoundDialog dialog;
     QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("value_Label"))->text(), QStringLiteral("100"));
     QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("cancel_Btn"))->isHidden());
@@ -552,6 +557,12 @@ void TestSound::dialogConfirms()
     QCOMPARE(SoundDialog::lastConfirmedVolume(), shown);
     QCOMPARE(m_server->channelVolumes(), (QList<int>{confirmedRaw, confirmedRaw}));
     QCOMPARE(m_server->muteState(), muted ? QStringLiteral("Mute: yes") : QStringLiteral("Mute: no"));
+    // The loudspeaker is crossed out while the sound is off.
+    const QImage shownPicture =
+        loudspeaker.icon().pixmap(56).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage mutedPicture = QPixmap(QStringLiteral(":/DependFile/Source/gamedisplay/sound_muted.png"))
+                                    .toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shownPicture == mutedPicture, muted);
 
     // Shown again, a dialog shows what was confirmed.
     SoundDialog again;

@@ -25,6 +25,7 @@
 #include "settings/sounddialog.h"
 #include "settings/soundprompts.h"
 #include "settings/spasmtipsdialog.h"
+#include "settings/volumestate.h"
 #include "training/spasmrule.h"
 #include "training/devicemodes.h"
 #include "training/emergencyrule.h"
@@ -87,6 +88,7 @@ GameDisplayPage::GameDisplayPage(Devices *devices, QWidget *parent)
     // The page's pictures live in the static library.
     Q_INIT_RESOURCE(runpage);
     ui->setupUi(this);
+    VolumeState::instance()->follow(ui->sound_Button);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Window);
     setAttribute(Qt::WA_TranslucentBackground);
 

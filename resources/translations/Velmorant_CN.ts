@@ -1,3168 +1,3178 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
-  <context>
+<context>
     <name>AdvancedDialog</name>
     <message>
-      <source>高级设置</source>
-      <translation>高级设置</translation>
+        <source>高级设置</source>
+        <translation>高级设置</translation>
     </message>
     <message>
-      <source>预热治疗阶段</source>
-      <translation>预热治疗阶段</translation>
+        <source>预热治疗阶段</source>
+        <translation>预热治疗阶段</translation>
     </message>
     <message>
-      <source>预热期</source>
-      <translation>预热期</translation>
+        <source>预热期</source>
+        <translation>预热期</translation>
     </message>
     <message>
-      <source>持续时间</source>
-      <translation>持续时间</translation>
+        <source>持续时间</source>
+        <translation>持续时间</translation>
     </message>
     <message>
-      <source>min</source>
-      <translation>min</translation>
+        <source>min</source>
+        <translation>min</translation>
     </message>
     <message>
-      <source>加速持续时间</source>
-      <translation>加速持续时间</translation>
+        <source>加速持续时间</source>
+        <translation>加速持续时间</translation>
     </message>
     <message>
-      <source>转速补偿</source>
-      <translation>转速补偿</translation>
+        <source>转速补偿</source>
+        <translation>转速补偿</translation>
     </message>
     <message>
-      <source>r/min</source>
-      <translation>r/min</translation>
+        <source>r/min</source>
+        <translation>r/min</translation>
     </message>
     <message>
-      <source>启用电刺激</source>
-      <translation>启用电刺激</translation>
+        <source>启用电刺激</source>
+        <translation>启用电刺激</translation>
     </message>
     <message>
-      <source>预热期最大电量</source>
-      <translation>预热期最大电量</translation>
+        <source>预热期最大电量</source>
+        <translation>预热期最大电量</translation>
     </message>
     <message>
-      <source>%</source>
-      <translation>%</translation>
+        <source>%</source>
+        <translation>%</translation>
     </message>
     <message>
-      <source>过渡期</source>
-      <translation>过渡期</translation>
+        <source>过渡期</source>
+        <translation>过渡期</translation>
     </message>
     <message>
-      <source>电刺激上升幅度</source>
-      <translation>电刺激上升幅度</translation>
+        <source>电刺激上升幅度</source>
+        <translation>电刺激上升幅度</translation>
     </message>
     <message>
-      <source>积极治疗阶段</source>
-      <translation>积极治疗阶段</translation>
+        <source>积极治疗阶段</source>
+        <translation>积极治疗阶段</translation>
     </message>
     <message>
-      <source>积极治疗期</source>
-      <translation>积极治疗期</translation>
+        <source>积极治疗期</source>
+        <translation>积极治疗期</translation>
     </message>
     <message>
-      <source>(向前)持续时间</source>
-      <translation>(向前)持续时间</translation>
+        <source>(向前)持续时间</source>
+        <translation>(向前)持续时间</translation>
     </message>
     <message>
-      <source>s</source>
-      <translation>s</translation>
+        <source>s</source>
+        <translation>s</translation>
     </message>
     <message>
-      <source>(向前)控制速度</source>
-      <translation>(向前)控制速度</translation>
+        <source>(向前)控制速度</source>
+        <translation>(向前)控制速度</translation>
     </message>
     <message>
-      <source>(向后)持续时间</source>
-      <translation>(向后)持续时间</translation>
+        <source>(向后)持续时间</source>
+        <translation>(向后)持续时间</translation>
     </message>
     <message>
-      <source>(向后)转速补偿</source>
-      <translation>(向后)转速补偿</translation>
+        <source>(向后)转速补偿</source>
+        <translation>(向后)转速补偿</translation>
     </message>
     <message>
-      <source>(向后)阻力扭矩补偿</source>
-      <translation>(向后)阻力扭矩补偿</translation>
+        <source>(向后)阻力扭矩补偿</source>
+        <translation>(向后)阻力扭矩补偿</translation>
     </message>
     <message>
-      <source>N·m</source>
-      <translation>N·m</translation>
+        <source>N·m</source>
+        <translation>N·m</translation>
     </message>
     <message>
-      <source>疲劳侦测</source>
-      <translation>疲劳侦测</translation>
+        <source>疲劳侦测</source>
+        <translation>疲劳侦测</translation>
     </message>
     <message>
-      <source>时间阈值</source>
-      <translation>时间阈值</translation>
+        <source>时间阈值</source>
+        <translation>时间阈值</translation>
     </message>
     <message>
-      <source>转速阈值</source>
-      <translation>转速阈值</translation>
+        <source>转速阈值</source>
+        <translation>转速阈值</translation>
     </message>
     <message>
-      <source>消极治疗阶段</source>
-      <translation>消极治疗阶段</translation>
+        <source>消极治疗阶段</source>
+        <translation>消极治疗阶段</translation>
     </message>
     <message>
-      <source>跳过此阶段</source>
-      <translation>跳过此阶段</translation>
+        <source>跳过此阶段</source>
+        <translation>跳过此阶段</translation>
     </message>
     <message>
-      <source>消极治疗期</source>
-      <translation>消极治疗期</translation>
+        <source>消极治疗期</source>
+        <translation>消极治疗期</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ArmOrLeg</name>
     <message>
-      <source>训练部位</source>
-      <translation>训练部位</translation>
+        <source>训练部位</source>
+        <translation>训练部位</translation>
     </message>
     <message>
-      <source>水平上肢</source>
-      <translation>水平上肢</translation>
+        <source>水平上肢</source>
+        <translation>水平上肢</translation>
     </message>
     <message>
-      <source>垂直上肢</source>
-      <translation>垂直上肢</translation>
+        <source>垂直上肢</source>
+        <translation>垂直上肢</translation>
     </message>
     <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
+        <source>下肢</source>
+        <translation>下肢</translation>
     </message>
     <message>
-      <source>上下肢</source>
-      <translation>上下肢</translation>
+        <source>上下肢</source>
+        <translation>上下肢</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>被动训练</source>
-      <translation>被动训练</translation>
+        <source>被动训练</source>
+        <translation>被动训练</translation>
     </message>
     <message>
-      <source>被动模式</source>
-      <translation>被动模式</translation>
+        <source>被动模式</source>
+        <translation>被动模式</translation>
     </message>
     <message>
-      <source>主动训练</source>
-      <translation>主动训练</translation>
+        <source>主动训练</source>
+        <translation>主动训练</translation>
     </message>
     <message>
-      <source>主动模式</source>
-      <translation>主动模式</translation>
+        <source>主动模式</source>
+        <translation>主动模式</translation>
     </message>
     <message>
-      <source>助力训练</source>
-      <translation>助力训练</translation>
+        <source>助力训练</source>
+        <translation>助力训练</translation>
     </message>
     <message>
-      <source>助力模式</source>
-      <translation>助力模式</translation>
+        <source>助力模式</source>
+        <translation>助力模式</translation>
     </message>
     <message>
-      <source>等速训练</source>
-      <translation>等速训练</translation>
+        <source>等速训练</source>
+        <translation>等速训练</translation>
     </message>
     <message>
-      <source>等速模式</source>
-      <translation>等速模式</translation>
+        <source>等速模式</source>
+        <translation>等速模式</translation>
     </message>
     <message>
-      <source>主被动训练</source>
-      <translation>主被动训练</translation>
+        <source>主被动训练</source>
+        <translation>主被动训练</translation>
     </message>
     <message>
-      <source>主被动模式</source>
-      <translation>主被动模式</translation>
+        <source>主被动模式</source>
+        <translation>主被动模式</translation>
     </message>
     <message>
-      <source>游戏</source>
-      <translation>游戏</translation>
+        <source>游戏</source>
+        <translation>游戏</translation>
     </message>
     <message>
-      <source>更多设置</source>
-      <translation>更多设置</translation>
+        <source>更多设置</source>
+        <translation>更多设置</translation>
     </message>
     <message>
-      <source>导入处方</source>
-      <translation>导入处方</translation>
+        <source>导入处方</source>
+        <translation>导入处方</translation>
     </message>
     <message>
-      <source>高级设置</source>
-      <translation>高级设置</translation>
+        <source>高级设置</source>
+        <translation>高级设置</translation>
     </message>
     <message>
-      <source>一键上机</source>
-      <translation>一键上机</translation>
+        <source>一键上机</source>
+        <translation>一键上机</translation>
     </message>
     <message>
-      <source>下一步</source>
-      <translation>下一步</translation>
+        <source>下一步</source>
+        <translation>下一步</translation>
     </message>
     <message>
-      <source>确定</source>
-      <translation>确定</translation>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
     <message>
-      <source>上肢</source>
-      <translation>上肢</translation>
+        <source>上肢</source>
+        <translation>上肢</translation>
     </message>
     <message>
-      <source>训练速度</source>
-      <translation>训练速度</translation>
+        <source>训练速度</source>
+        <translation>训练速度</translation>
     </message>
     <message>
-      <source>单人自行车赛</source>
-      <translation>单人自行车赛</translation>
+        <source>单人自行车赛</source>
+        <translation>单人自行车赛</translation>
     </message>
     <message>
-      <source>多人自行车赛</source>
-      <translation>多人自行车赛</translation>
+        <source>多人自行车赛</source>
+        <translation>多人自行车赛</translation>
     </message>
     <message>
-      <source>多人科幻竞速</source>
-      <translation>多人科幻竞速</translation>
+        <source>多人科幻竞速</source>
+        <translation>多人科幻竞速</translation>
     </message>
     <message>
-      <source>捕鱼</source>
-      <translation>捕鱼</translation>
+        <source>捕鱼</source>
+        <translation>捕鱼</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>还没有选择患者。
+        <source>还没有选择患者。
 这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。</source>
-      <translation>还没有选择患者。
+        <translation>还没有选择患者。
 这次训练将记在“未分配”下，以后可以在用户管理页移到患者名下。</translation>
     </message>
     <message>
-      <source>选择患者</source>
-      <translation>选择患者</translation>
+        <source>选择患者</source>
+        <translation>选择患者</translation>
     </message>
     <message>
-      <source>继续训练</source>
-      <translation>继续训练</translation>
+        <source>继续训练</source>
+        <translation>继续训练</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>BLEItem</name>
     <message>
-      <source>电刺激盒</source>
-      <translation>电刺激盒</translation>
+        <source>电刺激盒</source>
+        <translation>电刺激盒</translation>
     </message>
     <message>
-      <source>未连接</source>
-      <translation>未连接</translation>
+        <source>未连接</source>
+        <translation>未连接</translation>
     </message>
     <message>
-      <source>连接</source>
-      <translation>连接</translation>
+        <source>连接</source>
+        <translation>连接</translation>
     </message>
     <message>
-      <source>电刺激盒%1</source>
-      <translation>电刺激盒%1</translation>
+        <source>电刺激盒%1</source>
+        <translation>电刺激盒%1</translation>
     </message>
     <message>
-      <source>断开</source>
-      <translation>断开</translation>
+        <source>断开</source>
+        <translation>断开</translation>
     </message>
     <message>
-      <source>已连接</source>
-      <translation>已连接</translation>
+        <source>已连接</source>
+        <translation>已连接</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>CMainWindow</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>游戏未能启动，请检查游戏的安装后重试。</source>
-      <translation>游戏未能启动，请检查游戏的安装后重试。</translation>
+        <source>游戏未能启动，请检查游戏的安装后重试。</source>
+        <translation>游戏未能启动，请检查游戏的安装后重试。</translation>
     </message>
     <message>
-      <source>速度已超99r/min，训练器已停止。请查看患者和训练器。</source>
-      <translation>速度已超99r/min，训练器已停止。请查看患者和训练器。</translation>
+        <source>速度已超99r/min，训练器已停止。请查看患者和训练器。</source>
+        <translation>速度已超99r/min，训练器已停止。请查看患者和训练器。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ChannelDialog</name>
     <message>
-      <source>通道设置</source>
-      <translation>通道设置</translation>
+        <source>通道设置</source>
+        <translation>通道设置</translation>
     </message>
     <message>
-      <source>通道A1</source>
-      <translation>通道A1</translation>
+        <source>通道A1</source>
+        <translation>通道A1</translation>
     </message>
     <message>
-      <source>频率</source>
-      <translation>频率</translation>
+        <source>频率</source>
+        <translation>频率</translation>
     </message>
     <message>
-      <source>脉宽</source>
-      <translation>脉宽</translation>
+        <source>脉宽</source>
+        <translation>脉宽</translation>
     </message>
     <message>
-      <source>最小电流</source>
-      <translation>最小电流</translation>
+        <source>最小电流</source>
+        <translation>最小电流</translation>
     </message>
     <message>
-      <source>最大电流</source>
-      <translation>最大电流</translation>
+        <source>最大电流</source>
+        <translation>最大电流</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
     <message>
-      <source>肌肉位置</source>
-      <translation>肌肉位置</translation>
+        <source>肌肉位置</source>
+        <translation>肌肉位置</translation>
     </message>
     <message>
-      <source>左侧</source>
-      <translation>左侧</translation>
+        <source>左侧</source>
+        <translation>左侧</translation>
     </message>
     <message>
-      <source>右侧</source>
-      <translation>右侧</translation>
+        <source>右侧</source>
+        <translation>右侧</translation>
     </message>
     <message>
-      <source>肱二头肌</source>
-      <translation>肱二头肌</translation>
+        <source>肱二头肌</source>
+        <translation>肱二头肌</translation>
     </message>
     <message>
-      <source>肱三头肌</source>
-      <translation>肱三头肌</translation>
+        <source>肱三头肌</source>
+        <translation>肱三头肌</translation>
     </message>
     <message>
-      <source>前三角肌</source>
-      <translation>前三角肌</translation>
+        <source>前三角肌</source>
+        <translation>前三角肌</translation>
     </message>
     <message>
-      <source>后三角肌</source>
-      <translation>后三角肌</translation>
+        <source>后三角肌</source>
+        <translation>后三角肌</translation>
     </message>
     <message>
-      <source>屈腕肌</source>
-      <translation>屈腕肌</translation>
+        <source>屈腕肌</source>
+        <translation>屈腕肌</translation>
     </message>
     <message>
-      <source>伸腕肌</source>
-      <translation>伸腕肌</translation>
+        <source>伸腕肌</source>
+        <translation>伸腕肌</translation>
     </message>
     <message>
-      <source>肩胛肌</source>
-      <translation>肩胛肌</translation>
+        <source>肩胛肌</source>
+        <translation>肩胛肌</translation>
     </message>
     <message>
-      <source>冈上肌</source>
-      <translation>冈上肌</translation>
+        <source>冈上肌</source>
+        <translation>冈上肌</translation>
     </message>
     <message>
-      <source>腘绳肌</source>
-      <translation>腘绳肌</translation>
+        <source>腘绳肌</source>
+        <translation>腘绳肌</translation>
     </message>
     <message>
-      <source>臀大肌</source>
-      <translation>臀大肌</translation>
+        <source>臀大肌</source>
+        <translation>臀大肌</translation>
     </message>
     <message>
-      <source>胫前肌</source>
-      <translation>胫前肌</translation>
+        <source>胫前肌</source>
+        <translation>胫前肌</translation>
     </message>
     <message>
-      <source>腓肠肌</source>
-      <translation>腓肠肌</translation>
+        <source>腓肠肌</source>
+        <translation>腓肠肌</translation>
     </message>
     <message>
-      <source>腹肌</source>
-      <translation>腹肌</translation>
+        <source>腹肌</source>
+        <translation>腹肌</translation>
     </message>
     <message>
-      <source>竖脊肌</source>
-      <translation>竖脊肌</translation>
+        <source>竖脊肌</source>
+        <translation>竖脊肌</translation>
     </message>
     <message>
-      <source>股四头肌</source>
-      <translation>股四头肌</translation>
+        <source>股四头肌</source>
+        <translation>股四头肌</translation>
     </message>
     <message>
-      <source>未选择肌肉！</source>
-      <translation>未选择肌肉！</translation>
+        <source>未选择肌肉！</source>
+        <translation>未选择肌肉！</translation>
     </message>
     <message>
-      <source>警告</source>
-      <translation>警告</translation>
+        <source>警告</source>
+        <translation>警告</translation>
     </message>
     <message>
-      <source>请选择肌肉</source>
-      <translation>请选择肌肉</translation>
+        <source>请选择肌肉</source>
+        <translation>请选择肌肉</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ChannelDialogBase</name>
     <message>
-      <source>通道A%1</source>
-      <translation>通道A%1</translation>
+        <source>通道A%1</source>
+        <translation>通道A%1</translation>
     </message>
     <message>
-      <source>通道B%1</source>
-      <translation>通道B%1</translation>
+        <source>通道B%1</source>
+        <translation>通道B%1</translation>
     </message>
     <message>
-      <source>通道C%1</source>
-      <translation>通道C%1</translation>
+        <source>通道C%1</source>
+        <translation>通道C%1</translation>
     </message>
     <message>
-      <source>通道D%1</source>
-      <translation>通道D%1</translation>
+        <source>通道D%1</source>
+        <translation>通道D%1</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ChannelOnlyDialog</name>
     <message>
-      <source>通道设置</source>
-      <translation>通道设置</translation>
+        <source>通道设置</source>
+        <translation>通道设置</translation>
     </message>
     <message>
-      <source>通道A1</source>
-      <translation>通道A1</translation>
+        <source>通道A1</source>
+        <translation>通道A1</translation>
     </message>
     <message>
-      <source>频率</source>
-      <translation>频率</translation>
+        <source>频率</source>
+        <translation>频率</translation>
     </message>
     <message>
-      <source>脉宽</source>
-      <translation>脉宽</translation>
+        <source>脉宽</source>
+        <translation>脉宽</translation>
     </message>
     <message>
-      <source>最小电流</source>
-      <translation>最小电流</translation>
+        <source>最小电流</source>
+        <translation>最小电流</translation>
     </message>
     <message>
-      <source>最大电流</source>
-      <translation>最大电流</translation>
+        <source>最大电流</source>
+        <translation>最大电流</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DatabaseCopy</name>
     <message>
-      <source>找不到数据库文件 %1</source>
-      <translation>找不到数据库文件 %1</translation>
+        <source>找不到数据库文件 %1</source>
+        <translation>找不到数据库文件 %1</translation>
     </message>
     <message>
-      <source>患者：复制 %1 位，服务器上已有 %2 位</source>
-      <translation>患者：复制 %1 位，服务器上已有 %2 位</translation>
+        <source>患者：复制 %1 位，服务器上已有 %2 位</source>
+        <translation>患者：复制 %1 位，服务器上已有 %2 位</translation>
     </message>
     <message>
-      <source>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</source>
-      <translation>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</translation>
+        <source>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</source>
+        <translation>训练记录：复制 %1 条；训练报告：复制 %2 份；训练参数：复制 %3 组</translation>
     </message>
     <message>
-      <source>服务器上已有、未重复复制的记录和报告：%1</source>
-      <translation>服务器上已有、未重复复制的记录和报告：%1</translation>
+        <source>服务器上已有、未重复复制的记录和报告：%1</source>
+        <translation>服务器上已有、未重复复制的记录和报告：%1</translation>
     </message>
     <message>
-      <source>患者编号 %1 在服务器上已被占用，改为 %2</source>
-      <translation>患者编号 %1 在服务器上已被占用，改为 %2</translation>
+        <source>患者编号 %1 在服务器上已被占用，改为 %2</source>
+        <translation>患者编号 %1 在服务器上已被占用，改为 %2</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DatabaseLinkBanner</name>
     <message>
-      <source>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</source>
-      <translation>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</translation>
+        <source>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</source>
+        <translation>与数据库服务器的连接已中断，正在重新连接。训练可以照常进行，报告会暂存在本机。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DatabaseStartCheck</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>警告</source>
-      <translation>警告</translation>
+        <source>警告</source>
+        <translation>警告</translation>
     </message>
     <message>
-      <source>患者数据库无法打开，患者资料和训练报告既不能读取也不能保存。
+        <source>患者数据库无法打开，患者资料和训练报告既不能读取也不能保存。
 请联系维护人员检查数据库文件 DependFile/DBFile/Velmo.db。</source>
-      <translation>患者数据库无法打开，患者资料和训练报告既不能读取也不能保存。
+        <translation>患者数据库无法打开，患者资料和训练报告既不能读取也不能保存。
 请联系维护人员检查数据库文件 DependFile/DBFile/Velmo.db。</translation>
     </message>
     <message>
-      <source>患者数据库已损坏，无法读取。训练仍可进行，但报告无法保存。
+        <source>患者数据库已损坏，无法读取。训练仍可进行，但报告无法保存。
 请联系维护人员用备份恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
-      <translation>患者数据库已损坏，无法读取。训练仍可进行，但报告无法保存。
+        <translation>患者数据库已损坏，无法读取。训练仍可进行，但报告无法保存。
 请联系维护人员用备份恢复数据库文件 DependFile/DBFile/Velmo.db。</translation>
     </message>
     <message>
-      <source>患者数据库正被其他程序占用。
+        <source>患者数据库正被其他程序占用。
 请关闭该程序，然后点击“确定”。</source>
-      <translation>患者数据库正被其他程序占用。
+        <translation>患者数据库正被其他程序占用。
 请关闭该程序，然后点击“确定”。</translation>
     </message>
     <message>
-      <source>未找到患者数据库，已新建一个空数据库。
+        <source>未找到患者数据库，已新建一个空数据库。
 如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</source>
-      <translation>未找到患者数据库，已新建一个空数据库。
+        <translation>未找到患者数据库，已新建一个空数据库。
 如果本机原有患者资料，请联系维护人员恢复数据库文件 DependFile/DBFile/Velmo.db。</translation>
     </message>
     <message>
-      <source>无法连接数据库服务器 %1（%2）。
+        <source>无法连接数据库服务器 %1（%2）。
 控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。</source>
-      <translation>无法连接数据库服务器 %1（%2）。
+        <translation>无法连接数据库服务器 %1（%2）。
 控制台会自动重试。训练可以照常进行，训练报告会暂存在本机，连接恢复后自动保存。</translation>
     </message>
     <message>
-      <source>数据库服务器 %1 拒绝了控制台的请求（%2）。
+        <source>数据库服务器 %1 拒绝了控制台的请求（%2）。
 请联系维护人员检查服务器上的数据库和用户权限。</source>
-      <translation>数据库服务器 %1 拒绝了控制台的请求（%2）。
+        <translation>数据库服务器 %1 拒绝了控制台的请求（%2）。
 请联系维护人员检查服务器上的数据库和用户权限。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DbCopyCommand</name>
     <message>
-      <source>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
+        <source>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
 把数据库文件中的患者、训练记录、训练报告和训练参数复制到 config.xml 中配置的数据库服务器。</source>
-      <translation>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
+        <translation>用法：velmorant-dbcopy [SQLite数据库文件]（在安装目录中运行；默认 %1）
 把数据库文件中的患者、训练记录、训练报告和训练参数复制到 config.xml 中配置的数据库服务器。</translation>
     </message>
     <message>
-      <source>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</source>
-      <translation>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</translation>
+        <source>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</source>
+        <translation>config.xml 中未配置数据库服务器（dataBase 元素的 IP 和 name），未复制任何数据。</translation>
     </message>
     <message>
-      <source>无法连接数据库服务器 %1（%2）</source>
-      <translation>无法连接数据库服务器 %1（%2）</translation>
+        <source>无法连接数据库服务器 %1（%2）</source>
+        <translation>无法连接数据库服务器 %1（%2）</translation>
     </message>
     <message>
-      <source>复制失败，服务器上的数据未改变：%1</source>
-      <translation>复制失败，服务器上的数据未改变：%1</translation>
+        <source>复制失败，服务器上的数据未改变：%1</source>
+        <translation>复制失败，服务器上的数据未改变：%1</translation>
     </message>
     <message>
-      <source>已把 %1 复制到 %2</source>
-      <translation>已把 %1 复制到 %2</translation>
+        <source>已把 %1 复制到 %2</source>
+        <translation>已把 %1 复制到 %2</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DeleteReportDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确认是否删除报告</source>
-      <translation>确认是否删除报告</translation>
+        <source>确认是否删除报告</source>
+        <translation>确认是否删除报告</translation>
     </message>
     <message>
-      <source>删除后无法恢复</source>
-      <translation>删除后无法恢复</translation>
+        <source>删除后无法恢复</source>
+        <translation>删除后无法恢复</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DeleteUserDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确认是否删除用户</source>
-      <translation>确认是否删除用户</translation>
+        <source>确认是否删除用户</source>
+        <translation>确认是否删除用户</translation>
     </message>
     <message>
-      <source>删除后无法恢复</source>
-      <translation>删除后无法恢复</translation>
+        <source>删除后无法恢复</source>
+        <translation>删除后无法恢复</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DeviceLinkBanner</name>
     <message>
-      <source>获取串口配置失败：请检查配置文件中训练器的串口设置。</source>
-      <translation>获取串口配置失败：请检查配置文件中训练器的串口设置。</translation>
+        <source>获取串口配置失败：请检查配置文件中训练器的串口设置。</source>
+        <translation>获取串口配置失败：请检查配置文件中训练器的串口设置。</translation>
     </message>
     <message>
-      <source>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</source>
-      <translation>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</translation>
+        <source>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</source>
+        <translation>串口打开失败：请检查训练器的串口线和电源，连接恢复后自动重连。</translation>
     </message>
     <message>
-      <source>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</source>
-      <translation>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</translation>
+        <source>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</source>
+        <translation>与训练器的连接中断：请检查串口线和训练器电源，连接恢复后自动重连。</translation>
     </message>
     <message>
-      <source>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</source>
-      <translation>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</translation>
+        <source>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</source>
+        <translation>FES串口打开失败：请检查电刺激集线器的连接，连接恢复后自动重连。</translation>
     </message>
     <message>
-      <source>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</source>
-      <translation>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</translation>
+        <source>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</source>
+        <translation>与电刺激集线器的连接中断：电刺激已停止，连接恢复后自动重连。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>EmergencyStopDialog</name>
     <message>
-      <source>急停</source>
-      <translation>急停</translation>
+        <source>急停</source>
+        <translation>急停</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ExportFileDialog</name>
     <message>
-      <source>保存文件</source>
-      <translation>保存文件</translation>
+        <source>保存文件</source>
+        <translation>保存文件</translation>
     </message>
     <message>
-      <source>上一级</source>
-      <translation>上一级</translation>
+        <source>上一级</source>
+        <translation>上一级</translation>
     </message>
     <message>
-      <source>文件名：</source>
-      <translation>文件名：</translation>
+        <source>文件名：</source>
+        <translation>文件名：</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>%1 已存在，是否替换？</source>
-      <translation>%1 已存在，是否替换？</translation>
+        <source>本机</source>
+        <translation>本机</translation>
     </message>
     <message>
-      <source>本机</source>
-      <translation>本机</translation>
+        <source>U盘：%1</source>
+        <translation>U盘：%1</translation>
     </message>
     <message>
-      <source>U盘：%1</source>
-      <translation>U盘：%1</translation>
+        <source>%1
+已存在，是否替换？</source>
+        <translation>%1
+已存在，是否替换？</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesBoxTipsDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>电刺激盒未启用</source>
-      <translation>电刺激盒未启用</translation>
+        <source>电刺激盒未启用</source>
+        <translation>电刺激盒未启用</translation>
     </message>
     <message>
-      <source>在“设置-系统设置”中启用电刺激盒</source>
-      <translation>在“设置-系统设置”中启用电刺激盒</translation>
+        <source>在“设置-系统设置”中启用电刺激盒</source>
+        <translation>在“设置-系统设置”中启用电刺激盒</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesControlDialog</name>
     <message>
-      <source>电刺激控制</source>
-      <translation>电刺激控制</translation>
+        <source>电刺激控制</source>
+        <translation>电刺激控制</translation>
     </message>
     <message>
-      <source>串口</source>
-      <translation>串口</translation>
+        <source>串口</source>
+        <translation>串口</translation>
     </message>
     <message>
-      <source>刷新</source>
-      <translation>刷新</translation>
+        <source>刷新</source>
+        <translation>刷新</translation>
     </message>
     <message>
-      <source>打开</source>
-      <translation>打开</translation>
+        <source>打开</source>
+        <translation>打开</translation>
     </message>
     <message>
-      <source>扫描</source>
-      <translation>扫描</translation>
+        <source>扫描</source>
+        <translation>扫描</translation>
     </message>
     <message>
-      <source>查询</source>
-      <translation>查询</translation>
+        <source>查询</source>
+        <translation>查询</translation>
     </message>
     <message>
-      <source>关闭</source>
-      <translation>关闭</translation>
+        <source>关闭</source>
+        <translation>关闭</translation>
     </message>
     <message>
-      <source>警告</source>
-      <translation>警告</translation>
+        <source>警告</source>
+        <translation>警告</translation>
     </message>
     <message>
-      <source>FES串口打开失败</source>
-      <translation>FES串口打开失败</translation>
+        <source>FES串口打开失败</source>
+        <translation>FES串口打开失败</translation>
     </message>
     <message>
-      <source>FES无可用串口</source>
-      <translation>FES无可用串口</translation>
+        <source>FES无可用串口</source>
+        <translation>FES无可用串口</translation>
     </message>
     <message>
-      <source>串口打开失败</source>
-      <translation>串口打开失败</translation>
+        <source>串口打开失败</source>
+        <translation>串口打开失败</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesParamBtn</name>
     <message>
-      <source>治疗时间</source>
-      <translation>治疗时间</translation>
+        <source>治疗时间</source>
+        <translation>治疗时间</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesSetting</name>
     <message>
-      <source>A刺激盒</source>
-      <translation>A刺激盒</translation>
+        <source>A刺激盒</source>
+        <translation>A刺激盒</translation>
     </message>
     <message>
-      <source>B刺激盒</source>
-      <translation>B刺激盒</translation>
+        <source>B刺激盒</source>
+        <translation>B刺激盒</translation>
     </message>
     <message>
-      <source>开始</source>
-      <translation>开始</translation>
+        <source>开始</source>
+        <translation>开始</translation>
     </message>
     <message>
-      <source>治疗时间</source>
-      <translation>治疗时间</translation>
+        <source>治疗时间</source>
+        <translation>治疗时间</translation>
     </message>
     <message>
-      <source>全局频率</source>
-      <translation>全局频率</translation>
+        <source>全局频率</source>
+        <translation>全局频率</translation>
     </message>
     <message>
-      <source>上升时间</source>
-      <translation>上升时间</translation>
+        <source>上升时间</source>
+        <translation>上升时间</translation>
     </message>
     <message>
-      <source>下降时间</source>
-      <translation>下降时间</translation>
+        <source>下降时间</source>
+        <translation>下降时间</translation>
     </message>
     <message>
-      <source>打开时间</source>
-      <translation>打开时间</translation>
+        <source>打开时间</source>
+        <translation>打开时间</translation>
     </message>
     <message>
-      <source>关闭时间</source>
-      <translation>关闭时间</translation>
+        <source>关闭时间</source>
+        <translation>关闭时间</translation>
     </message>
     <message>
-      <source>全局脉宽</source>
-      <translation>全局脉宽</translation>
+        <source>全局脉宽</source>
+        <translation>全局脉宽</translation>
     </message>
     <message>
-      <source>剩余时间</source>
-      <translation>剩余时间</translation>
+        <source>剩余时间</source>
+        <translation>剩余时间</translation>
     </message>
     <message>
-      <source>结束</source>
-      <translation>结束</translation>
+        <source>结束</source>
+        <translation>结束</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</source>
-      <translation>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</translation>
+        <source>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</source>
+        <translation>没有已连接的电刺激盒。请打开电刺激盒，等它连接后再开始。</translation>
     </message>
     <message>
-      <source>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</source>
-      <translation>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</translation>
+        <source>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</source>
+        <translation>没有可用的通道。请点按已连接电刺激盒的通道，设置电流并打开开关。</translation>
     </message>
     <message>
-      <source>治疗时间至少为1分钟。</source>
-      <translation>治疗时间至少为1分钟。</translation>
+        <source>治疗时间至少为1分钟。</source>
+        <translation>治疗时间至少为1分钟。</translation>
     </message>
     <message>
-      <source>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</source>
-      <translation>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</translation>
+        <source>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</source>
+        <translation>没有设置好的通道。请点按已连接电刺激盒的通道，选择肌肉、设置电流并打开开关。</translation>
     </message>
     <message>
-      <source>电刺激仍在进行。离开本页前是否停止电刺激？</source>
-      <translation>电刺激仍在进行。离开本页前是否停止电刺激？</translation>
+        <source>电刺激仍在进行。离开本页前是否停止电刺激？</source>
+        <translation>电刺激仍在进行。离开本页前是否停止电刺激？</translation>
     </message>
     <message>
-      <source>停止电刺激</source>
-      <translation>停止电刺激</translation>
+        <source>停止电刺激</source>
+        <translation>停止电刺激</translation>
     </message>
     <message>
-      <source>继续电刺激</source>
-      <translation>继续电刺激</translation>
+        <source>继续电刺激</source>
+        <translation>继续电刺激</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesStatusChip</name>
     <message>
-      <source>停止电刺激</source>
-      <translation>停止电刺激</translation>
+        <source>停止电刺激</source>
+        <translation>停止电刺激</translation>
     </message>
     <message>
-      <source>电刺激中 · 剩余 %1 min</source>
-      <translation>电刺激中 · 剩余 %1 min</translation>
+        <source>电刺激中 · 剩余 %1 min</source>
+        <translation>电刺激中 · 剩余 %1 min</translation>
     </message>
     <message>
-      <source>电刺激盒</source>
-      <translation>电刺激盒</translation>
+        <source>电刺激盒</source>
+        <translation>电刺激盒</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesTipsDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>请检查极片脱落</source>
-      <translation>请检查极片脱落</translation>
+        <source>请检查极片脱落</source>
+        <translation>请检查极片脱落</translation>
     </message>
     <message>
-      <source>请贴好继续</source>
-      <translation>请贴好继续</translation>
+        <source>请贴好继续</source>
+        <translation>请贴好继续</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>FesTotalParamDialog</name>
     <message>
-      <source>参数设置</source>
-      <translation>参数设置</translation>
+        <source>参数设置</source>
+        <translation>参数设置</translation>
     </message>
     <message>
-      <source>治疗时间</source>
-      <translation>治疗时间</translation>
+        <source>治疗时间</source>
+        <translation>治疗时间</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>GameDisplayPage</name>
     <message>
-      <source>被动</source>
-      <translation>被动</translation>
+        <source>被动</source>
+        <translation>被动</translation>
     </message>
     <message>
-      <source>主动</source>
-      <translation>主动</translation>
+        <source>主动</source>
+        <translation>主动</translation>
     </message>
     <message>
-      <source>主被动</source>
-      <translation>主被动</translation>
+        <source>主被动</source>
+        <translation>主被动</translation>
     </message>
     <message>
-      <source>FES</source>
-      <translation>FES</translation>
+        <source>FES</source>
+        <translation>FES</translation>
     </message>
     <message>
-      <source>返回</source>
-      <translation>返回</translation>
+        <source>返回</source>
+        <translation>返回</translation>
     </message>
     <message>
-      <source>上肢训练</source>
-      <translation>上肢训练</translation>
+        <source>上肢训练</source>
+        <translation>上肢训练</translation>
     </message>
     <message>
-      <source>模式切换中</source>
-      <translation>模式切换中</translation>
+        <source>模式切换中</source>
+        <translation>模式切换中</translation>
     </message>
     <message>
-      <source>当前模式</source>
-      <translation>当前模式</translation>
+        <source>当前模式</source>
+        <translation>当前模式</translation>
     </message>
     <message>
-      <source>上肢</source>
-      <translation>上肢</translation>
+        <source>上肢</source>
+        <translation>上肢</translation>
     </message>
     <message>
-      <source>剩余时间</source>
-      <translation>剩余时间</translation>
+        <source>剩余时间</source>
+        <translation>剩余时间</translation>
     </message>
     <message>
-      <source>min</source>
-      <translation>min</translation>
+        <source>min</source>
+        <translation>min</translation>
     </message>
     <message>
-      <source>实时速度</source>
-      <translation>实时速度</translation>
+        <source>实时速度</source>
+        <translation>实时速度</translation>
     </message>
     <message>
-      <source>r/min</source>
-      <translation>r/min</translation>
+        <source>r/min</source>
+        <translation>r/min</translation>
     </message>
     <message>
-      <source>实时功率</source>
-      <translation>实时功率</translation>
+        <source>实时功率</source>
+        <translation>实时功率</translation>
     </message>
     <message>
-      <source>w</source>
-      <translation>w</translation>
+        <source>w</source>
+        <translation>w</translation>
     </message>
     <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
+        <source>下肢</source>
+        <translation>下肢</translation>
     </message>
     <message>
-      <source>心率</source>
-      <translation>心率</translation>
+        <source>心率</source>
+        <translation>心率</translation>
     </message>
     <message>
-      <source>次/分</source>
-      <translation>次/分</translation>
+        <source>次/分</source>
+        <translation>次/分</translation>
     </message>
     <message>
-      <source>曲柄角度</source>
-      <translation>曲柄角度</translation>
+        <source>曲柄角度</source>
+        <translation>曲柄角度</translation>
     </message>
     <message>
-      <source>上肢:</source>
-      <translation>上肢:</translation>
+        <source>通道A1:</source>
+        <translation>通道A1:</translation>
     </message>
     <message>
-      <source>下肢:</source>
-      <translation>下肢:</translation>
+        <source>通道A2:</source>
+        <translation>通道A2:</translation>
     </message>
     <message>
-      <source>通道A1:</source>
-      <translation>通道A1:</translation>
+        <source>通道B1:</source>
+        <translation>通道B1:</translation>
     </message>
     <message>
-      <source>通道A2:</source>
-      <translation>通道A2:</translation>
+        <source>通道B2:</source>
+        <translation>通道B2:</translation>
     </message>
     <message>
-      <source>通道B1:</source>
-      <translation>通道B1:</translation>
+        <source>通道C1:</source>
+        <translation>通道C1:</translation>
     </message>
     <message>
-      <source>通道B2:</source>
-      <translation>通道B2:</translation>
+        <source>通道C2:</source>
+        <translation>通道C2:</translation>
     </message>
     <message>
-      <source>通道C1:</source>
-      <translation>通道C1:</translation>
+        <source>通道D1:</source>
+        <translation>通道D1:</translation>
     </message>
     <message>
-      <source>通道C2:</source>
-      <translation>通道C2:</translation>
+        <source>通道D2:</source>
+        <translation>通道D2:</translation>
     </message>
     <message>
-      <source>通道D1:</source>
-      <translation>通道D1:</translation>
+        <source>转向</source>
+        <translation>转向</translation>
     </message>
     <message>
-      <source>通道D2:</source>
-      <translation>通道D2:</translation>
+        <source>正向</source>
+        <translation>正向</translation>
     </message>
     <message>
-      <source>转向</source>
-      <translation>转向</translation>
+        <source>速度</source>
+        <translation>速度</translation>
     </message>
     <message>
-      <source>正向</source>
-      <translation>正向</translation>
+        <source>阻力</source>
+        <translation>阻力</translation>
     </message>
     <message>
-      <source>速度</source>
-      <translation>速度</translation>
+        <source>档</source>
+        <translation>档</translation>
     </message>
     <message>
-      <source>阻力</source>
-      <translation>阻力</translation>
+        <source>运动距离</source>
+        <translation>运动距离</translation>
     </message>
     <message>
-      <source>档</source>
-      <translation>档</translation>
+        <source>左平衡:</source>
+        <translation>左平衡:</translation>
     </message>
     <message>
-      <source>运动距离</source>
-      <translation>运动距离</translation>
+        <source>右平衡:</source>
+        <translation>右平衡:</translation>
     </message>
     <message>
-      <source>左平衡:</source>
-      <translation>左平衡:</translation>
+        <source>逆向</source>
+        <translation>逆向</translation>
     </message>
     <message>
-      <source>右平衡:</source>
-      <translation>右平衡:</translation>
+        <source>下肢训练</source>
+        <translation>下肢训练</translation>
     </message>
     <message>
-      <source>逆向</source>
-      <translation>逆向</translation>
+        <source>上下肢训练</source>
+        <translation>上下肢训练</translation>
     </message>
     <message>
-      <source>下肢训练</source>
-      <translation>下肢训练</translation>
+        <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
+        <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
     </message>
     <message>
-      <source>上下肢训练</source>
-      <translation>上下肢训练</translation>
+        <source>训练器没有响应</source>
+        <translation>训练器没有响应</translation>
     </message>
     <message>
-      <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
-      <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
+        <source>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</source>
+        <translation>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</translation>
     </message>
     <message>
-      <source>训练器没有响应</source>
-      <translation>训练器没有响应</translation>
+        <source>训练进度</source>
+        <translation>训练进度</translation>
     </message>
     <message>
-      <source>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</source>
-      <translation>未收到训练器的实时数据，显示的数值不是当前值。请检查训练器与电脑之间的连接线和训练器的电源。如训练器仍在转动，请按训练器上的急停按钮。按停止按钮可结束本次训练。</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>训练进度</source>
-      <translation>训练进度</translation>
+        <source>上肢：</source>
+        <translation>上肢：</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>下肢：</source>
+        <translation>下肢：</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>GameEndRule</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>游戏已自行结束。如需继续，请重新开始训练。</source>
-      <translation>游戏已自行结束。如需继续，请重新开始训练。</translation>
+        <source>游戏已自行结束。如需继续，请重新开始训练。</source>
+        <translation>游戏已自行结束。如需继续，请重新开始训练。</translation>
     </message>
     <message>
-      <source>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</source>
-      <translation>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</translation>
+        <source>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</source>
+        <translation>游戏意外退出。训练仍在继续，但没有游戏画面；请按停止按钮结束训练。</translation>
     </message>
     <message>
-      <source>游戏意外退出。如需继续，请重新开始训练。</source>
-      <translation>游戏意外退出。如需继续，请重新开始训练。</translation>
+        <source>游戏意外退出。如需继续，请重新开始训练。</source>
+        <translation>游戏意外退出。如需继续，请重新开始训练。</translation>
     </message>
     <message>
-      <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
-      <translation>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</translation>
+        <source>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</source>
+        <translation>游戏已自行结束，训练已随之停止。如需继续，请重新开始训练。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>HorizontalToVerticalDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>逆向</source>
-      <translation>逆向</translation>
+        <source>逆向</source>
+        <translation>逆向</translation>
     </message>
     <message>
-      <source>请将上肢训练部分由水平</source>
-      <translation>请将上肢训练部分由水平</translation>
+        <source>请将上肢训练部分由水平</source>
+        <translation>请将上肢训练部分由水平</translation>
     </message>
     <message>
-      <source>旋转至垂直进行训练</source>
-      <translation>旋转至垂直进行训练</translation>
+        <source>旋转至垂直进行训练</source>
+        <translation>旋转至垂直进行训练</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>LoginWidget</name>
     <message>
-      <source>Velmorant上下肢主被动康复训练系统</source>
-      <translation>Velmorant上下肢主被动康复训练系统</translation>
+        <source>Velmorant上下肢主被动康复训练系统</source>
+        <translation>Velmorant上下肢主被动康复训练系统</translation>
     </message>
     <message>
-      <source>登录</source>
-      <translation>登录</translation>
+        <source>登录</source>
+        <translation>登录</translation>
     </message>
     <message>
-      <source>请输入用户名</source>
-      <translation>请输入用户名</translation>
+        <source>请输入用户名</source>
+        <translation>请输入用户名</translation>
     </message>
     <message>
-      <source>用户名输入错误</source>
-      <translation>用户名输入错误</translation>
+        <source>用户名输入错误</source>
+        <translation>用户名输入错误</translation>
     </message>
     <message>
-      <source>请输入密码</source>
-      <translation>请输入密码</translation>
+        <source>请输入密码</source>
+        <translation>请输入密码</translation>
     </message>
     <message>
-      <source>密码输入错误</source>
-      <translation>密码输入错误</translation>
+        <source>密码输入错误</source>
+        <translation>密码输入错误</translation>
     </message>
     <message>
-      <source>记住密码</source>
-      <translation>记住密码</translation>
+        <source>记住密码</source>
+        <translation>记住密码</translation>
     </message>
     <message>
-      <source>忘记密码</source>
-      <translation>忘记密码</translation>
+        <source>忘记密码</source>
+        <translation>忘记密码</translation>
     </message>
     <message>
-      <source>请联系管理员获取初始密码</source>
-      <translation>请联系管理员获取初始密码</translation>
+        <source>请联系管理员获取初始密码</source>
+        <translation>请联系管理员获取初始密码</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MachineStartDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>是否开始一键上机</source>
-      <translation>是否开始一键上机</translation>
+        <source>是否开始一键上机</source>
+        <translation>是否开始一键上机</translation>
     </message>
     <message>
-      <source>结束上机</source>
-      <translation>结束上机</translation>
+        <source>结束上机</source>
+        <translation>结束上机</translation>
     </message>
     <message>
-      <source>上肢开始</source>
-      <translation>上肢开始</translation>
+        <source>上肢开始</source>
+        <translation>上肢开始</translation>
     </message>
     <message>
-      <source>下肢开始</source>
-      <translation>下肢开始</translation>
+        <source>下肢开始</source>
+        <translation>下肢开始</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MaiBoXueyangDialog</name>
     <message>
-      <source>脉搏血氧</source>
-      <translation>脉搏血氧</translation>
+        <source>脉搏血氧</source>
+        <translation>脉搏血氧</translation>
     </message>
     <message>
-      <source>搜索</source>
-      <translation>搜索</translation>
+        <source>搜索</source>
+        <translation>搜索</translation>
     </message>
     <message>
-      <source>连接</source>
-      <translation>连接</translation>
+        <source>连接</source>
+        <translation>连接</translation>
     </message>
     <message>
-      <source>关闭</source>
-      <translation>关闭</translation>
+        <source>关闭</source>
+        <translation>关闭</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MoveTrainingsDialog</name>
     <message>
-      <source>移到患者</source>
-      <translation>移到患者</translation>
+        <source>移到患者</source>
+        <translation>移到患者</translation>
     </message>
     <message>
-      <source>把勾选的训练移到哪位患者名下？</source>
-      <translation>把勾选的训练移到哪位患者名下？</translation>
+        <source>把勾选的训练移到哪位患者名下？</source>
+        <translation>把勾选的训练移到哪位患者名下？</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MuscleButton</name>
     <message>
-      <source>频率</source>
-      <translation>频率</translation>
+        <source>频率</source>
+        <translation>频率</translation>
     </message>
     <message>
-      <source>脉宽</source>
-      <translation>脉宽</translation>
+        <source>脉宽</source>
+        <translation>脉宽</translation>
     </message>
     <message>
-      <source>电流</source>
-      <translation>电流</translation>
+        <source>电流</source>
+        <translation>电流</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>NoticeDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确定</source>
-      <translation>确定</translation>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>OnScreenKeyboard</name>
     <message>
-      <source>空格</source>
-      <translation>空格</translation>
+        <source>空格</source>
+        <translation>空格</translation>
     </message>
     <message>
-      <source>确定</source>
-      <translation>确定</translation>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
     <message>
-      <source>收起键盘</source>
-      <translation>收起键盘</translation>
+        <source>收起键盘</source>
+        <translation>收起键盘</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ParamTipsDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>PendingReports</name>
     <message>
-      <source>无法创建文件夹 %1</source>
-      <translation>无法创建文件夹 %1</translation>
+        <source>无法创建文件夹 %1</source>
+        <translation>无法创建文件夹 %1</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>PopImpedance</name>
     <message>
-      <source>阻抗</source>
-      <translation>阻抗</translation>
+        <source>阻抗</source>
+        <translation>阻抗</translation>
     </message>
     <message>
-      <source>请保存安静，正在进行阻抗检测</source>
-      <translation>请保存安静，正在进行阻抗检测</translation>
+        <source>请保存安静，正在进行阻抗检测</source>
+        <translation>请保存安静，正在进行阻抗检测</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确定</source>
-      <translation>确定</translation>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>PrescriptionDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>未查询到您上一次训练处方！</source>
-      <translation>未查询到您上一次训练处方！</translation>
+        <source>未查询到您上一次训练处方！</source>
+        <translation>未查询到您上一次训练处方！</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProgressDialog</name>
     <message>
-      <source>训练进度</source>
-      <translation>训练进度</translation>
+        <source>训练进度</source>
+        <translation>训练进度</translation>
     </message>
     <message>
-      <source>最近10次</source>
-      <translation>最近10次</translation>
+        <source>最近10次</source>
+        <translation>最近10次</translation>
     </message>
     <message>
-      <source>最近30次</source>
-      <translation>最近30次</translation>
+        <source>最近30次</source>
+        <translation>最近30次</translation>
     </message>
     <message>
-      <source>全部</source>
-      <translation>全部</translation>
+        <source>全部</source>
+        <translation>全部</translation>
     </message>
     <message>
-      <source>日期范围</source>
-      <translation>日期范围</translation>
+        <source>日期范围</source>
+        <translation>日期范围</translation>
     </message>
     <message>
-      <source>至</source>
-      <translation>至</translation>
+        <source>至</source>
+        <translation>至</translation>
     </message>
     <message>
-      <source>导出表格</source>
-      <translation>导出表格</translation>
+        <source>导出表格</source>
+        <translation>导出表格</translation>
     </message>
     <message>
-      <source>暂无训练记录</source>
-      <translation>暂无训练记录</translation>
+        <source>暂无训练记录</source>
+        <translation>暂无训练记录</translation>
     </message>
     <message>
-      <source>训练时间</source>
-      <translation>训练时间</translation>
+        <source>训练时间</source>
+        <translation>训练时间</translation>
     </message>
     <message>
-      <source>时间(min)</source>
-      <translation>时间(min)</translation>
+        <source>时间(min)</source>
+        <translation>时间(min)</translation>
     </message>
     <message>
-      <source>训练距离</source>
-      <translation>训练距离</translation>
+        <source>训练距离</source>
+        <translation>训练距离</translation>
     </message>
     <message>
-      <source>距离(m)</source>
-      <translation>距离(m)</translation>
+        <source>距离(m)</source>
+        <translation>距离(m)</translation>
     </message>
     <message>
-      <source>速度</source>
-      <translation>速度</translation>
+        <source>速度</source>
+        <translation>速度</translation>
     </message>
     <message>
-      <source>速度(r/min)</source>
-      <translation>速度(r/min)</translation>
+        <source>速度(r/min)</source>
+        <translation>速度(r/min)</translation>
     </message>
     <message>
-      <source>平均速度</source>
-      <translation>平均速度</translation>
+        <source>平均速度</source>
+        <translation>平均速度</translation>
     </message>
     <message>
-      <source>最大速度</source>
-      <translation>最大速度</translation>
+        <source>最大速度</source>
+        <translation>最大速度</translation>
     </message>
     <message>
-      <source>主动时间占比</source>
-      <translation>主动时间占比</translation>
+        <source>主动时间占比</source>
+        <translation>主动时间占比</translation>
     </message>
     <message>
-      <source>占比(%)</source>
-      <translation>占比(%)</translation>
+        <source>占比(%)</source>
+        <translation>占比(%)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>次数</source>
-      <translation>次数</translation>
+        <source>次数</source>
+        <translation>次数</translation>
     </message>
     <message>
-      <source>左右平衡</source>
-      <translation>左右平衡</translation>
+        <source>左右平衡</source>
+        <translation>左右平衡</translation>
     </message>
     <message>
-      <source>平衡(%)</source>
-      <translation>平衡(%)</translation>
+        <source>平衡(%)</source>
+        <translation>平衡(%)</translation>
     </message>
     <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
+        <source>左平衡</source>
+        <translation>左平衡</translation>
     </message>
     <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
+        <source>右平衡</source>
+        <translation>右平衡</translation>
     </message>
     <message>
-      <source>训练日期</source>
-      <translation>训练日期</translation>
+        <source>训练日期</source>
+        <translation>训练日期</translation>
     </message>
     <message>
-      <source>共 %1 次训练</source>
-      <translation>共 %1 次训练</translation>
+        <source>共 %1 次训练</source>
+        <translation>共 %1 次训练</translation>
     </message>
     <message>
-      <source>表格文件写入失败</source>
-      <translation>表格文件写入失败</translation>
+        <source>表格文件写入失败</source>
+        <translation>表格文件写入失败</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>表格导出成功</source>
-      <translation>表格导出成功</translation>
+        <source>表格导出成功</source>
+        <translation>表格导出成功</translation>
     </message>
     <message>
-      <source>所选日期内没有训练记录</source>
-      <translation>所选日期内没有训练记录</translation>
+        <source>所选日期内没有训练记录</source>
+        <translation>所选日期内没有训练记录</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ProtectGameStart</name>
     <message>
-      <source>加载中...</source>
-      <translation>加载中...</translation>
+        <source>加载中...</source>
+        <translation>加载中...</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>QuestionDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确定</source>
-      <translation>确定</translation>
+        <source>确定</source>
+        <translation>确定</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>QuitBySpeedDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>速度已超99r/min,设备将在5s内停止</source>
-      <translation>速度已超99r/min,设备将在5s内停止</translation>
+        <source>速度已超99r/min,设备将在5s内停止</source>
+        <translation>速度已超99r/min,设备将在5s内停止</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>QuitGameDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>游戏正在运行中，确认退出吗?</source>
-      <translation>游戏正在运行中，确认退出吗?</translation>
+        <source>游戏正在运行中，确认退出吗?</source>
+        <translation>游戏正在运行中，确认退出吗?</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ReportFigures</name>
     <message>
-      <source>岁</source>
-      <translation>岁</translation>
+        <source>岁</source>
+        <translation>岁</translation>
     </message>
     <message>
-      <source>女</source>
-      <translation>女</translation>
+        <source>女</source>
+        <translation>女</translation>
     </message>
     <message>
-      <source>男</source>
-      <translation>男</translation>
+        <source>男</source>
+        <translation>男</translation>
     </message>
     <message>
-      <source>治疗师停止</source>
-      <translation>治疗师停止</translation>
+        <source>治疗师停止</source>
+        <translation>治疗师停止</translation>
     </message>
     <message>
-      <source>训练时间到</source>
-      <translation>训练时间到</translation>
+        <source>训练时间到</source>
+        <translation>训练时间到</translation>
     </message>
     <message>
-      <source>第三次痉挛后停止</source>
-      <translation>第三次痉挛后停止</translation>
+        <source>第三次痉挛后停止</source>
+        <translation>第三次痉挛后停止</translation>
     </message>
     <message>
-      <source>游戏结束</source>
-      <translation>游戏结束</translation>
+        <source>游戏结束</source>
+        <translation>游戏结束</translation>
     </message>
     <message>
-      <source>超速停止</source>
-      <translation>超速停止</translation>
+        <source>超速停止</source>
+        <translation>超速停止</translation>
     </message>
     <message>
-      <source>急停结束</source>
-      <translation>急停结束</translation>
+        <source>急停结束</source>
+        <translation>急停结束</translation>
     </message>
     <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
+        <source>左平衡</source>
+        <translation>左平衡</translation>
     </message>
     <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
+        <source>右平衡</source>
+        <translation>右平衡</translation>
     </message>
     <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
+        <source>主动时间</source>
+        <translation>主动时间</translation>
     </message>
     <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
+        <source>被动时间</source>
+        <translation>被动时间</translation>
     </message>
     <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
+        <source>主动距离</source>
+        <translation>主动距离</translation>
     </message>
     <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
+        <source>被动距离</source>
+        <translation>被动距离</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ReportPage</name>
     <message>
-      <source>患者信息</source>
-      <translation>患者信息</translation>
+        <source>患者信息</source>
+        <translation>患者信息</translation>
     </message>
     <message>
-      <source>训练信息</source>
-      <translation>训练信息</translation>
+        <source>训练信息</source>
+        <translation>训练信息</translation>
     </message>
     <message>
-      <source>设定参数</source>
-      <translation>设定参数</translation>
+        <source>设定参数</source>
+        <translation>设定参数</translation>
     </message>
     <message>
-      <source>训练结果</source>
-      <translation>训练结果</translation>
+        <source>训练结果</source>
+        <translation>训练结果</translation>
     </message>
     <message>
-      <source>康复训练报告</source>
-      <translation>康复训练报告</translation>
+        <source>康复训练报告</source>
+        <translation>康复训练报告</translation>
     </message>
     <message>
-      <source>备注</source>
-      <translation>备注</translation>
+        <source>备注</source>
+        <translation>备注</translation>
     </message>
     <message>
-      <source>：</source>
-      <translation>：</translation>
+        <source>：</source>
+        <translation>：</translation>
     </message>
     <message>
-      <source>平衡度</source>
-      <translation>平衡度</translation>
+        <source>平衡度</source>
+        <translation>平衡度</translation>
     </message>
     <message>
-      <source>主被动时间占比</source>
-      <translation>主被动时间占比</translation>
+        <source>主被动时间占比</source>
+        <translation>主被动时间占比</translation>
     </message>
     <message>
-      <source>主被动距离占比</source>
-      <translation>主被动距离占比</translation>
+        <source>主被动距离占比</source>
+        <translation>主被动距离占比</translation>
     </message>
     <message>
-      <source>治疗师签名：</source>
-      <translation>治疗师签名：</translation>
+        <source>治疗师签名：</source>
+        <translation>治疗师签名：</translation>
     </message>
     <message>
-      <source>日期：</source>
-      <translation>日期：</translation>
+        <source>日期：</source>
+        <translation>日期：</translation>
     </message>
     <message>
-      <source>打印日期：%1</source>
-      <translation>打印日期：%1</translation>
+        <source>打印日期：%1</source>
+        <translation>打印日期：%1</translation>
     </message>
     <message>
-      <source>患者编号</source>
-      <translation>患者编号</translation>
+        <source>患者编号</source>
+        <translation>患者编号</translation>
     </message>
     <message>
-      <source>姓名</source>
-      <translation>姓名</translation>
+        <source>姓名</source>
+        <translation>姓名</translation>
     </message>
     <message>
-      <source>性别</source>
-      <translation>性别</translation>
+        <source>性别</source>
+        <translation>性别</translation>
     </message>
     <message>
-      <source>年龄</source>
-      <translation>年龄</translation>
+        <source>年龄</source>
+        <translation>年龄</translation>
     </message>
     <message>
-      <source>电话</source>
-      <translation>电话</translation>
+        <source>电话</source>
+        <translation>电话</translation>
     </message>
     <message>
-      <source>开始时间</source>
-      <translation>开始时间</translation>
+        <source>开始时间</source>
+        <translation>开始时间</translation>
     </message>
     <message>
-      <source>训练时长(min:s)</source>
-      <translation>训练时长(min:s)</translation>
+        <source>训练时长(min:s)</source>
+        <translation>训练时长(min:s)</translation>
     </message>
     <message>
-      <source>操作员</source>
-      <translation>操作员</translation>
+        <source>操作员</source>
+        <translation>操作员</translation>
     </message>
     <message>
-      <source>训练部位</source>
-      <translation>训练部位</translation>
+        <source>训练部位</source>
+        <translation>训练部位</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>结束方式</source>
-      <translation>结束方式</translation>
+        <source>结束方式</source>
+        <translation>结束方式</translation>
     </message>
     <message>
-      <source>低</source>
-      <translation>低</translation>
+        <source>低</source>
+        <translation>低</translation>
     </message>
     <message>
-      <source>中</source>
-      <translation>中</translation>
+        <source>中</source>
+        <translation>中</translation>
     </message>
     <message>
-      <source>高</source>
-      <translation>高</translation>
+        <source>高</source>
+        <translation>高</translation>
     </message>
     <message>
-      <source>设定速度(r/min)</source>
-      <translation>设定速度(r/min)</translation>
+        <source>设定速度(r/min)</source>
+        <translation>设定速度(r/min)</translation>
     </message>
     <message>
-      <source>设定阻力(档)</source>
-      <translation>设定阻力(档)</translation>
+        <source>设定阻力(档)</source>
+        <translation>设定阻力(档)</translation>
     </message>
     <message>
-      <source>转向</source>
-      <translation>转向</translation>
+        <source>转向</source>
+        <translation>转向</translation>
     </message>
     <message>
-      <source>正向</source>
-      <translation>正向</translation>
+        <source>正向</source>
+        <translation>正向</translation>
     </message>
     <message>
-      <source>逆向</source>
-      <translation>逆向</translation>
+        <source>逆向</source>
+        <translation>逆向</translation>
     </message>
     <message>
-      <source>痉挛保护</source>
-      <translation>痉挛保护</translation>
+        <source>痉挛保护</source>
+        <translation>痉挛保护</translation>
     </message>
     <message>
-      <source>开</source>
-      <translation>开</translation>
+        <source>开</source>
+        <translation>开</translation>
     </message>
     <message>
-      <source>关</source>
-      <translation>关</translation>
+        <source>关</source>
+        <translation>关</translation>
     </message>
     <message>
-      <source>痉挛等级</source>
-      <translation>痉挛等级</translation>
+        <source>痉挛等级</source>
+        <translation>痉挛等级</translation>
     </message>
     <message>
-      <source>训练距离(m)</source>
-      <translation>训练距离(m)</translation>
+        <source>训练距离(m)</source>
+        <translation>训练距离(m)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>主动时间(min:s)</source>
-      <translation>主动时间(min:s)</translation>
+        <source>主动时间(min:s)</source>
+        <translation>主动时间(min:s)</translation>
     </message>
     <message>
-      <source>被动时间(min:s)</source>
-      <translation>被动时间(min:s)</translation>
+        <source>被动时间(min:s)</source>
+        <translation>被动时间(min:s)</translation>
     </message>
     <message>
-      <source>最大阻力(档)</source>
-      <translation>最大阻力(档)</translation>
+        <source>最大阻力(档)</source>
+        <translation>最大阻力(档)</translation>
     </message>
     <message>
-      <source>平均阻力(档)</source>
-      <translation>平均阻力(档)</translation>
+        <source>平均阻力(档)</source>
+        <translation>平均阻力(档)</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>RunPageReadouts</name>
     <message>
-      <source>模式切换中</source>
-      <translation>模式切换中</translation>
+        <source>模式切换中</source>
+        <translation>模式切换中</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>SelectUserDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确认选择当前用户?</source>
-      <translation>确认选择当前用户?</translation>
+        <source>确认选择当前用户?</source>
+        <translation>确认选择当前用户?</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
     <message>
-      <source>男</source>
-      <translation>男</translation>
+        <source>男</source>
+        <translation>男</translation>
     </message>
     <message>
-      <source>女</source>
-      <translation>女</translation>
+        <source>女</source>
+        <translation>女</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>SettingWidget</name>
     <message>
-      <source>设置</source>
-      <translation>设置</translation>
+        <source>设置</source>
+        <translation>设置</translation>
     </message>
     <message>
-      <source>系统设置</source>
-      <translation>系统设置</translation>
+        <source>系统设置</source>
+        <translation>系统设置</translation>
     </message>
     <message>
-      <source>密码管理</source>
-      <translation>密码管理</translation>
+        <source>密码管理</source>
+        <translation>密码管理</translation>
     </message>
     <message>
-      <source>产品介绍</source>
-      <translation>产品介绍</translation>
+        <source>产品介绍</source>
+        <translation>产品介绍</translation>
     </message>
     <message>
-      <source>语 言 设 置</source>
-      <translation>语 言 设 置</translation>
+        <source>语 言 设 置</source>
+        <translation>语 言 设 置</translation>
     </message>
     <message>
-      <source>中文</source>
-      <translation>中文</translation>
+        <source>中文</source>
+        <translation>中文</translation>
     </message>
     <message>
-      <source>英文</source>
-      <translation>英文</translation>
+        <source>英文</source>
+        <translation>英文</translation>
     </message>
     <message>
-      <source>软 件 版 本</source>
-      <translation>软 件 版 本</translation>
+        <source>软 件 版 本</source>
+        <translation>软 件 版 本</translation>
     </message>
     <message>
-      <source>上位机软件版本号 V1.0.0.1</source>
-      <translation>上位机软件版本号 V1.0.0.1</translation>
+        <source>上位机软件版本号 V1.0.0.1</source>
+        <translation>上位机软件版本号 V1.0.0.1</translation>
     </message>
     <message>
-      <source>下位机软件版本号 V1.0.0.1</source>
-      <translation>下位机软件版本号 V1.0.0.1</translation>
+        <source>下位机软件版本号 V1.0.0.1</source>
+        <translation>下位机软件版本号 V1.0.0.1</translation>
     </message>
     <message>
-      <source>重 置 密 码</source>
-      <translation>重 置 密 码</translation>
+        <source>重 置 密 码</source>
+        <translation>重 置 密 码</translation>
     </message>
     <message>
-      <source>重置</source>
-      <translation>重置</translation>
+        <source>重置</source>
+        <translation>重置</translation>
     </message>
     <message>
-      <source>输 出 扭 矩</source>
-      <translation>输 出 扭 矩</translation>
+        <source>输 出 扭 矩</source>
+        <translation>输 出 扭 矩</translation>
     </message>
     <message>
-      <source>低</source>
-      <translation>低</translation>
+        <source>低</source>
+        <translation>低</translation>
     </message>
     <message>
-      <source>中</source>
-      <translation>中</translation>
+        <source>中</source>
+        <translation>中</translation>
     </message>
     <message>
-      <source>高</source>
-      <translation>高</translation>
+        <source>高</source>
+        <translation>高</translation>
     </message>
     <message>
-      <source>升 降 调 节</source>
-      <translation>升 降 调 节</translation>
+        <source>升 降 调 节</source>
+        <translation>升 降 调 节</translation>
     </message>
     <message>
-      <source>上升</source>
-      <translation>上升</translation>
+        <source>上升</source>
+        <translation>上升</translation>
     </message>
     <message>
-      <source>下降</source>
-      <translation>下降</translation>
+        <source>下降</source>
+        <translation>下降</translation>
     </message>
     <message>
-      <source>电 刺 激 盒</source>
-      <translation>电 刺 激 盒</translation>
+        <source>电 刺 激 盒</source>
+        <translation>电 刺 激 盒</translation>
     </message>
     <message>
-      <source>配置</source>
-      <translation>配置</translation>
+        <source>配置</source>
+        <translation>配置</translation>
     </message>
     <message>
-      <source>启用</source>
-      <translation>启用</translation>
+        <source>启用</source>
+        <translation>启用</translation>
     </message>
     <message>
-      <source>脉 搏 血 氧</source>
-      <translation>脉 搏 血 氧</translation>
+        <source>脉 搏 血 氧</source>
+        <translation>脉 搏 血 氧</translation>
     </message>
     <message>
-      <source>未连接</source>
-      <translation>未连接</translation>
+        <source>未连接</source>
+        <translation>未连接</translation>
     </message>
     <message>
-      <source>原 密 码：</source>
-      <translation>原 密 码：</translation>
+        <source>原 密 码：</source>
+        <translation>原 密 码：</translation>
     </message>
     <message>
-      <source>请输入原密码</source>
-      <translation>请输入原密码</translation>
+        <source>请输入原密码</source>
+        <translation>请输入原密码</translation>
     </message>
     <message>
-      <source>新 密 码：</source>
-      <translation>新 密 码：</translation>
+        <source>新 密 码：</source>
+        <translation>新 密 码：</translation>
     </message>
     <message>
-      <source>请输入新密码</source>
-      <translation>请输入新密码</translation>
+        <source>请输入新密码</source>
+        <translation>请输入新密码</translation>
     </message>
     <message>
-      <source>确认密码：</source>
-      <translation>确认密码：</translation>
+        <source>确认密码：</source>
+        <translation>确认密码：</translation>
     </message>
     <message>
-      <source>请确认新密码</source>
-      <translation>请确认新密码</translation>
+        <source>请确认新密码</source>
+        <translation>请确认新密码</translation>
     </message>
     <message>
-      <source>原密码输入错误</source>
-      <translation>原密码输入错误</translation>
+        <source>原密码输入错误</source>
+        <translation>原密码输入错误</translation>
     </message>
     <message>
-      <source>两次输入的密码不同</source>
-      <translation>两次输入的密码不同</translation>
+        <source>两次输入的密码不同</source>
+        <translation>两次输入的密码不同</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>密码重置失败：无法写入密码文件。</source>
-      <translation>密码重置失败：无法写入密码文件。</translation>
+        <source>密码重置失败：无法写入密码文件。</source>
+        <translation>密码重置失败：无法写入密码文件。</translation>
     </message>
     <message>
-      <source>密码重置成功</source>
-      <translation>密码重置成功</translation>
+        <source>密码重置成功</source>
+        <translation>密码重置成功</translation>
     </message>
     <message>
-      <source>密码更新失败：无法写入密码文件。</source>
-      <translation>密码更新失败：无法写入密码文件。</translation>
+        <source>密码更新失败：无法写入密码文件。</source>
+        <translation>密码更新失败：无法写入密码文件。</translation>
     </message>
     <message>
-      <source>密码更新成功</source>
-      <translation>密码更新成功</translation>
+        <source>密码更新成功</source>
+        <translation>密码更新成功</translation>
     </message>
     <message>
-      <source>已启用</source>
-      <translation>已启用</translation>
+        <source>已启用</source>
+        <translation>已启用</translation>
     </message>
     <message>
-      <source>已连接</source>
-      <translation>已连接</translation>
+        <source>已连接</source>
+        <translation>已连接</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ShutdeonDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>是否关机?</source>
-      <translation>是否关机?</translation>
+        <source>是否关机?</source>
+        <translation>是否关机?</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>SoundDialog</name>
     <message>
-      <source>提示：音量调节</source>
-      <translation>提示：音量调节</translation>
+        <source>提示：音量调节</source>
+        <translation>提示：音量调节</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>SpasmTipsDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
     <message>
-      <source>请注意发生1次痉挛!</source>
-      <translation>请注意发生1次痉挛!</translation>
+        <source>请注意发生1次痉挛!</source>
+        <translation>请注意发生1次痉挛!</translation>
     </message>
     <message>
-      <source>请注意发生2次痉挛!</source>
-      <translation>请注意发生2次痉挛!</translation>
+        <source>请注意发生2次痉挛!</source>
+        <translation>请注意发生2次痉挛!</translation>
     </message>
     <message>
-      <source>请注意发生3次痉挛,训练将停止!</source>
-      <translation>请注意发生3次痉挛,训练将停止!</translation>
+        <source>请注意发生3次痉挛,训练将停止!</source>
+        <translation>请注意发生3次痉挛,训练将停止!</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>Ssvep</name>
     <message>
-      <source>上肢训练</source>
-      <translation>上肢训练</translation>
+        <source>上肢训练</source>
+        <translation>上肢训练</translation>
     </message>
     <message>
-      <source>下肢训练</source>
-      <translation>下肢训练</translation>
+        <source>下肢训练</source>
+        <translation>下肢训练</translation>
     </message>
     <message>
-      <source>上下肢训练</source>
-      <translation>上下肢训练</translation>
+        <source>上下肢训练</source>
+        <translation>上下肢训练</translation>
     </message>
     <message>
-      <source>训练中</source>
-      <translation>训练中</translation>
+        <source>训练中</source>
+        <translation>训练中</translation>
     </message>
     <message>
-      <source>开始训练</source>
-      <translation>开始训练</translation>
+        <source>开始训练</source>
+        <translation>开始训练</translation>
     </message>
     <message>
-      <source>暂停</source>
-      <translation>暂停</translation>
+        <source>暂停</source>
+        <translation>暂停</translation>
     </message>
     <message>
-      <source>继续</source>
-      <translation>继续</translation>
+        <source>继续</source>
+        <translation>继续</translation>
     </message>
     <message>
-      <source>请集中注意力！</source>
-      <translation>请集中注意力！</translation>
+        <source>请集中注意力！</source>
+        <translation>请集中注意力！</translation>
     </message>
     <message>
-      <source>阻抗</source>
-      <translation>阻抗</translation>
+        <source>阻抗</source>
+        <translation>阻抗</translation>
     </message>
     <message>
-      <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
-      <translation>未连接脑电连接程序，请检查脑电设备和连接程序</translation>
+        <source>未连接脑电连接程序，请检查脑电设备和连接程序</source>
+        <translation>未连接脑电连接程序，请检查脑电设备和连接程序</translation>
     </message>
     <message>
-      <source>急停按钮已按下，训练已停止</source>
-      <translation>急停按钮已按下，训练已停止</translation>
+        <source>急停按钮已按下，训练已停止</source>
+        <translation>急停按钮已按下，训练已停止</translation>
     </message>
     <message>
-      <source>训练器连接中断，训练已停止</source>
-      <translation>训练器连接中断，训练已停止</translation>
+        <source>训练器连接中断，训练已停止</source>
+        <translation>训练器连接中断，训练已停止</translation>
     </message>
     <message>
-      <source>速度过快，训练已停止</source>
-      <translation>速度过快，训练已停止</translation>
+        <source>速度过快，训练已停止</source>
+        <translation>速度过快，训练已停止</translation>
     </message>
     <message>
-      <source>训练已停止</source>
-      <translation>训练已停止</translation>
+        <source>训练已停止</source>
+        <translation>训练已停止</translation>
     </message>
     <message>
-      <source>停止</source>
-      <translation>停止</translation>
+        <source>停止</source>
+        <translation>停止</translation>
     </message>
-  </context>
-  <context>
+    <message>
+        <source>模拟识别目标</source>
+        <translation>模拟识别目标</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
-      <source>warning</source>
-      <translation>warning</translation>
+        <source>warning</source>
+        <translation>warning</translation>
     </message>
     <message>
-      <source>totalqss Open failed</source>
-      <translation>totalqss Open failed</translation>
+        <source>totalqss Open failed</source>
+        <translation>totalqss Open failed</translation>
     </message>
     <message>
-      <source>Warning</source>
-      <translation>Warning</translation>
+        <source>Warning</source>
+        <translation>Warning</translation>
     </message>
     <message>
-      <source>不可重复开启进程</source>
-      <translation>不可重复开启进程</translation>
+        <source>不可重复开启进程</source>
+        <translation>不可重复开启进程</translation>
     </message>
     <message>
-      <source>程序无法启动：单实例保护创建失败。</source>
-      <translation>程序无法启动：单实例保护创建失败。</translation>
+        <source>程序无法启动：单实例保护创建失败。</source>
+        <translation>程序无法启动：单实例保护创建失败。</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</source>
-      <translation>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</translation>
+        <source>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</source>
+        <translation>控制台启动时训练器仍在运动，已向训练器发送停止指令。请查看患者和训练器。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TitleWidget</name>
     <message>
-      <source>返回</source>
-      <translation>返回</translation>
+        <source>返回</source>
+        <translation>返回</translation>
     </message>
     <message>
-      <source>功能选择</source>
-      <translation>功能选择</translation>
+        <source>功能选择</source>
+        <translation>功能选择</translation>
     </message>
     <message>
-      <source>用户管理</source>
-      <translation>用户管理</translation>
+        <source>用户管理</source>
+        <translation>用户管理</translation>
     </message>
     <message>
-      <source>软件设置</source>
-      <translation>软件设置</translation>
+        <source>软件设置</source>
+        <translation>软件设置</translation>
     </message>
     <message>
-      <source>参数设置</source>
-      <translation>参数设置</translation>
+        <source>参数设置</source>
+        <translation>参数设置</translation>
     </message>
     <message>
-      <source>FES参数</source>
-      <translation>FES参数</translation>
+        <source>FES参数</source>
+        <translation>FES参数</translation>
     </message>
     <message>
-      <source>踏车参数</source>
-      <translation>踏车参数</translation>
+        <source>踏车参数</source>
+        <translation>踏车参数</translation>
     </message>
     <message>
-      <source>脑控康复</source>
-      <translation>脑控康复</translation>
+        <source>脑控康复</source>
+        <translation>脑控康复</translation>
     </message>
     <message>
-      <source>视觉脑机康复训练</source>
-      <translation>视觉脑机康复训练</translation>
+        <source>视觉脑机康复训练</source>
+        <translation>视觉脑机康复训练</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TorqueDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>输出扭矩应在医师指导下更改</source>
-      <translation>输出扭矩应在医师指导下更改</translation>
+        <source>输出扭矩应在医师指导下更改</source>
+        <translation>输出扭矩应在医师指导下更改</translation>
     </message>
     <message>
-      <source>更改扭矩可能造成风险</source>
-      <translation>更改扭矩可能造成风险</translation>
+        <source>更改扭矩可能造成风险</source>
+        <translation>更改扭矩可能造成风险</translation>
     </message>
     <message>
-      <source> 密 码：</source>
-      <translation> 密 码：</translation>
+        <source> 密 码：</source>
+        <translation> 密 码：</translation>
     </message>
     <message>
-      <source>请输入密码</source>
-      <translation>请输入密码</translation>
+        <source>请输入密码</source>
+        <translation>请输入密码</translation>
     </message>
     <message>
-      <source>密码输入错误</source>
-      <translation>密码输入错误</translation>
+        <source>密码输入错误</source>
+        <translation>密码输入错误</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainManager</name>
     <message>
-      <source>功能选择</source>
-      <translation>功能选择</translation>
+        <source>功能选择</source>
+        <translation>功能选择</translation>
     </message>
     <message>
-      <source>用户管理</source>
-      <translation>用户管理</translation>
+        <source>用户管理</source>
+        <translation>用户管理</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>确定退出系统吗？</source>
-      <translation>确定退出系统吗？</translation>
+        <source>确定退出系统吗？</source>
+        <translation>确定退出系统吗？</translation>
     </message>
     <message>
-      <source>退出</source>
-      <translation>退出</translation>
+        <source>退出</source>
+        <translation>退出</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainRecord</name>
     <message>
-      <source>训练记录</source>
-      <translation>训练记录</translation>
+        <source>训练记录</source>
+        <translation>训练记录</translation>
     </message>
     <message>
-      <source>选择</source>
-      <translation>选择</translation>
+        <source>选择</source>
+        <translation>选择</translation>
     </message>
     <message>
-      <source>训练日期</source>
-      <translation>训练日期</translation>
+        <source>训练日期</source>
+        <translation>训练日期</translation>
     </message>
     <message>
-      <source>训练时长(min)</source>
-      <translation>训练时长(min)</translation>
+        <source>训练时长(min)</source>
+        <translation>训练时长(min)</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练部位</source>
-      <translation>训练部位</translation>
+        <source>训练部位</source>
+        <translation>训练部位</translation>
     </message>
     <message>
-      <source>查看</source>
-      <translation>查看</translation>
+        <source>查看</source>
+        <translation>查看</translation>
     </message>
     <message>
-      <source>删除</source>
-      <translation>删除</translation>
+        <source>删除</source>
+        <translation>删除</translation>
     </message>
     <message>
-      <source>全选</source>
-      <translation>全选</translation>
+        <source>全选</source>
+        <translation>全选</translation>
     </message>
     <message>
-      <source>跳转到</source>
-      <translation>跳转到</translation>
+        <source>跳转到</source>
+        <translation>跳转到</translation>
     </message>
     <message>
-      <source>页</source>
-      <translation>页</translation>
+        <source>页</source>
+        <translation>页</translation>
     </message>
     <message>
-      <source>GO</source>
-      <translation>GO</translation>
+        <source>GO</source>
+        <translation>GO</translation>
     </message>
     <message>
-      <source>训练进度</source>
-      <translation>训练进度</translation>
+        <source>训练进度</source>
+        <translation>训练进度</translation>
     </message>
     <message>
-      <source>移到患者</source>
-      <translation>移到患者</translation>
+        <source>移到患者</source>
+        <translation>移到患者</translation>
     </message>
     <message>
-      <source>未分配</source>
-      <translation>未分配</translation>
+        <source>未分配</source>
+        <translation>未分配</translation>
     </message>
     <message>
-      <source>急停</source>
-      <translation>急停</translation>
+        <source>急停</source>
+        <translation>急停</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>请先勾选要移到患者名下的训练。</source>
-      <translation>请先勾选要移到患者名下的训练。</translation>
+        <source>请先勾选要移到患者名下的训练。</source>
+        <translation>请先勾选要移到患者名下的训练。</translation>
     </message>
     <message>
-      <source>训练未能移动（%1）。</source>
-      <translation>训练未能移动（%1）。</translation>
+        <source>训练未能移动（%1）。</source>
+        <translation>训练未能移动（%1）。</translation>
     </message>
     <message>
-      <source>已将 %1 次训练移到 %2 名下。</source>
-      <translation>已将 %1 次训练移到 %2 名下。</translation>
+        <source>已将 %1 次训练移到 %2 名下。</source>
+        <translation>已将 %1 次训练移到 %2 名下。</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainReport</name>
     <message>
-      <source>报告日期:</source>
-      <translation>报告日期:</translation>
+        <source>报告日期:</source>
+        <translation>报告日期:</translation>
     </message>
     <message>
-      <source>姓名：</source>
-      <translation>姓名：</translation>
+        <source>姓名：</source>
+        <translation>姓名：</translation>
     </message>
     <message>
-      <source>性别：</source>
-      <translation>性别：</translation>
+        <source>性别：</source>
+        <translation>性别：</translation>
     </message>
     <message>
-      <source>电话：</source>
-      <translation>电话：</translation>
+        <source>电话：</source>
+        <translation>电话：</translation>
     </message>
     <message>
-      <source>年龄：</source>
-      <translation>年龄：</translation>
+        <source>年龄：</source>
+        <translation>年龄：</translation>
     </message>
     <message>
-      <source>训练部位：</source>
-      <translation>训练部位：</translation>
+        <source>训练部位：</source>
+        <translation>训练部位：</translation>
     </message>
     <message>
-      <source>备注：</source>
-      <translation>备注：</translation>
+        <source>备注：</source>
+        <translation>备注：</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练时间(min:s)</source>
-      <translation>训练时间(min:s)</translation>
+        <source>训练时间(min:s)</source>
+        <translation>训练时间(min:s)</translation>
     </message>
     <message>
-      <source>训练距离(m)</source>
-      <translation>训练距离(m)</translation>
+        <source>训练距离(m)</source>
+        <translation>训练距离(m)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>最大阻力(档)</source>
-      <translation>最大阻力(档)</translation>
+        <source>最大阻力(档)</source>
+        <translation>最大阻力(档)</translation>
     </message>
     <message>
-      <source>平均阻力(档)</source>
-      <translation>平均阻力(档)</translation>
+        <source>平均阻力(档)</source>
+        <translation>平均阻力(档)</translation>
     </message>
     <message>
-      <source>平衡度</source>
-      <translation>平衡度</translation>
+        <source>平衡度</source>
+        <translation>平衡度</translation>
     </message>
     <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
+        <source>左平衡</source>
+        <translation>左平衡</translation>
     </message>
     <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
+        <source>右平衡</source>
+        <translation>右平衡</translation>
     </message>
     <message>
-      <source>主被动时间占比</source>
-      <translation>主被动时间占比</translation>
+        <source>主被动时间占比</source>
+        <translation>主被动时间占比</translation>
     </message>
     <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
+        <source>主动时间</source>
+        <translation>主动时间</translation>
     </message>
     <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
+        <source>被动时间</source>
+        <translation>被动时间</translation>
     </message>
     <message>
-      <source>主被动距离占比</source>
-      <translation>主被动距离占比</translation>
+        <source>主被动距离占比</source>
+        <translation>主被动距离占比</translation>
     </message>
     <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
+        <source>主动距离</source>
+        <translation>主动距离</translation>
     </message>
     <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
+        <source>被动距离</source>
+        <translation>被动距离</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>不保存</source>
-      <translation>不保存</translation>
+        <source>不保存</source>
+        <translation>不保存</translation>
     </message>
     <message>
-      <source>导出</source>
-      <translation>导出</translation>
+        <source>导出</source>
+        <translation>导出</translation>
     </message>
     <message>
-      <source>结束方式：</source>
-      <translation>结束方式：</translation>
+        <source>结束方式：</source>
+        <translation>结束方式：</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainReportBase</name>
     <message>
-      <source>保存文件</source>
-      <translation>保存文件</translation>
+        <source>保存文件</source>
+        <translation>保存文件</translation>
     </message>
     <message>
-      <source>报告</source>
-      <translation>报告</translation>
+        <source>报告</source>
+        <translation>报告</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>报告保存成功</source>
-      <translation>报告保存成功</translation>
+        <source>报告保存成功</source>
+        <translation>报告保存成功</translation>
     </message>
     <message>
-      <source>导出文件</source>
-      <translation>导出文件</translation>
+        <source>导出文件</source>
+        <translation>导出文件</translation>
     </message>
     <message>
-      <source>文件打开失败</source>
-      <translation>文件打开失败</translation>
+        <source>文件打开失败</source>
+        <translation>文件打开失败</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>报告导出成功</source>
-      <translation>报告导出成功</translation>
+        <source>报告导出成功</source>
+        <translation>报告导出成功</translation>
     </message>
     <message>
-      <source>警告</source>
-      <translation>警告</translation>
+        <source>警告</source>
+        <translation>警告</translation>
     </message>
     <message>
-      <source>训练报告未能保存（%1）。
+        <source>训练报告未能保存（%1）。
 报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</source>
-      <translation>训练报告未能保存（%1）。
+        <translation>训练报告未能保存（%1）。
 报告仍然保留在屏幕上：请先点击“导出”保存一份PDF，再请维护人员检查数据库，然后再次点击“保存”。</translation>
     </message>
     <message>
-      <source>与数据库服务器的连接已中断。
+        <source>与数据库服务器的连接已中断。
 报告已暂存在本机，连接恢复后会自动保存到服务器。</source>
-      <translation>与数据库服务器的连接已中断。
+        <translation>与数据库服务器的连接已中断。
 报告已暂存在本机，连接恢复后会自动保存到服务器。</translation>
     </message>
     <message>
-      <source>这次训练还没有保存。不保存就关闭吗？</source>
-      <translation>这次训练还没有保存。不保存就关闭吗？</translation>
+        <source>这次训练还没有保存。不保存就关闭吗？</source>
+        <translation>这次训练还没有保存。不保存就关闭吗？</translation>
     </message>
     <message>
-      <source>不保存</source>
-      <translation>不保存</translation>
+        <source>不保存</source>
+        <translation>不保存</translation>
     </message>
     <message>
-      <source>返回报告</source>
-      <translation>返回报告</translation>
+        <source>返回报告</source>
+        <translation>返回报告</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainReportThreeTwo</name>
     <message>
-      <source>报告日期:</source>
-      <translation>报告日期:</translation>
+        <source>报告日期:</source>
+        <translation>报告日期:</translation>
     </message>
     <message>
-      <source>姓名：</source>
-      <translation>姓名：</translation>
+        <source>姓名：</source>
+        <translation>姓名：</translation>
     </message>
     <message>
-      <source>性别：</source>
-      <translation>性别：</translation>
+        <source>性别：</source>
+        <translation>性别：</translation>
     </message>
     <message>
-      <source>电话：</source>
-      <translation>电话：</translation>
+        <source>电话：</source>
+        <translation>电话：</translation>
     </message>
     <message>
-      <source>年龄：</source>
-      <translation>年龄：</translation>
+        <source>年龄：</source>
+        <translation>年龄：</translation>
     </message>
     <message>
-      <source>训练部位：</source>
-      <translation>训练部位：</translation>
+        <source>训练部位：</source>
+        <translation>训练部位：</translation>
     </message>
     <message>
-      <source>备注：</source>
-      <translation>备注：</translation>
+        <source>备注：</source>
+        <translation>备注：</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练时间(min:s)</source>
-      <translation>训练时间(min:s)</translation>
+        <source>训练时间(min:s)</source>
+        <translation>训练时间(min:s)</translation>
     </message>
     <message>
-      <source>训练距离(m)</source>
-      <translation>训练距离(m)</translation>
+        <source>训练距离(m)</source>
+        <translation>训练距离(m)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>最大阻力(档)</source>
-      <translation>最大阻力(档)</translation>
+        <source>最大阻力(档)</source>
+        <translation>最大阻力(档)</translation>
     </message>
     <message>
-      <source>平均阻力(档)</source>
-      <translation>平均阻力(档)</translation>
+        <source>平均阻力(档)</source>
+        <translation>平均阻力(档)</translation>
     </message>
     <message>
-      <source>主被动时间占比</source>
-      <translation>主被动时间占比</translation>
+        <source>主被动时间占比</source>
+        <translation>主被动时间占比</translation>
     </message>
     <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
+        <source>主动时间</source>
+        <translation>主动时间</translation>
     </message>
     <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
+        <source>被动时间</source>
+        <translation>被动时间</translation>
     </message>
     <message>
-      <source>主被动距离占比</source>
-      <translation>主被动距离占比</translation>
+        <source>主被动距离占比</source>
+        <translation>主被动距离占比</translation>
     </message>
     <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
+        <source>主动距离</source>
+        <translation>主动距离</translation>
     </message>
     <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
+        <source>被动距离</source>
+        <translation>被动距离</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>不保存</source>
-      <translation>不保存</translation>
+        <source>不保存</source>
+        <translation>不保存</translation>
     </message>
     <message>
-      <source>导出</source>
-      <translation>导出</translation>
+        <source>导出</source>
+        <translation>导出</translation>
     </message>
     <message>
-      <source>结束方式：</source>
-      <translation>结束方式：</translation>
+        <source>结束方式：</source>
+        <translation>结束方式：</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainReportTwoThree</name>
     <message>
-      <source>报告日期:</source>
-      <translation>报告日期:</translation>
+        <source>报告日期:</source>
+        <translation>报告日期:</translation>
     </message>
     <message>
-      <source>姓名：</source>
-      <translation>姓名：</translation>
+        <source>姓名：</source>
+        <translation>姓名：</translation>
     </message>
     <message>
-      <source>性别：</source>
-      <translation>性别：</translation>
+        <source>性别：</source>
+        <translation>性别：</translation>
     </message>
     <message>
-      <source>电话：</source>
-      <translation>电话：</translation>
+        <source>电话：</source>
+        <translation>电话：</translation>
     </message>
     <message>
-      <source>年龄：</source>
-      <translation>年龄：</translation>
+        <source>年龄：</source>
+        <translation>年龄：</translation>
     </message>
     <message>
-      <source>训练部位：</source>
-      <translation>训练部位：</translation>
+        <source>训练部位：</source>
+        <translation>训练部位：</translation>
     </message>
     <message>
-      <source>备注：</source>
-      <translation>备注：</translation>
+        <source>备注：</source>
+        <translation>备注：</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练时间(min:s)</source>
-      <translation>训练时间(min:s)</translation>
+        <source>训练时间(min:s)</source>
+        <translation>训练时间(min:s)</translation>
     </message>
     <message>
-      <source>训练距离(m)</source>
-      <translation>训练距离(m)</translation>
+        <source>训练距离(m)</source>
+        <translation>训练距离(m)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>平衡度</source>
-      <translation>平衡度</translation>
+        <source>平衡度</source>
+        <translation>平衡度</translation>
     </message>
     <message>
-      <source>左平衡</source>
-      <translation>左平衡</translation>
+        <source>左平衡</source>
+        <translation>左平衡</translation>
     </message>
     <message>
-      <source>右平衡</source>
-      <translation>右平衡</translation>
+        <source>右平衡</source>
+        <translation>右平衡</translation>
     </message>
     <message>
-      <source>主被动时间占比</source>
-      <translation>主被动时间占比</translation>
+        <source>主被动时间占比</source>
+        <translation>主被动时间占比</translation>
     </message>
     <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
+        <source>主动时间</source>
+        <translation>主动时间</translation>
     </message>
     <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
+        <source>被动时间</source>
+        <translation>被动时间</translation>
     </message>
     <message>
-      <source>主被动距离占比</source>
-      <translation>主被动距离占比</translation>
+        <source>主被动距离占比</source>
+        <translation>主被动距离占比</translation>
     </message>
     <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
+        <source>主动距离</source>
+        <translation>主动距离</translation>
     </message>
     <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
+        <source>被动距离</source>
+        <translation>被动距离</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>不保存</source>
-      <translation>不保存</translation>
+        <source>不保存</source>
+        <translation>不保存</translation>
     </message>
     <message>
-      <source>导出</source>
-      <translation>导出</translation>
+        <source>导出</source>
+        <translation>导出</translation>
     </message>
     <message>
-      <source>结束方式：</source>
-      <translation>结束方式：</translation>
+        <source>结束方式：</source>
+        <translation>结束方式：</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainReportTwoTwo</name>
     <message>
-      <source>报告日期:</source>
-      <translation>报告日期:</translation>
+        <source>报告日期:</source>
+        <translation>报告日期:</translation>
     </message>
     <message>
-      <source>姓名：</source>
-      <translation>姓名：</translation>
+        <source>姓名：</source>
+        <translation>姓名：</translation>
     </message>
     <message>
-      <source>性别：</source>
-      <translation>性别：</translation>
+        <source>性别：</source>
+        <translation>性别：</translation>
     </message>
     <message>
-      <source>电话：</source>
-      <translation>电话：</translation>
+        <source>电话：</source>
+        <translation>电话：</translation>
     </message>
     <message>
-      <source>年龄：</source>
-      <translation>年龄：</translation>
+        <source>年龄：</source>
+        <translation>年龄：</translation>
     </message>
     <message>
-      <source>训练部位：</source>
-      <translation>训练部位：</translation>
+        <source>训练部位：</source>
+        <translation>训练部位：</translation>
     </message>
     <message>
-      <source>备注：</source>
-      <translation>备注：</translation>
+        <source>备注：</source>
+        <translation>备注：</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练时间(min:s)</source>
-      <translation>训练时间(min:s)</translation>
+        <source>训练时间(min:s)</source>
+        <translation>训练时间(min:s)</translation>
     </message>
     <message>
-      <source>训练距离(m)</source>
-      <translation>训练距离(m)</translation>
+        <source>训练距离(m)</source>
+        <translation>训练距离(m)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>主被动时间占比</source>
-      <translation>主被动时间占比</translation>
+        <source>主被动时间占比</source>
+        <translation>主被动时间占比</translation>
     </message>
     <message>
-      <source>主动时间</source>
-      <translation>主动时间</translation>
+        <source>主动时间</source>
+        <translation>主动时间</translation>
     </message>
     <message>
-      <source>被动时间</source>
-      <translation>被动时间</translation>
+        <source>被动时间</source>
+        <translation>被动时间</translation>
     </message>
     <message>
-      <source>主被动距离占比</source>
-      <translation>主被动距离占比</translation>
+        <source>主被动距离占比</source>
+        <translation>主被动距离占比</translation>
     </message>
     <message>
-      <source>主动距离</source>
-      <translation>主动距离</translation>
+        <source>主动距离</source>
+        <translation>主动距离</translation>
     </message>
     <message>
-      <source>被动距离</source>
-      <translation>被动距离</translation>
+        <source>被动距离</source>
+        <translation>被动距离</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>不保存</source>
-      <translation>不保存</translation>
+        <source>不保存</source>
+        <translation>不保存</translation>
     </message>
     <message>
-      <source>导出</source>
-      <translation>导出</translation>
+        <source>导出</source>
+        <translation>导出</translation>
     </message>
     <message>
-      <source>结束方式：</source>
-      <translation>结束方式：</translation>
+        <source>结束方式：</source>
+        <translation>结束方式：</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainingCsv</name>
     <message>
-      <source>患者编号</source>
-      <translation>患者编号</translation>
+        <source>患者编号</source>
+        <translation>患者编号</translation>
     </message>
     <message>
-      <source>姓名</source>
-      <translation>姓名</translation>
+        <source>姓名</source>
+        <translation>姓名</translation>
     </message>
     <message>
-      <source>训练日期</source>
-      <translation>训练日期</translation>
+        <source>训练日期</source>
+        <translation>训练日期</translation>
     </message>
     <message>
-      <source>开始时间</source>
-      <translation>开始时间</translation>
+        <source>开始时间</source>
+        <translation>开始时间</translation>
     </message>
     <message>
-      <source>训练时间(s)</source>
-      <translation>训练时间(s)</translation>
+        <source>训练时间(s)</source>
+        <translation>训练时间(s)</translation>
     </message>
     <message>
-      <source>训练模式</source>
-      <translation>训练模式</translation>
+        <source>训练模式</source>
+        <translation>训练模式</translation>
     </message>
     <message>
-      <source>训练部位</source>
-      <translation>训练部位</translation>
+        <source>训练部位</source>
+        <translation>训练部位</translation>
     </message>
     <message>
-      <source>得分</source>
-      <translation>得分</translation>
+        <source>得分</source>
+        <translation>得分</translation>
     </message>
     <message>
-      <source>主动时间(s)</source>
-      <translation>主动时间(s)</translation>
+        <source>主动时间(s)</source>
+        <translation>主动时间(s)</translation>
     </message>
     <message>
-      <source>被动时间(s)</source>
-      <translation>被动时间(s)</translation>
+        <source>被动时间(s)</source>
+        <translation>被动时间(s)</translation>
     </message>
     <message>
-      <source>痉挛次数</source>
-      <translation>痉挛次数</translation>
+        <source>痉挛次数</source>
+        <translation>痉挛次数</translation>
     </message>
     <message>
-      <source>左平衡(%)</source>
-      <translation>左平衡(%)</translation>
+        <source>左平衡(%)</source>
+        <translation>左平衡(%)</translation>
     </message>
     <message>
-      <source>右平衡(%)</source>
-      <translation>右平衡(%)</translation>
+        <source>右平衡(%)</source>
+        <translation>右平衡(%)</translation>
     </message>
     <message>
-      <source>上肢距离(m)</source>
-      <translation>上肢距离(m)</translation>
+        <source>上肢距离(m)</source>
+        <translation>上肢距离(m)</translation>
     </message>
     <message>
-      <source>下肢距离(m)</source>
-      <translation>下肢距离(m)</translation>
+        <source>下肢距离(m)</source>
+        <translation>下肢距离(m)</translation>
     </message>
     <message>
-      <source>平均速度(r/min)</source>
-      <translation>平均速度(r/min)</translation>
+        <source>平均速度(r/min)</source>
+        <translation>平均速度(r/min)</translation>
     </message>
     <message>
-      <source>最大速度(r/min)</source>
-      <translation>最大速度(r/min)</translation>
+        <source>最大速度(r/min)</source>
+        <translation>最大速度(r/min)</translation>
     </message>
     <message>
-      <source>最大阻力(档)</source>
-      <translation>最大阻力(档)</translation>
+        <source>最大阻力(档)</source>
+        <translation>最大阻力(档)</translation>
     </message>
     <message>
-      <source>平均阻力(档)</source>
-      <translation>平均阻力(档)</translation>
+        <source>平均阻力(档)</source>
+        <translation>平均阻力(档)</translation>
     </message>
     <message>
-      <source>最小阻力(档)</source>
-      <translation>最小阻力(档)</translation>
+        <source>最小阻力(档)</source>
+        <translation>最小阻力(档)</translation>
     </message>
     <message>
-      <source>训练记录</source>
-      <translation>训练记录</translation>
+        <source>训练记录</source>
+        <translation>训练记录</translation>
     </message>
     <message>
-      <source>结束方式</source>
-      <translation>结束方式</translation>
+        <source>结束方式</source>
+        <translation>结束方式</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainingParamSetting</name>
     <message>
-      <source>训练时间</source>
-      <translation>训练时间</translation>
+        <source>训练时间</source>
+        <translation>训练时间</translation>
     </message>
     <message>
-      <source>训练阻力</source>
-      <translation>训练阻力</translation>
+        <source>训练阻力</source>
+        <translation>训练阻力</translation>
     </message>
     <message>
-      <source>档</source>
-      <translation>档</translation>
+        <source>档</source>
+        <translation>档</translation>
     </message>
     <message>
-      <source>训练速度</source>
-      <translation>训练速度</translation>
+        <source>训练速度</source>
+        <translation>训练速度</translation>
     </message>
     <message>
-      <source>转向</source>
-      <translation>转向</translation>
+        <source>转向</source>
+        <translation>转向</translation>
     </message>
     <message>
-      <source>正向</source>
-      <translation>正向</translation>
+        <source>正向</source>
+        <translation>正向</translation>
     </message>
     <message>
-      <source>逆向</source>
-      <translation>逆向</translation>
+        <source>逆向</source>
+        <translation>逆向</translation>
     </message>
     <message>
-      <source>痉挛保护</source>
-      <translation>痉挛保护</translation>
+        <source>痉挛保护</source>
+        <translation>痉挛保护</translation>
     </message>
     <message>
-      <source>痉挛等级</source>
-      <translation>痉挛等级</translation>
+        <source>痉挛等级</source>
+        <translation>痉挛等级</translation>
     </message>
     <message>
-      <source>高</source>
-      <translation>高</translation>
+        <source>高</source>
+        <translation>高</translation>
     </message>
     <message>
-      <source>中</source>
-      <translation>中</translation>
+        <source>中</source>
+        <translation>中</translation>
     </message>
     <message>
-      <source>低</source>
-      <translation>低</translation>
+        <source>低</source>
+        <translation>低</translation>
     </message>
     <message>
-      <source>高度调节</source>
-      <translation>高度调节</translation>
+        <source>高度调节</source>
+        <translation>高度调节</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
-      <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
+        <source>设定速度已超30r/min，确认使用该速度训练吗？</source>
+        <translation>设定速度已超30r/min，确认使用该速度训练吗？</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>TrainingTypes</name>
     <message>
-      <source>水平上肢</source>
-      <translation>水平上肢</translation>
+        <source>水平上肢</source>
+        <translation>水平上肢</translation>
     </message>
     <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
+        <source>下肢</source>
+        <translation>下肢</translation>
     </message>
     <message>
-      <source>上下肢</source>
-      <translation>上下肢</translation>
+        <source>上下肢</source>
+        <translation>上下肢</translation>
     </message>
     <message>
-      <source>垂直上肢</source>
-      <translation>垂直上肢</translation>
+        <source>垂直上肢</source>
+        <translation>垂直上肢</translation>
     </message>
     <message>
-      <source>被动</source>
-      <translation>被动</translation>
+        <source>被动</source>
+        <translation>被动</translation>
     </message>
     <message>
-      <source>主动</source>
-      <translation>主动</translation>
+        <source>主动</source>
+        <translation>主动</translation>
     </message>
     <message>
-      <source>助力</source>
-      <translation>助力</translation>
+        <source>助力</source>
+        <translation>助力</translation>
     </message>
     <message>
-      <source>等速</source>
-      <translation>等速</translation>
+        <source>等速</source>
+        <translation>等速</translation>
     </message>
     <message>
-      <source>上肢带下肢</source>
-      <translation>上肢带下肢</translation>
+        <source>上肢带下肢</source>
+        <translation>上肢带下肢</translation>
     </message>
     <message>
-      <source>下肢带上肢</source>
-      <translation>下肢带上肢</translation>
+        <source>下肢带上肢</source>
+        <translation>下肢带上肢</translation>
     </message>
     <message>
-      <source>主被动</source>
-      <translation>主被动</translation>
+        <source>主被动</source>
+        <translation>主被动</translation>
     </message>
     <message>
-      <source>FES</source>
-      <translation>FES</translation>
+        <source>FES</source>
+        <translation>FES</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>UserDialog</name>
     <message>
-      <source>新建用户</source>
-      <translation>新建用户</translation>
+        <source>新建用户</source>
+        <translation>新建用户</translation>
     </message>
     <message>
-      <source>姓名：</source>
-      <translation>姓名：</translation>
+        <source>姓名：</source>
+        <translation>姓名：</translation>
     </message>
     <message>
-      <source>性别：</source>
-      <translation>性别：</translation>
+        <source>性别：</source>
+        <translation>性别：</translation>
     </message>
     <message>
-      <source>男</source>
-      <translation>男</translation>
+        <source>男</source>
+        <translation>男</translation>
     </message>
     <message>
-      <source>女</source>
-      <translation>女</translation>
+        <source>女</source>
+        <translation>女</translation>
     </message>
     <message>
-      <source>电话：</source>
-      <translation>电话：</translation>
+        <source>电话：</source>
+        <translation>电话：</translation>
     </message>
     <message>
-      <source>部位：</source>
-      <translation>部位：</translation>
+        <source>部位：</source>
+        <translation>部位：</translation>
     </message>
     <message>
-      <source>上肢</source>
-      <translation>上肢</translation>
+        <source>上肢</source>
+        <translation>上肢</translation>
     </message>
     <message>
-      <source>下肢</source>
-      <translation>下肢</translation>
+        <source>下肢</source>
+        <translation>下肢</translation>
     </message>
     <message>
-      <source>上下肢</source>
-      <translation>上下肢</translation>
+        <source>上下肢</source>
+        <translation>上下肢</translation>
     </message>
     <message>
-      <source>生日：</source>
-      <translation>生日：</translation>
+        <source>生日：</source>
+        <translation>生日：</translation>
     </message>
     <message>
-      <source>ID：</source>
-      <translation>ID：</translation>
+        <source>ID：</source>
+        <translation>ID：</translation>
     </message>
     <message>
-      <source>备注：</source>
-      <translation>备注：</translation>
+        <source>备注：</source>
+        <translation>备注：</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>保存</source>
-      <translation>保存</translation>
+        <source>保存</source>
+        <translation>保存</translation>
     </message>
     <message>
-      <source>编辑用户</source>
-      <translation>编辑用户</translation>
+        <source>编辑用户</source>
+        <translation>编辑用户</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>用户名不能为空</source>
-      <translation>用户名不能为空</translation>
+        <source>用户名不能为空</source>
+        <translation>用户名不能为空</translation>
     </message>
     <message>
-      <source>添加成功</source>
-      <translation>添加成功</translation>
+        <source>添加成功</source>
+        <translation>添加成功</translation>
     </message>
     <message>
-      <source>更新成功</source>
-      <translation>更新成功</translation>
+        <source>更新成功</source>
+        <translation>更新成功</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>UserManager</name>
     <message>
-      <source>姓名或者ID</source>
-      <translation>姓名或者ID</translation>
+        <source>姓名或者ID</source>
+        <translation>姓名或者ID</translation>
     </message>
     <message>
-      <source>搜索</source>
-      <translation>搜索</translation>
+        <source>搜索</source>
+        <translation>搜索</translation>
     </message>
     <message>
-      <source>姓名</source>
-      <translation>姓名</translation>
+        <source>姓名</source>
+        <translation>姓名</translation>
     </message>
     <message>
-      <source>性别</source>
-      <translation>性别</translation>
+        <source>性别</source>
+        <translation>性别</translation>
     </message>
     <message>
-      <source>ID</source>
-      <translation>ID</translation>
+        <source>ID</source>
+        <translation>ID</translation>
     </message>
     <message>
-      <source>新建</source>
-      <translation>新建</translation>
+        <source>新建</source>
+        <translation>新建</translation>
     </message>
     <message>
-      <source>编辑</source>
-      <translation>编辑</translation>
+        <source>编辑</source>
+        <translation>编辑</translation>
     </message>
     <message>
-      <source>选择</source>
-      <translation>选择</translation>
+        <source>选择</source>
+        <translation>选择</translation>
     </message>
     <message>
-      <source>删除</source>
-      <translation>删除</translation>
+        <source>删除</source>
+        <translation>删除</translation>
     </message>
     <message>
-      <source>男</source>
-      <translation>男</translation>
+        <source>男</source>
+        <translation>男</translation>
     </message>
     <message>
-      <source>女</source>
-      <translation>女</translation>
+        <source>女</source>
+        <translation>女</translation>
     </message>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>未查到该用户信息</source>
-      <translation>未查到该用户信息</translation>
+        <source>未查到该用户信息</source>
+        <translation>未查到该用户信息</translation>
     </message>
     <message>
-      <source>未分配</source>
-      <translation>未分配</translation>
+        <source>未分配</source>
+        <translation>未分配</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>VerticalToHorizonDialog</name>
     <message>
-      <source>提示</source>
-      <translation>提示</translation>
+        <source>提示</source>
+        <translation>提示</translation>
     </message>
     <message>
-      <source>正向</source>
-      <translation>正向</translation>
+        <source>正向</source>
+        <translation>正向</translation>
     </message>
     <message>
-      <source>请将上肢训练部分由垂直</source>
-      <translation>请将上肢训练部分由垂直</translation>
+        <source>请将上肢训练部分由垂直</source>
+        <translation>请将上肢训练部分由垂直</translation>
     </message>
     <message>
-      <source>旋转至水平进行训练</source>
-      <translation>旋转至水平进行训练</translation>
+        <source>旋转至水平进行训练</source>
+        <translation>旋转至水平进行训练</translation>
     </message>
     <message>
-      <source>取消</source>
-      <translation>取消</translation>
+        <source>取消</source>
+        <translation>取消</translation>
     </message>
     <message>
-      <source>确认</source>
-      <translation>确认</translation>
+        <source>确认</source>
+        <translation>确认</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>brainTrain</name>
     <message>
-      <source>视觉脑机康复训练</source>
-      <translation>视觉脑机康复训练</translation>
+        <source>视觉脑机康复训练</source>
+        <translation>视觉脑机康复训练</translation>
     </message>
     <message>
-      <source>视觉诱发肢体运动康复</source>
-      <translation>视觉诱发肢体运动康复</translation>
+        <source>视觉诱发肢体运动康复</source>
+        <translation>视觉诱发肢体运动康复</translation>
     </message>
     <message>
-      <source>注意力集中训练</source>
-      <translation>注意力集中训练</translation>
+        <source>注意力集中训练</source>
+        <translation>注意力集中训练</translation>
     </message>
     <message>
-      <source>综合训练</source>
-      <translation>综合训练</translation>
+        <source>综合训练</source>
+        <translation>综合训练</translation>
     </message>
     <message>
-      <source>进入训练</source>
-      <translation>进入训练</translation>
+        <source>进入训练</source>
+        <translation>进入训练</translation>
     </message>
-  </context>
+    <message>
+        <source>暂未开放</source>
+        <translation>暂未开放</translation>
+    </message>
+</context>
 </TS>

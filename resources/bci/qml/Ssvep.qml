@@ -463,6 +463,16 @@ Rectangle {
 
     // ---------------------------------------------------------------- controls
 
+    // The test buttons stand for the link program recognising panel 0, 1 or 2.
+    Text {
+        objectName: "testCaption"
+        x: 100
+        y: 811
+        text: qsTr("模拟识别目标")
+        font.pixelSize: 20
+        font.family: uiFont
+        color: "#5B6773"
+    }
     Row {
         x: 100
         y: 847

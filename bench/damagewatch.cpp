@@ -1,0 +1,114 @@
+#include "damagewatch.h"
+
+#include <xcb/damage.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+// A text cursor is a line a few pixels wide.
+constexpr int CursorWidth = 4;
+}
+
+DamageWatch::DamageWatch()
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_connection))
+        return;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    m_root = screens.data->root;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        return;
+    m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
+    xcb_damage_query_version_reply_t *version = xcb_damage_query_version_reply(
+        m_connection, xcb_damage_query_version(m_connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr);
+    if (!version)
+        return;
+    std::free(version);
+    // New top-level windows are followed once they are mapped.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    followMapped();
+    xcb_flush(m_connection);
+    m_valid = true;
+}
+
+DamageWatch::~DamageWatch()
+{
+    xcb_disconnect(m_connection);
+}
+
+qint64 DamageWatch::nowNs()
+{
+    timespec ts = {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void DamageWatch::follow(xcb_window_t window)
+{
+    if (m_followed.contains(window))
+        return;
+    m_followed.insert(window);
+    xcb_damage_create(m_connection, xcb_generate_id(m_connection), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+}
+
+void DamageWatch::followMapped()
+{
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i)
+        follow(children[i]);
+    std::free(tree);
+}
+
+bool DamageWatch::handle(xcb_generic_event_t *event, QList<qint64> &drawn)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_MAP_NOTIFY) {
+        follow(reinterpret_cast<xcb_map_notify_event_t *>(event)->window);
+        xcb_flush(m_connection);
+        return false;
+    }
+    if (type != m_damageEvent)
+        return false;
+    const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+    if (damage->area.width <= CursorWidth)
+        return false;
+    drawn << nowNs();
+    return true;
+}
+
+QList<qint64> DamageWatch::collect(int timeoutMs)
+{
+    QList<qint64> drawn;
+    const qint64 end = nowNs() + qint64(timeoutMs) * 1000000;
+    while (true) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            handle(event, drawn);
+            std::free(event);
+        }
+        const qint64 left = (end - nowNs()) / 1000000;
+        if (left <= 0)
+            break;
+        pollfd fd = {xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        poll(&fd, 1, int(left));
+    }
+    return drawn;
+}
+
+void DamageWatch::settle(int quietMs, int limitMs)
+{
+    const qint64 end = nowNs() + qint64(limitMs) * 1000000;
+    while (nowNs() < end && !collect(quietMs).isEmpty()) {
+    }
+}
