@@ -63,21 +63,48 @@ public:
     bool tap(const QString &name, const QString &within, const QString &widget)
     {
         const QRect place = where(within, widget);
-        if (!place.isValid())
+        if (!place.isValid()) {
+            QTextStream(stderr) << "not found: " << within << " " << widget << "\n";
             return false;
+        }
         m_watch.settle(300, 5000);
         const qint64 tapped = DamageWatch::nowNs();
         m_x.tap(place.center());
-        const QList<qint64> drawn = m_watch.collect(WatchMs);
-        if (drawn.isEmpty())
-            return false;
-        qint64 last = drawn.first();
-        for (qint64 at : drawn) {
-            if (at - last > qint64(BurstGapMs) * 1000000)
-                break;
-            last = at;
+        const QList<DamageWatch::Event> events = m_watch.collect(WatchMs);
+        if (qEnvironmentVariableIsSet("BENCH_TAPS_TRACE")) {
+            QStringList times;
+            for (const DamageWatch::Event &event : events)
+                times << QString::number(double(event.at - tapped) / 1e6, 'f', 0) + (event.mapped ? "m" : "");
+            QTextStream(stderr) << name << ": " << times.join(QLatin1Char(' ')) << "\n";
         }
-        m_figures[name].answer << double(drawn.first() - tapped) / 1e6;
+        // The answer: the first drawing. Done: the end of the burst of drawing
+        // that a window mapped after the tap (a page, a dialog) begins, or else
+        // the first burst.
+        qint64 first = 0;
+        qint64 burstFrom = 0;
+        for (const DamageWatch::Event &event : events) {
+            if (!event.mapped && !first)
+                first = event.at;
+            if (event.mapped && !burstFrom)
+                burstFrom = event.at;
+        }
+        if (!first) {
+            QTextStream(stderr) << "nothing drawn after the tap: " << name << "\n";
+            return false;
+        }
+        if (!burstFrom)
+            burstFrom = first;
+        qint64 last = 0;
+        for (const DamageWatch::Event &event : events) {
+            if (event.mapped || event.at < burstFrom)
+                continue;
+            if (last && event.at - last > qint64(BurstGapMs) * 1000000)
+                break;
+            last = event.at;
+        }
+        if (!last)
+            last = first;
+        m_figures[name].answer << double(first - tapped) / 1e6;
         m_figures[name].done << double(last - tapped) / 1e6;
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <xcb/damage.h>
 
+#include <QtGlobal>
+
 #include <poll.h>
 
 #include <cstdlib>
@@ -57,6 +59,8 @@ void DamageWatch::follow(xcb_window_t window)
     if (m_followed.contains(window))
         return;
     m_followed.insert(window);
+    if (qEnvironmentVariableIsSet("BENCH_TAPS_TRACE"))
+        qDebug("following window 0x%x", window);
     xcb_damage_create(m_connection, xcb_generate_id(m_connection), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
 }
 
@@ -71,26 +75,31 @@ void DamageWatch::followMapped()
     std::free(tree);
 }
 
-bool DamageWatch::handle(xcb_generic_event_t *event, QList<qint64> &drawn)
+void DamageWatch::handle(xcb_generic_event_t *event, QList<Event> &events)
 {
     const uint8_t type = event->response_type & 0x7f;
+    // A window's number may come back with the next program's windows; its
+    // damage object went with it.
+    if (type == XCB_DESTROY_NOTIFY) {
+        m_followed.remove(reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window);
+        return;
+    }
     if (type == XCB_MAP_NOTIFY) {
         follow(reinterpret_cast<xcb_map_notify_event_t *>(event)->window);
         xcb_flush(m_connection);
-        return false;
+        events << Event{nowNs(), true};
+        return;
     }
     if (type != m_damageEvent)
-        return false;
+        return;
     const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-    if (damage->area.width <= CursorWidth)
-        return false;
-    drawn << nowNs();
-    return true;
+    if (damage->area.width > CursorWidth)
+        events << Event{nowNs(), false};
 }
 
-QList<qint64> DamageWatch::collect(int timeoutMs)
+QList<DamageWatch::Event> DamageWatch::collect(int timeoutMs)
 {
-    QList<qint64> drawn;
+    QList<Event> drawn;
     const qint64 end = nowNs() + qint64(timeoutMs) * 1000000;
     while (true) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {

@@ -18,10 +18,16 @@ public:
     DamageWatch(const DamageWatch &) = delete;
     DamageWatch &operator=(const DamageWatch &) = delete;
 
+    struct Event
+    {
+        qint64 at = 0;       // ns, monotonic clock
+        bool mapped = false; // a window was mapped (else: drawn)
+    };
+
     bool isValid() const { return m_valid; }
-    // Reads what the server has told until timeoutMs have passed; returns the
-    // times (ns) at which windows were drawn.
-    QList<qint64> collect(int timeoutMs);
+    // Reads what the server tells until timeoutMs have passed: when windows
+    // were drawn, and when new ones were mapped.
+    QList<Event> collect(int timeoutMs);
     // Waits until nothing was drawn for quietMs (at most limitMs).
     void settle(int quietMs, int limitMs);
 
@@ -30,7 +36,7 @@ public:
 private:
     void follow(xcb_window_t window);
     void followMapped();
-    bool handle(xcb_generic_event_t *event, QList<qint64> &drawn);
+    void handle(xcb_generic_event_t *event, QList<Event> &events);
 
     xcb_connection_t *m_connection = nullptr;
     xcb_window_t m_root = XCB_NONE;
