@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
@@ -45,13 +46,14 @@ void TestTouchLists::initTestCase()
 
 void TestTouchLists::swipeScrollsComboListTapPicks()
 {
-    // The training time: one entry a minute.
+    // The training time: one entry a minute (each beginning alike, so that
+    // where their texts start can be compared).
     QWidget page;
     page.setGeometry(0, 0, 1920, 1080);
     auto *combo = new QComboBox(&page);
     combo->setGeometry(600, 150, 400, 52);
     for (int minutes = 1; minutes <= 60; ++minutes)
-        combo->addItem(QString::number(minutes));
+        combo->addItem(QStringLiteral("时间 %1").arg(minutes));
     combo->setCurrentIndex(19);
     page.show();
     page.activateWindow();
@@ -61,6 +63,21 @@ void TestTouchLists::swipeScrollsComboListTapPicks()
     QAbstractItemView *list = combo->view();
     QTRY_VERIFY(list->isVisible());
     QTest::qWait(500);
+    // With TOUCH_SCREENS=DIR the open list is kept there to look at.
+    if (qEnvironmentVariableIsSet("TOUCH_SCREENS"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("TOUCH_SCREENS") + "/combo-list.png");
+    // Every row's text starts at the same place, the current one's too.
+    const QImage rows = list->viewport()->grab().toImage();
+    const auto textStart = [&rows, list](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (qGray(rows.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    QVERIFY(textStart(19) > 0);
+    QCOMPARE(textStart(18), textStart(19));
     const int before = list->verticalScrollBar()->value();
     const QRect area(list->viewport()->mapToGlobal(QPoint()), list->viewport()->size());
     m_x->swipe(QPoint(area.center().x(), area.bottom() - 40), QPoint(area.center().x(), area.top() + 60), 300);
