@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +39,19 @@ bool halfWidthMarkInChinese(const QString &text)
     static const QRegularExpression mark(QStringLiteral("[\\x{4e00}-\\x{9fff}\\x{3000}-\\x{303f}][:?]"));
     static const QRegularExpression channel(QStringLiteral("^通道[A-D][12]:$"));
     return !KeptAsGiven.contains(text) && !channel.match(text).hasMatch() && mark.match(text).hasMatch();
+}
+
+// A tap shows at once: a push button looks different while it is held down.
+// (A checkable one answers with its checked look as the finger lifts.)
+bool showsPress(const QAbstractButton *constButton)
+{
+    auto *button = const_cast<QAbstractButton *>(constButton);
+    const QImage up = button->grab().toImage();
+    const bool wasDown = button->isDown();
+    button->setDown(true);
+    const QImage down = button->grab().toImage();
+    button->setDown(wasDown);
+    return up != down;
 }
 
 } // namespace
@@ -87,11 +101,16 @@ void LayoutLint::checkWidget(const QWidget *widget, QList<Finding> &findings)
         if (!button->text().isEmpty() && !qobject_cast<const QRadioButton *>(button)
             && !qobject_cast<const QCheckBox *>(button) && button->sizeHint().width() > button->width() + Tolerance)
             findings.append({pathOf(widget), QStringLiteral("text cut"), firstLine(button->text())});
-        if ((qobject_cast<const QPushButton *>(button) || qobject_cast<const QToolButton *>(button))
-            && button->isEnabled() && button->height() < MinTouchHeight)
+        const bool pushed = qobject_cast<const QPushButton *>(button) || qobject_cast<const QToolButton *>(button);
+        if (pushed && button->isEnabled() && button->height() < MinTouchHeight)
             findings.append({pathOf(widget),
                              QStringLiteral("%1 px high, too small to touch").arg(button->height()),
                              firstLine(button->text())});
+        // A button may say it has no look of its own when pressed (the login's
+        // logo, whose taps the service engineer counts).
+        const bool looks = button->property("pressLook").isNull() || button->property("pressLook").toBool();
+        if (pushed && looks && button->isEnabled() && !button->isCheckable() && !showsPress(button))
+            findings.append({pathOf(widget), QStringLiteral("no pressed look"), firstLine(button->text())});
     }
 }
 

@@ -8,8 +8,8 @@ class QWidget;
 
 // Looks over a shown window the way a reviewer looks at its picture: texts
 // that do not fit their label or button (cut or elided: a long patient name
-// on its chip), half-width ":" or "?" in Chinese text, and buttons too small
-// to hit with a finger.
+// on its chip), half-width ":" or "?" in Chinese text, buttons too small to
+// hit with a finger, and buttons that do not change while pressed.
 class LayoutLint
 {
 public:
