@@ -305,7 +305,9 @@ void FesHubLink::slotBytes(const QByteArray &bytes)
 {
     const QList<QByteArray> frames = m_cutter.append(bytes);
     for (const QByteArray &frame : frames) {
-        qCDebug(lcFes).noquote() << QStringLiteral("FES所有数据：") + FesFrames::hexText(frame);
+        // Every frame from the hub (the boxes' battery answers every few
+        // seconds among them): real-time traffic, off unless switched on.
+        qCDebug(lcRealtime).noquote() << QStringLiteral("FES所有数据：") + FesFrames::hexText(frame);
         dispatchFrame(frame);
     }
 }

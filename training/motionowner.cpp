@@ -680,7 +680,9 @@ void MotionOwner::slotCountdown()
         m_countdown->stop();
         return;
     }
-    qCDebug(lcTraining).noquote() << QStringLiteral("计时：") << m_run.session().trainSeconds();
+    // One line a second for the whole training: with the real-time traffic's
+    // lines, off unless the logging rules switch them on.
+    qCDebug(lcRealtime).noquote() << QStringLiteral("计时：") << m_run.session().trainSeconds();
     emit signalTrainingTick(m_run.session().remainSeconds(), m_run.session().trainSeconds());
     if (tick == TrainingSession::Tick::Finished)
         doStopTraining(StopReason::Countdown);

@@ -8,8 +8,13 @@ void TrainingSamples::clear()
 {
     m_leftShareSum = 0;
     m_balanceCount = 0;
-    m_speedSamples.clear();
-    m_resistanceSamples.clear();
+    m_speedSum = 0;
+    m_speedMax = 0;
+    m_speedCount = 0;
+    m_resistanceSum = 0;
+    m_resistanceMax = 0;
+    m_resistanceMin = MinResistanceStart;
+    m_resistanceCount = 0;
 }
 
 void TrainingSamples::computeReportFigures(int part, int shownResistance, int shownSpeed,
@@ -36,35 +41,21 @@ void TrainingSamples::computeBalance(int part, ST_TrainReport &report) const
 
 void TrainingSamples::computeResistance(int shownResistance, ST_TrainReport &report) const
 {
-    if (m_resistanceSamples.isEmpty()) {
+    if (m_resistanceCount == 0) {
         report.maxResistance = report.minResistance = report.averangeResistance = shownResistance;
         return;
     }
-    int largest = 0;
-    int smallest = 200;
-    int sum = 0;
-    for (quint8 sample : m_resistanceSamples) {
-        largest = std::max<int>(largest, sample);
-        smallest = std::min<int>(smallest, sample);
-        sum += sample;
-    }
-    report.maxResistance = largest;
-    report.minResistance = smallest;
-    report.averangeResistance = sum / m_resistanceSamples.size();
+    report.maxResistance = m_resistanceMax;
+    report.minResistance = m_resistanceMin;
+    report.averangeResistance = int(m_resistanceSum / m_resistanceCount);
 }
 
 void TrainingSamples::computeSpeed(int shownSpeed, ST_TrainReport &report) const
 {
-    if (m_speedSamples.isEmpty()) {
+    if (m_speedCount == 0) {
         report.averageSpeed = report.maxSpeed = shownSpeed;
         return;
     }
-    int largest = 0;
-    qint64 sum = 0;
-    for (int sample : m_speedSamples) {
-        largest = std::max(largest, sample);
-        sum += sample;
-    }
-    report.averageSpeed = int(sum / m_speedSamples.size());
-    report.maxSpeed = largest;
+    report.averageSpeed = int(m_speedSum / m_speedCount);
+    report.maxSpeed = m_speedMax;
 }
