@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMap>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -62,7 +61,7 @@ public:
     // Taps the widget and notes how the screen answered.
     bool tap(const QString &name, const QString &within, const QString &widget)
     {
-        const QRect place = where(within, widget);
+        const QRect place = m_console.place(within, widget);
         if (!place.isValid()) {
             QTextStream(stderr) << "not found: " << within << " " << widget << "\n";
             return false;
@@ -118,17 +117,6 @@ public:
     }
 
 private:
-    QRect where(const QString &within, const QString &widget)
-    {
-        if (!m_console.run(QStringLiteral("where %1 %2").arg(within, widget)))
-            return QRect();
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^(-?\\d+),(-?\\d+) (\\d+)x(\\d+)")).match(m_console.lastText());
-        return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                                    m.captured(4).toInt())
-                            : QRect();
-    }
-
     RemoteConsole &m_console;
     XServer &m_x;
     DamageWatch &m_watch;

@@ -1,5 +1,7 @@
 #include "damagewatch.h"
 
+#include "xserver.h"
+
 #include <xcb/damage.h>
 
 #include <QtGlobal>
@@ -16,14 +18,9 @@ constexpr int CursorWidth = 4;
 
 DamageWatch::DamageWatch()
 {
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
+    m_connection = XServer::connectToDisplay(&m_root);
     if (xcb_connection_has_error(m_connection))
         return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    m_root = screens.data->root;
     const xcb_query_extension_reply_t *damage = xcb_get_extension_data(m_connection, &xcb_damage_id);
     if (!damage || !damage->present)
         return;

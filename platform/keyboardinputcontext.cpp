@@ -84,11 +84,8 @@ void KeyboardInputContext::fieldTapped(QWidget *field)
         field->setFocus(Qt::MouseFocusReason);
         return;
     }
-    if (!takesText(field))
-        return;
-    m_tapped = true;
-    showInputPanel();
-    m_tapped = false;
+    if (takesText(field))
+        openKeys();
 }
 
 void KeyboardInputContext::setFocusObject(QObject *object)
@@ -107,11 +104,10 @@ void KeyboardInputContext::setFocusObject(QObject *object)
     }
     // A field given the focus by the program (a dialog opening) gets the keys
     // only when they are open; a tap opens them (see eventFilter).
-    m_tapped = object == m_openFor;
+    const bool tapped = object == m_openFor;
     m_openFor = nullptr;
-    if (m_visible || m_tapped)
-        showInputPanel();
-    m_tapped = false;
+    if (m_visible || tapped)
+        openKeys();
 }
 
 // The keys open when a text field is tapped: pressed and released on it.
@@ -134,10 +130,18 @@ bool KeyboardInputContext::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+// Qt asks for the keys on any release over a field, also when the page
+// changed under the finger: only keys already open follow the focus.
 void KeyboardInputContext::showInputPanel()
 {
+    if (m_visible)
+        openKeys();
+}
+
+void KeyboardInputContext::openKeys()
+{
     QWidget *field = focusWidget();
-    if (!field || !takesText(field) || (!m_tapped && !m_visible))
+    if (!field || !takesText(field))
         return;
     OnScreenKeyboard *keys = keyboard(field->window());
     fitKeysToField();

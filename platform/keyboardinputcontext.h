@@ -43,6 +43,7 @@ protected:
 private:
     void watchTaps();
     void fieldTapped(QWidget *field);
+    void openKeys();
     void closeKeys();
     OnScreenKeyboard *keyboard(QWidget *window);
     void fitKeysToField();
@@ -65,7 +66,6 @@ private:
     QPointer<QObject> m_focus;
     QPointer<QObject> m_pressedOn;
     QPointer<QWidget> m_openFor;
-    bool m_tapped = false;
     bool m_watching = false;
     QPointer<OnScreenKeyboard> m_keyboard;
     QPointer<QWidget> m_lifted;

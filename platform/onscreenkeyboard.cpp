@@ -130,19 +130,29 @@ QPushButton *OnScreenKeyboard::addKey(QGridLayout *grid, int row, int column, in
     return key;
 }
 
-// Ten keys to a row in half-key units, the rows offset as on a typewriter.
-QWidget *OnScreenKeyboard::buildLetters()
+// A block of keys centred on its page, at most (or exactly) width wide.
+QGridLayout *OnScreenKeyboard::keyGrid(QWidget *page, int width, bool exactly)
 {
-    auto *page = new QWidget;
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *block = new QWidget;
-    block->setMaximumWidth(1500);
+    if (exactly)
+        block->setFixedWidth(width);
+    else
+        block->setMaximumWidth(width);
     outer->addWidget(block);
     auto *grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(KeyGap);
     grid->setVerticalSpacing(KeyGap);
+    return grid;
+}
+
+// Ten keys to a row in half-key units, the rows offset as on a typewriter.
+QWidget *OnScreenKeyboard::buildLetters()
+{
+    auto *page = new QWidget;
+    QGridLayout *grid = keyGrid(page, 1500, false);
     for (int c = 0; c < KeyColumns; ++c)
         grid->setColumnStretch(c, 1);
 
@@ -198,15 +208,7 @@ QWidget *OnScreenKeyboard::buildLetters()
 QWidget *OnScreenKeyboard::buildDigits()
 {
     auto *page = new QWidget;
-    auto *outer = new QHBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *block = new QWidget;
-    block->setFixedWidth(720);
-    outer->addWidget(block);
-    auto *grid = new QGridLayout(block);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(KeyGap);
-    grid->setVerticalSpacing(KeyGap);
+    QGridLayout *grid = keyGrid(page, 720, true);
     const QString pad = QStringLiteral("123456789.0-");
     for (int i = 0; i < pad.size(); ++i) {
         QPushButton *key = addKey(grid, i / 3, i % 3, 1, pad.mid(i, 1));

@@ -48,6 +48,7 @@ signals:
     void pageTurned(int direction);
 
 private:
+    QGridLayout *keyGrid(QWidget *page, int width, bool exactly);
     QWidget *buildLetters();
     QWidget *buildDigits();
     QWidget *buildCandidateBar();

@@ -7,7 +7,6 @@
 #include "remoteconsole.h"
 #include "simulatorprocess.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -36,8 +35,6 @@ private:
     QString path(const QString &relative) const { return m_dir.filePath(QStringLiteral("install/") + relative); }
     // Taps keys of the on-screen keyboard at a finger's pace.
     bool tapKeys(const QStringList &keys);
-    // The widget's place on the screen, from the console.
-    QRect where(const QString &within, const QString &name);
     QString patientName(const QString &id);
     // With TOUCH_SCREENS=DIR the screens along the way are kept there to look at.
     void saveScreen(const QString &name);
@@ -78,17 +75,6 @@ bool TestTouchEntry::tapKeys(const QStringList &keys)
     return true;
 }
 
-QRect TestTouchEntry::where(const QString &within, const QString &name)
-{
-    if (!m_console.run(QStringLiteral("where %1 %2").arg(within, name)))
-        return QRect();
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(-?\\d+),(-?\\d+) (\\d+)x(\\d+)")).match(m_console.lastText());
-    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                                m.captured(4).toInt())
-                        : QRect();
-}
-
 void TestTouchEntry::saveScreen(const QString &name)
 {
     const QString dir = qEnvironmentVariable("TOUCH_SCREENS");
@@ -124,9 +110,9 @@ void TestTouchEntry::loginByTaps()
     REMOTE("tap LoginWidget password_LineEdit");
     QVERIFY(tapKeys({"key_4", "key_8", "key_2", "key_9", "key_1", "key_5"}));
     // The field typed into and the login button stay above the keys.
-    const QRect keys = where(QStringLiteral("OnScreenKeyboard"), QStringLiteral("candidate_Bar"));
-    const QRect field = where(QStringLiteral("LoginWidget"), QStringLiteral("password_LineEdit"));
-    const QRect login = where(QStringLiteral("LoginWidget"), QStringLiteral("confirm_Btn"));
+    const QRect keys = m_console.place(QStringLiteral("OnScreenKeyboard"), QStringLiteral("candidate_Bar"));
+    const QRect field = m_console.place(QStringLiteral("LoginWidget"), QStringLiteral("password_LineEdit"));
+    const QRect login = m_console.place(QStringLiteral("LoginWidget"), QStringLiteral("confirm_Btn"));
     QVERIFY(keys.isValid() && field.isValid() && login.isValid());
     QVERIFY2(field.bottom() < keys.top() && field.top() >= 0, qPrintable(m_console.lastText()));
     QVERIFY2(login.bottom() < keys.top(), qPrintable(QStringLiteral("login %1 keys %2").arg(login.bottom()).arg(keys.top())));
@@ -152,8 +138,8 @@ void TestTouchEntry::chineseNameByTaps()
     REMOTE("expect OnScreenKeyboard candidate_0 张三");
     QVERIFY(tapKeys({"candidate_0"}));
     REMOTE("expect UserDialog name_LineEdit 张三");
-    const QRect keys = where(QStringLiteral("OnScreenKeyboard"), QStringLiteral("candidate_Bar"));
-    const QRect field = where(QStringLiteral("UserDialog"), QStringLiteral("name_LineEdit"));
+    const QRect keys = m_console.place(QStringLiteral("OnScreenKeyboard"), QStringLiteral("candidate_Bar"));
+    const QRect field = m_console.place(QStringLiteral("UserDialog"), QStringLiteral("name_LineEdit"));
     QVERIFY(keys.isValid() && field.isValid());
     QVERIFY(field.bottom() < keys.top() && field.top() >= 0);
     saveScreen(QStringLiteral("name-keys.png"));
@@ -161,7 +147,7 @@ void TestTouchEntry::chineseNameByTaps()
     REMOTE("tap UserDialog phone_LineEdit");
     QVERIFY(tapKeys({"pad_1", "pad_3", "pad_8", "pad_0", "pad_0", "pad_0", "pad_0", "pad_1", "pad_2", "pad_3", "pad_4"}));
     REMOTE("expect UserDialog phone_LineEdit 13800001234");
-    const QRect save = where(QStringLiteral("UserDialog"), QStringLiteral("save_Btn"));
+    const QRect save = m_console.place(QStringLiteral("UserDialog"), QStringLiteral("save_Btn"));
     QVERIFY2(save.bottom() < keys.top(), qPrintable(QStringLiteral("save %1 keys %2").arg(save.bottom()).arg(keys.top())));
     saveScreen(QStringLiteral("phone-keys.png"));
     REMOTE("click UserDialog save_Btn");

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,6 +41,17 @@ bool RemoteConsole::run(const QString &command)
 {
     post(command);
     return wait(command);
+}
+
+QRect RemoteConsole::place(const QString &within, const QString &name)
+{
+    if (!run(QStringLiteral("where %1 %2").arg(within, name)))
+        return QRect();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^(-?\\d+),(-?\\d+) (\\d+)x(\\d+)")).match(m_lastText);
+    return m.hasMatch() ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                m.captured(4).toInt())
+                        : QRect();
 }
 
 void RemoteConsole::post(const QString &command)

@@ -2,6 +2,7 @@
 #define REMOTECONSOLE_H
 
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
 // The installed console run as a program of its own with the remote hand
@@ -32,6 +33,9 @@ public:
     // its button and was pressed directly.
     QStringList notes() const { return m_notes; }
     QString lastText() const { return m_lastText; }
+    // A widget's place on the screen ("where"); an invalid rectangle when
+    // there is none.
+    QRect place(const QString &within, const QString &name);
     QString lastError() const { return m_lastError; }
     // Ends the console as the system does (SIGTERM) and waits; its exit code,
     // or -1000 when it had crashed or did not end.

@@ -4,16 +4,24 @@
 
 #include <cstdlib>
 
-XServer::XServer()
+xcb_connection_t *XServer::connectToDisplay(xcb_window_t *root)
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
-        return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection))
+        return connection;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&screens);
-    m_root = screens.data->root;
+    *root = screens.data->root;
+    return connection;
+}
+
+XServer::XServer()
+{
+    m_connection = connectToDisplay(&m_root);
+    if (xcb_connection_has_error(m_connection))
+        return;
     xcb_test_get_version_reply_t *version =
         xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr);
     m_valid = version != nullptr;

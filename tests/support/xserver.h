@@ -26,6 +26,10 @@ public:
     WId topmost() const;
 
     void tap(const QPoint &global);
+
+    // A connection of its own to the display ($DISPLAY) and its screen's root
+    // window; check it with xcb_connection_has_error.
+    static xcb_connection_t *connectToDisplay(xcb_window_t *root);
     // A finger pressed at from, moved to to over durationMs, and lifted.
     void swipe(const QPoint &from, const QPoint &to, int durationMs);
 
